@@ -1,0 +1,20 @@
+// Where the program keeps things outside its own files, with the overrides tests use.
+#pragma once
+
+#include <QString>
+
+namespace zr {
+
+// Automatic read backups: ZRPROG_BACKUP_DIR, else "D:/ZR18" on Windows, else ~/ZR18. No trailing slash.
+QString BackupFolder();
+// Service-flag counter file: ZRPROG_COUNTER_FILE, else System32 under Windows, else /var/lib/zrprog.
+QString CounterFilePath();
+// Address of the software download page (setting "update/url").
+QString UpdatePageUrl();
+// Six digits of the developer password (setting "service/developerPin").
+QString DeveloperPin();
+
+constexpr const char* kDefaultUpdateUrl = "https://zrprog.example.com/download";
+constexpr const char* kDefaultDeveloperPin = "181818";
+
+} // namespace zr

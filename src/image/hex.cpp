@@ -1,0 +1,124 @@
+#include "image/hex.h"
+
+namespace zr {
+
+bool IsHexDigit(char c) { return HexValue(c) >= 0; }
+
+int HexValue(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    return -1;
+}
+
+char HexDigit(int value) { return "0123456789ABCDEF"[value & 0xF]; }
+
+std::string ByteHex(uint8_t value) { return {HexDigit(value >> 4), HexDigit(value)}; }
+
+std::string RepairCount(std::string_view hexText) {
+    long running = 0x20000;
+    for (size_t i = 0; i + 1 < hexText.size(); i += 2) {
+        const int hi = HexValue(hexText[i]);
+        const int lo = HexValue(hexText[i + 1]);
+        if (hi >= 0 && lo >= 0) running -= hi * 16 + lo;
+    }
+    return ByteHex(static_cast<uint8_t>(((running % 256) + 256) % 256));
+}
+
+std::string StripLineBreaks(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (char c : text)
+        if (c != '\r' && c != '\n') out.push_back(c);
+    return out;
+}
+
+std::optional<std::string> NormalizeImage(std::string_view memoryText) {
+    std::string text = StripLineBreaks(memoryText);
+    if (text.size() != kImageDigits) return std::nullopt;
+    for (char& c : text) {
+        const int v = HexValue(c);
+        if (v < 0) return std::nullopt;
+        c = HexDigit(v);
+    }
+    return text;
+}
+
+bool IsValidImage(std::string_view memoryText) { return NormalizeImage(memoryText).has_value(); }
+
+std::optional<uint8_t> ByteAt(std::string_view hex, int k) {
+    if (k < 0 || static_cast<size_t>(2 * k + 1) >= hex.size()) return std::nullopt;
+    const int hi = HexValue(hex[2 * k]);
+    const int lo = HexValue(hex[2 * k + 1]);
+    if (hi < 0 || lo < 0) return std::nullopt;
+    return static_cast<uint8_t>(hi * 16 + lo);
+}
+
+void SetByte(std::string& hex, int k, uint8_t value) {
+    if (k < 0 || static_cast<size_t>(2 * k + 1) >= hex.size()) return;
+    hex[2 * k] = HexDigit(value >> 4);
+    hex[2 * k + 1] = HexDigit(value);
+}
+
+std::string BytesToHex(const std::vector<uint8_t>& bytes) {
+    std::string out;
+    out.reserve(bytes.size() * 2);
+    for (uint8_t b : bytes) out += ByteHex(b);
+    return out;
+}
+
+std::optional<std::vector<uint8_t>> HexToBytes(std::string_view hex) {
+    if (hex.size() % 2) return std::nullopt;
+    std::vector<uint8_t> out;
+    out.reserve(hex.size() / 2);
+    for (size_t i = 0; i < hex.size(); i += 2) {
+        const int hi = HexValue(hex[i]);
+        const int lo = HexValue(hex[i + 1]);
+        if (hi < 0 || lo < 0) return std::nullopt;
+        out.push_back(static_cast<uint8_t>(hi * 16 + lo));
+    }
+    return out;
+}
+
+std::optional<std::string> HexToBits(std::string_view hex) {
+    std::string out;
+    out.reserve(hex.size() * 4);
+    for (char c : hex) {
+        // Only upper-case digits are accepted here, as the radio's texts are.
+        if (!((c >= '0' && c <= '9') || (c >= 'A' && c <= 'F'))) return std::nullopt;
+        const int v = HexValue(c);
+        for (int bit = 3; bit >= 0; --bit) out.push_back((v >> bit) & 1 ? '1' : '0');
+    }
+    return out;
+}
+
+std::optional<std::string> BitsToHex(std::string_view bits) {
+    std::string clean;
+    for (char c : bits) {
+        if (c == ' ') continue;
+        if (c != '0' && c != '1') return std::nullopt;
+        clean.push_back(c);
+    }
+    if (clean.size() % 4) return std::nullopt;
+    std::string out;
+    for (size_t i = 0; i < clean.size(); i += 4) {
+        int v = 0;
+        for (size_t j = 0; j < 4; ++j) v = v * 2 + (clean[i + j] - '0');
+        out.push_back(HexDigit(v));
+    }
+    return out;
+}
+
+uint8_t Reverse7Bits(uint8_t value) {
+    uint8_t out = 0;
+    for (int bit = 0; bit < 7; ++bit)
+        if (value & (1u << bit)) out |= static_cast<uint8_t>(1u << (6 - bit));
+    return out;
+}
+
+std::string Reverse7Bits(std::string_view twoDigits) {
+    const auto b = ByteAt(twoDigits, 0);
+    return b ? ByteHex(Reverse7Bits(*b)) : std::string(twoDigits);
+}
+
+} // namespace zr
