@@ -1,0 +1,81 @@
+// The memory image as the editors show it, and the encoder that writes the editors back.
+#pragma once
+
+#include <array>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "image/sections.h"
+#include "image/tones.h"
+
+namespace zr {
+
+// Radio-wide values as the controls hold them (list indices and numbers).
+struct RadioSettings {
+    int devAdj = 0;          // byte 53, 0-31
+    int oscillator = 0;      // 127 - byte 57
+    int sysDev = 1;          // byte 58 bit 4: 0 "2.5Khz" when set, 1 "5KHz"
+    int plDev = 1;           // byte 67 bits 6-5: 0-2
+    int micGain = 0;         // byte 67 bits 1-0: 0-3
+    int maxVol = 0;          // byte 81, 0-245
+    std::array<int, 3> power{}; // bytes 42-44, 7-bit reversed, 0-127: low, middle, high
+    int squelch = 0;         // byte 58 bits 3-0
+    int tot = 0;             // byte 80: 0 off, else seconds
+    bool tones = true;       // byte 78 == FF
+    bool lights = true;      // byte 76 == FF
+    bool lowBattery = true;  // byte 75 high nibble == 1
+    int vox = 0;             // channel records byte 14 bit 2
+    int powerSave = 0;       // channel records byte 14 bits 1-0
+};
+
+// One grid row as its cells read, in the interface language of the decode.
+struct ChannelRow {
+    std::string rxFreq, txFreq, rxTone, txTone, power, rxSignal, txSignal;
+    bool operator==(const ChannelRow&) const = default;
+};
+using ChannelGrid = std::array<ChannelRow, kMaxChannels>;
+
+struct DecodedRadio {
+    Sections sections;       // the split the decode came from; the encoder starts from it
+    std::string serial;      // bytes 0-9; characters outside printable ASCII shown as '?'
+    std::string version;     // "23.06": byte 12 "." byte 11
+    RadioSettings settings;
+    bool plDevKnown = true;  // false when bits 6-5 are 00: the list keeps what it showed
+    bool channelOneKnown = false; // false with no channels: VOX and power save keep what they showed
+    int channelsShown = 0;   // at most 16
+    ChannelGrid grid;
+};
+
+// nullopt when the memory text is not a valid image. A valid image always decodes.
+std::optional<DecodedRadio> DecodeImage(std::string_view memoryText, Language lang);
+
+// The channel-table questions of the encoder. Each gets the Chinese text with CR LF line breaks and
+// answers Yes (true) or No.
+using EncodeQuestion = std::function<bool(const std::string& text)>;
+
+struct EncodeResult {
+    bool ok = false;         // false: nothing was changed (invalid image, or No to the empty-table question)
+    bool declined = false;   // a question was answered No: the caller's write or save does not go on
+    std::string error;       // why ok is false, for the user
+    std::string memory;      // the new memory text when ok
+    Sections sections;       // the section values after encoding when ok
+};
+
+// Writes settings and grid into the sections of the last decode and reassembles the image.
+EncodeResult EncodeImage(const Sections& current, const RadioSettings& settings, const ChannelGrid& grid,
+                         const EncodeQuestion& ask);
+
+// The settings as bytes of the alignment and options sections (read-modify-write).
+void EncodeSettings(const RadioSettings& settings, std::string& alignment, std::string& options);
+RadioSettings DecodeSettings(const Sections& s, bool* plDevKnown = nullptr);
+
+// The record every new channel starts from.
+constexpr const char* kDefaultChannelRecord = "0180013381419100000000012240C8000000";
+
+// Question texts of the encoder.
+std::string EmptyTableQuestion();
+std::string EmptyChannelQuestion(int channel);
+
+} // namespace zr

@@ -1,0 +1,116 @@
+#include "image/sections.h"
+
+#include "image/hex.h"
+
+namespace zr {
+
+namespace {
+
+// Characters [start, start+count) clipped to the text, as a short image splits into short sections.
+std::string Mid(std::string_view text, size_t start, size_t count) {
+    if (start >= text.size()) return {};
+    return std::string(text.substr(start, count));
+}
+
+constexpr size_t kChannelStartChar = 2 * kChannelSectionStart; // 250
+
+} // namespace
+
+Sections ReadDistinguish(std::string_view memoryText) {
+    Sections s;
+    s.imageText = StripLineBreaks(memoryText);
+    const std::string_view t = s.imageText;
+    s.identity = Mid(t, 0, 2 * kIdentityBytes);
+    s.alignment = Mid(t, 2 * kIdentityBytes, 2 * kAlignmentBytes);
+    s.options = Mid(t, 2 * (kIdentityBytes + kAlignmentBytes), 2 * kOptionsBytes);
+    s.banner = Mid(t, 2 * (kIdentityBytes + kAlignmentBytes + kOptionsBytes), 2 * kBannerBytes);
+
+    // A count that is not hexadecimal leaves the count at 0; the section then holds only its head.
+    s.channelCount = ByteAt(t, kChannelSectionStart + 1).value_or(0);
+    const size_t channelChars = 2 * (kSectionHeadBytes + kChannelRecordBytes * size_t(s.channelCount));
+    s.channel = Mid(t, kChannelStartChar, channelChars);
+
+    const size_t signallingStart = kChannelStartChar + channelChars;
+    int count = 0;
+    if (signallingStart % 2 == 0) count = ByteAt(t, int(signallingStart / 2) + 1).value_or(0);
+    s.signallingCount = count > kMaxSignalling ? kMaxSignalling : count;
+    const size_t signallingChars = 2 * (kSectionHeadBytes + kSignallingRecordBytes * size_t(s.signallingCount));
+    s.signalling = Mid(t, signallingStart, signallingChars);
+    s.tail = Mid(t, signallingStart + signallingChars, std::string_view::npos);
+    return s;
+}
+
+void SealChecksumAt(std::string& sectionText, int checksumByte) {
+    if (size_t(2 * checksumByte + 1) >= sectionText.size()) return;
+    sectionText.replace(2 * size_t(checksumByte), 2, "00");
+    sectionText.replace(2 * size_t(checksumByte), 2, RepairCount(sectionText));
+}
+
+void FixIdentityChecksum(std::string& identity) { SealChecksumAt(identity, kIdentityBytes - 1); }
+void FixAlignmentChecksum(std::string& alignment) { SealChecksumAt(alignment, kAlignmentBytes - 1); }
+void FixOptionsChecksum(std::string& options) { SealChecksumAt(options, kOptionsBytes - 1); }
+void FixChannelChecksum(std::string& channel) { SealChecksumAt(channel, 2); }
+void FixSignallingChecksum(std::string& signalling) { SealChecksumAt(signalling, 2); }
+void FixImageChecksum(std::string& imageText) { SealChecksumAt(imageText, kImageChecksumByte); }
+
+void SealSections(Sections& s) {
+    const size_t offset =
+        (s.identity.size() + s.alignment.size() + s.options.size() + s.banner.size() + s.channel.size()) / 2;
+    const unsigned address = unsigned(kRadioBaseAddress + offset) & 0xFFF;
+    // Options byte 24 keeps its high digit; its low digit and byte 25 take the three address digits.
+    constexpr size_t at = 2 * (kSignallingAddressByte - (kIdentityBytes + kAlignmentBytes)) + 1;
+    if (s.options.size() >= at + 3) {
+        s.options[at] = HexDigit(int(address >> 8));
+        s.options[at + 1] = HexDigit(int(address >> 4));
+        s.options[at + 2] = HexDigit(int(address));
+    }
+    FixIdentityChecksum(s.identity);
+    FixAlignmentChecksum(s.alignment);
+    FixOptionsChecksum(s.options);
+    FixChannelChecksum(s.channel);
+    FixSignallingChecksum(s.signalling);
+}
+
+std::string AssembleImage(Sections& s) {
+    SealSections(s);
+    std::string text = s.identity + s.alignment + s.options + s.banner + s.channel + s.signalling;
+    // The encoder never builds more than 16 channels and 3 entries (488 bytes); a longer text could
+    // only come from a damaged split and must not make an image the radio cannot take.
+    if (text.size() > size_t(kImageDigits)) text.resize(kImageDigits);
+    const size_t missingPairs = (kImageDigits - text.size()) / 2;
+    for (size_t i = 0; i < missingPairs; ++i) text += "FF";
+    FixImageChecksum(text);
+    s.imageText = text;
+    s.tail = text.substr(std::min(text.size(), s.identity.size() + s.alignment.size() + s.options.size() +
+                                                   s.banner.size() + s.channel.size() + s.signalling.size()));
+    return text;
+}
+
+std::string FormatImageLines(std::string_view transferImage, int channelCount) {
+    const std::string_view t = transferImage;
+    std::string out = Mid(t, 0, 250) + "\r\n" + Mid(t, 250, 6) + "\r\n";
+    size_t pos = 256;
+    for (int i = 0; i < channelCount; ++i, pos += 36) out += Mid(t, pos, 36) + "\r\n";
+    out += Mid(t, pos, std::string_view::npos);
+    return out;
+}
+
+ChecksumReport CheckImage(std::string_view memoryText) {
+    const Sections s = ReadDistinguish(memoryText);
+    auto sums = [](const std::string& text) { return !text.empty() && RepairCount(text) == "00"; };
+    ChecksumReport r{};
+    r.identity = sums(s.identity);
+    r.alignment = sums(s.alignment);
+    r.options = sums(s.options);
+    r.channel = sums(s.channel);
+    r.signalling = sums(s.signalling);
+    r.image = s.imageText.size() == size_t(kImageDigits) && sums(s.imageText);
+    const size_t offset =
+        (s.identity.size() + s.alignment.size() + s.options.size() + s.banner.size() + s.channel.size()) / 2;
+    const auto hi = ByteAt(s.imageText, kSignallingAddressByte);
+    const auto lo = ByteAt(s.imageText, kSignallingAddressByte + 1);
+    r.signallingAddress = hi && lo && ((unsigned(*hi & 0x0F) << 8) | *lo) == kRadioBaseAddress + offset;
+    return r;
+}
+
+} // namespace zr

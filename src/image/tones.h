@@ -1,0 +1,56 @@
+// Squelch tone texts and their radio codes, and the other small value lists of a channel row.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "image/frequency.h"
+
+namespace zr {
+
+enum class Language { Chinese, English };
+
+struct CtcssEntry {
+    const char* text;     // "67.0"
+    uint16_t receiveCode; // ~496800 / f
+    uint16_t transmitCode; // ~165600 / f
+};
+extern const CtcssEntry kCtcssTones[42];
+extern const char* const kDqtCodes[104]; // "023" ... "754", list order
+
+// "无" / "None".
+std::string NoneText(Language lang);
+// True for the no-tone texts of either language and for an empty text.
+bool IsNoneText(std::string_view text);
+// The 251 items of the tone list: none, 42 CTCSS, 104 "DxxxN", 104 "DxxxI".
+const std::vector<std::string>& ToneList(Language lang);
+
+// Four-digit code to a CTCSS text, three octal digits, or the none text.
+std::string ToneCodeToText(std::string_view code, FreqKind kind, Language lang = Language::Chinese);
+// A grid tone text to four digits; "0000" for none and for anything unreadable.
+std::string ToneTextToCode(std::string_view text, FreqKind kind);
+
+// Receive then transmit type: '0' none, '1' CTCSS, 'N' DQT, 'I' inverted DQT.
+std::string ToneFlagsToTypes(uint8_t flags);
+uint8_t ToneTypesToFlags(std::string_view rxText, std::string_view txText);
+// The grid text of one side of a record: tone codes of bytes 7-10 and the flag byte 13.
+std::string DecodeTone(std::string_view codes8, uint8_t flags, FreqKind side, Language lang);
+
+// Power: items 0-2 "高功率"/"High", "中功率"/"Middle", "低功率"/"Low".
+std::string PowerText(int index, Language lang);
+// Index 0-2 of a power text in either language; nullopt for others.
+std::optional<int> PowerIndex(std::string_view text);
+// High nibble of byte 14 to the power text (empty for bits 00).
+std::string DecodePower(int highNibble, Language lang);
+// New high nibble: the two high bits from the text (11 for unknown texts), the two low bits kept.
+int EncodePower(int highNibble, std::string_view powerText);
+
+// 0 -> none text, else two-digit decimal ("01", "10").
+std::string DecodeSignallingNumber(uint8_t value, Language lang);
+// None text -> 0, else the leading decimal number (no digits -> 0); nullopt above 255, which the byte
+// cannot hold (the field then keeps its previous value).
+std::optional<uint8_t> EncodeSignallingNumber(std::string_view text);
+
+} // namespace zr

@@ -1,0 +1,252 @@
+#include "image/default_image.h"
+#include "image/hex.h"
+#include "image/radio_model.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+
+using namespace zr;
+
+namespace {
+
+std::string WithByte(std::string img, int k, uint8_t v) {
+    SetByte(img, k, v);
+    return img;
+}
+
+DecodedRadio Decode(const std::string& img, Language lang = Language::Chinese) {
+    auto d = DecodeImage(img, lang);
+    EXPECT_TRUE(d);
+    return d ? *d : DecodedRadio{};
+}
+
+struct Asked {
+    std::vector<std::string> questions;
+    std::vector<bool> answers; // consumed in order; Yes when exhausted
+    EncodeQuestion fn() {
+        return [this](const std::string& q) {
+            questions.push_back(q);
+            const bool a = answers.empty() ? true : answers.front();
+            if (!answers.empty()) answers.erase(answers.begin());
+            return a;
+        };
+    }
+};
+
+EncodeResult Encode(const DecodedRadio& d, Asked& asked) {
+    return EncodeImage(d.sections, d.settings, d.grid, asked.fn());
+}
+
+} // namespace
+
+TEST(Decode, DefaultImageShowsStartValues) {
+    const DecodedRadio d = Decode(DefaultImage());
+    EXPECT_EQ(d.serial, "ZR18000001");
+    EXPECT_EQ(d.version, "23.06");
+    const RadioSettings& s = d.settings;
+    EXPECT_EQ(s.power, (std::array<int, 3>{30, 50, 80}));
+    EXPECT_EQ(s.devAdj, 9);
+    EXPECT_EQ(s.oscillator, 88);
+    EXPECT_EQ(s.sysDev, 1);
+    EXPECT_EQ(s.squelch, 4);
+    EXPECT_EQ(s.plDev, 1);
+    EXPECT_EQ(s.micGain, 1);
+    EXPECT_TRUE(s.lowBattery && s.lights && s.tones);
+    EXPECT_EQ(s.tot, 60);
+    EXPECT_EQ(s.maxVol, 245);
+    EXPECT_EQ(s.vox, 0);
+    EXPECT_EQ(s.powerSave, 0);
+    ASSERT_EQ(d.channelsShown, 16);
+    EXPECT_EQ(d.grid[0], (ChannelRow{"410.00000", "410.00000", "无", "无", "高功率", "01", "01"}));
+    EXPECT_EQ(d.grid[2].rxFreq, "410.00000");
+    EXPECT_EQ(d.grid[3], (ChannelRow{"400.00000", "400.00000", "无", "无", "高功率", "无", "无"}));
+    EXPECT_EQ(Decode(DefaultImage(), Language::English).grid[15].power, "High");
+}
+
+TEST(Decode, FieldEdgeCases) {
+    const std::string img = DefaultImage();
+    const int rec1 = 128;
+    EXPECT_EQ(Decode(WithByte(WithByte(WithByte(img, rec1 + 4, 0xFF), rec1 + 5, 0xFF), rec1 + 6, 0xFF)).grid[0].txFreq, "");
+    EXPECT_EQ(Decode(WithByte(img, rec1 + 14, 0x08)).grid[0].power, "");
+    EXPECT_EQ(Decode(WithByte(img, rec1 + 17, 0x0A)).grid[0].txSignal, "10");
+    EXPECT_EQ(Decode(WithByte(img, 57, 0x90)).settings.oscillator, 0);
+    EXPECT_EQ(Decode(WithByte(img, 53, 0x40)).settings.devAdj, 31);
+    EXPECT_EQ(Decode(WithByte(img, 81, 0xFF)).settings.maxVol, 245);
+    EXPECT_EQ(Decode(WithByte(img, 80, 0x00)).settings.tot, 0);
+    EXPECT_EQ(Decode(WithByte(img, 58, 0x1F)).settings.sysDev, 0);
+    EXPECT_EQ(Decode(WithByte(img, 58, 0x1F)).settings.squelch, 15);
+    EXPECT_FALSE(Decode(WithByte(img, 67, 0x09)).plDevKnown);
+    EXPECT_EQ(Decode(WithByte(img, 67, 0x6B)).settings.plDev, 2);
+    EXPECT_FALSE(Decode(WithByte(img, 76, 0xFE)).settings.lights);
+    EXPECT_FALSE(Decode(WithByte(img, 75, 0x20)).settings.lowBattery);
+    // VOX and power save come from channel 1 only.
+    const DecodedRadio vox = Decode(WithByte(WithByte(img, rec1 + 14, 0xCF), rec1 + 18 + 14, 0xC8));
+    EXPECT_EQ(vox.settings.vox, 1);
+    EXPECT_EQ(vox.settings.powerSave, 3);
+    EXPECT_FALSE(Decode(WithByte(img, 126, 0)).channelOneKnown);
+    EXPECT_EQ(Decode(WithByte(img, 126, 0x30)).channelsShown, 16);
+    EXPECT_EQ(Decode(WithByte(img, 0, 0xC8)).serial, "?R18000001");
+}
+
+TEST(Decode, RefusesInvalidImagesAndNeverFailsOnValidOnes) {
+    EXPECT_FALSE(DecodeImage("", Language::Chinese));
+    EXPECT_FALSE(DecodeImage(DefaultImage().substr(2), Language::Chinese));
+    std::mt19937 rng(7);
+    for (int round = 0; round < 300; ++round) {
+        std::string img;
+        for (int k = 0; k < 512; ++k) img += ByteHex(uint8_t(rng()));
+        if (round % 3 == 0) SetByte(img, 126, uint8_t(rng() % 20));
+        const auto d = DecodeImage(img, Language::English);
+        ASSERT_TRUE(d);
+        Asked asked;
+        const auto e = EncodeImage(d->sections, d->settings, d->grid, asked.fn());
+        ASSERT_TRUE(e.ok);
+        EXPECT_TRUE(IsValidImage(e.memory));
+        EXPECT_TRUE(CheckImage(e.memory).allHold());
+    }
+}
+
+TEST(Encode, DefaultImageComesBackButForMarkerAndChecksums) {
+    Asked asked;
+    const EncodeResult e = Encode(Decode(DefaultImage()), asked);
+    ASSERT_TRUE(e.ok);
+    EXPECT_FALSE(e.declined);
+    EXPECT_TRUE(asked.questions.empty());
+    std::vector<int> changed;
+    for (int k = 0; k < 512; ++k)
+        if (ByteAt(e.memory, k) != ByteAt(DefaultImage(), k)) changed.push_back(k);
+    // The marker drops by 5 and the channel checksum rises by 5, so the image checksum stays.
+    EXPECT_EQ(changed, (std::vector<int>{125, 127}));
+    EXPECT_EQ(*ByteAt(e.memory, 125), 0x2A);
+    EXPECT_TRUE(CheckImage(e.memory).allHold());
+}
+
+TEST(Encode, SettingsBytes) {
+    DecodedRadio d = Decode(DefaultImage());
+    d.settings.power = {5, 100, 127};
+    d.settings.tot = 0;
+    d.settings.sysDev = 0;
+    d.settings.plDev = 2;
+    d.settings.micGain = 3;
+    d.settings.squelch = 9;
+    d.settings.tones = false;
+    d.settings.lowBattery = false;
+    d.settings.oscillator = 0;
+    Asked asked;
+    const std::string m = Encode(d, asked).memory;
+    EXPECT_EQ(*ByteAt(m, 42), 0x50);
+    EXPECT_EQ(*ByteAt(m, 43), 0x13);
+    EXPECT_EQ(*ByteAt(m, 44), 0x7F);
+    EXPECT_EQ(*ByteAt(m, 80), 0x00);
+    EXPECT_EQ(*ByteAt(m, 58), 0x19);
+    EXPECT_EQ(*ByteAt(m, 67), 0x6B);
+    EXPECT_EQ(*ByteAt(m, 78), 0x00);
+    EXPECT_EQ(*ByteAt(m, 75), 0x00);
+    EXPECT_EQ(*ByteAt(m, 57), 0x7F);
+    d.settings.tot = 60;
+    EXPECT_EQ(*ByteAt(Encode(d, asked).memory, 80), 0x3C);
+}
+
+TEST(Encode, ChannelFieldsVoxAndPowerSaveInEveryRecord) {
+    DecodedRadio d = Decode(DefaultImage());
+    d.grid[0] = {"145.00500", "", "67.0", "D023I", "低功率", "02", "无"};
+    d.settings.vox = 1;
+    d.settings.powerSave = 3;
+    Asked asked;
+    const std::string m = Encode(d, asked).memory;
+    const int r1 = 128;
+    EXPECT_EQ(std::string(m.substr(2 * (r1 + 1), 2)).front(), '9');
+    EXPECT_EQ(m.substr(2 * (r1 + 4), 6), "FFFFFF");
+    EXPECT_EQ(m.substr(2 * (r1 + 7), 8), "1CF70013");
+    EXPECT_EQ(*ByteAt(m, r1 + 13), 0x56);
+    EXPECT_EQ(*ByteAt(m, r1 + 14), 0x4F); // low power, bit 3 kept, VOX and power save 3
+    EXPECT_EQ(*ByteAt(m, r1 + 16), 0x02);
+    EXPECT_EQ(*ByteAt(m, r1 + 17), 0x00);
+    for (int ch = 2; ch <= 16; ++ch) EXPECT_EQ(*ByteAt(m, r1 + 18 * (ch - 1) + 14), 0xCF) << ch;
+    const DecodedRadio back = Decode(m);
+    EXPECT_EQ(back.grid[0], (ChannelRow{"145.00500", "", "67.0", "D023I", "低功率", "02", "无"}));
+}
+
+TEST(Encode, EmptyGridAsksTwiceOrStopsWithNothingChanged) {
+    DecodedRadio d = Decode(DefaultImage());
+    d.grid = {};
+    Asked yes;
+    const EncodeResult e = Encode(d, yes);
+    ASSERT_TRUE(e.ok);
+    ASSERT_EQ(yes.questions.size(), 2u);
+    EXPECT_EQ(yes.questions[0], EmptyTableQuestion());
+    EXPECT_EQ(yes.questions[1], EmptyChannelQuestion(1));
+    EXPECT_EQ(*ByteAt(e.memory, 126), 1);
+    EXPECT_EQ(e.memory.substr(256, 36), DefaultImage().substr(256, 36)) << "record 1 of the old section";
+
+    Asked no;
+    no.answers = {false};
+    const EncodeResult stopped = Encode(d, no);
+    EXPECT_FALSE(stopped.ok);
+    EXPECT_TRUE(stopped.declined);
+    EXPECT_TRUE(stopped.memory.empty());
+}
+
+TEST(Encode, GapInTheTableKeepsTheOldRecordAndNamesTheChannel) {
+    DecodedRadio d = Decode(DefaultImage());
+    for (int i = 4; i < 16; ++i) d.grid[size_t(i)] = {};
+    d.grid[2] = {};
+    d.grid[1].rxFreq = "150.00000";
+    Asked asked;
+    asked.answers = {false};
+    const EncodeResult e = Encode(d, asked);
+    ASSERT_TRUE(e.ok);
+    EXPECT_TRUE(e.declined);
+    ASSERT_EQ(asked.questions.size(), 1u);
+    EXPECT_EQ(asked.questions[0].rfind("信道3不能为空！", 0), 0u);
+    EXPECT_EQ(*ByteAt(e.memory, 126), 4);
+    EXPECT_EQ(e.memory.substr(2 * (128 + 36), 36), DefaultImage().substr(2 * (128 + 36), 36));
+    EXPECT_EQ(Decode(e.memory).grid[1].rxFreq, "150.00000");
+}
+
+TEST(Encode, GapBeyondTheOldTableGetsTheDefaultRecord) {
+    DecodedRadio d = Decode(DefaultImage());
+    for (int i = 2; i < 16; ++i) d.grid[size_t(i)] = {};
+    Asked asked;
+    const DecodedRadio two = Decode(Encode(d, asked).memory);
+    ASSERT_EQ(two.sections.channelCount, 2);
+    DecodedRadio grown = two;
+    grown.grid[3] = grown.grid[0];
+    const std::string m = Encode(grown, asked).memory;
+    EXPECT_EQ(*ByteAt(m, 126), 4);
+    EXPECT_EQ(m.substr(2 * (128 + 36) + 2, 34), std::string(kDefaultChannelRecord).substr(2));
+}
+
+TEST(Encode, ShortenedTableKeepsUnshownBytesOfKeptRecords) {
+    std::string img = DefaultImage();
+    SetByte(img, 128 + 11, 0x77);
+    SetByte(img, 128 + 15, 0x66);
+    SetByte(img, 128 + 14, 0xF8); // bits 5-3 set
+    DecodedRadio d = Decode(img);
+    for (int i = 1; i < 16; ++i) d.grid[size_t(i)] = {};
+    Asked asked;
+    const std::string m = Encode(d, asked).memory;
+    EXPECT_EQ(*ByteAt(m, 126), 1);
+    EXPECT_EQ(*ByteAt(m, 128 + 11), 0x77);
+    EXPECT_EQ(*ByteAt(m, 128 + 15), 0x66);
+    EXPECT_EQ(*ByteAt(m, 128 + 14), 0xF8);
+    EXPECT_EQ(*ByteAt(m, 128 + 18), 0x5A) << "signalling section follows the one record";
+    EXPECT_TRUE(CheckImage(m).allHold());
+}
+
+TEST(Encode, UnencodableFieldKeepsItsDigitsAndInvalidImageIsRefused) {
+    DecodedRadio d = Decode(DefaultImage());
+    d.grid[0].rxFreq = "10.00000";
+    d.grid[0].rxSignal = "999";
+    Asked asked;
+    const std::string m = Encode(d, asked).memory;
+    EXPECT_EQ(m.substr(2 * 129, 6), "8200B3");
+    EXPECT_EQ(*ByteAt(m, 128 + 16), 1);
+
+    Sections broken = d.sections;
+    broken.imageText = broken.imageText.substr(4);
+    const EncodeResult e = EncodeImage(broken, d.settings, d.grid, asked.fn());
+    EXPECT_FALSE(e.ok);
+    EXPECT_FALSE(e.error.empty());
+}

@@ -1,0 +1,80 @@
+#include "image/tones.h"
+
+#include <gtest/gtest.h>
+
+using namespace zr;
+using K = FreqKind;
+
+TEST(Tones, ListHas251EntriesInOrder) {
+    const auto& zh = ToneList(Language::Chinese);
+    ASSERT_EQ(zh.size(), 251u);
+    EXPECT_EQ(zh[0], "无");
+    EXPECT_EQ(zh[1], "67.0");
+    EXPECT_EQ(zh[42], "254.1");
+    EXPECT_EQ(zh[43], "D023N");
+    EXPECT_EQ(zh[146], "D754N");
+    EXPECT_EQ(zh[147], "D023I");
+    EXPECT_EQ(zh[250], "D754I");
+    EXPECT_EQ(ToneList(Language::English)[0], "None");
+}
+
+TEST(Tones, CtcssCodesFollowTheirFormula) {
+    for (const auto& t : kCtcssTones) {
+        const double f = std::stod(t.text);
+        EXPECT_EQ(t.receiveCode, unsigned(496800 / f + 0.5)) << t.text;
+        EXPECT_EQ(t.transmitCode, unsigned(165600 / f + 0.5)) << t.text;
+    }
+}
+
+TEST(Tones, TextToCodeAndBack) {
+    struct Case { const char* text; K kind; const char* code; } cases[] = {
+        {"67.0", K::Receive, "1CF7"}, {"67.0", K::Transmit, "09A8"}, {"254.1", K::Transmit, "028C"},
+        {"D023N", K::Receive, "0013"}, {"D023I", K::Transmit, "0013"}, {"D754N", K::Receive, "01EC"},
+        {"无", K::Receive, "0000"}, {"None", K::Receive, "0000"}, {"", K::Receive, "0000"},
+        {"D089N", K::Receive, "0000"}, {"D7777777N", K::Receive, "0000"}, {"67.5", K::Receive, "0000"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(ToneTextToCode(c.text, c.kind), c.code) << c.text;
+
+    struct Back { const char* code; K kind; const char* text; } back[] = {
+        {"1CF7", K::Receive, "67.0"}, {"09A8", K::Transmit, "67.0"}, {"0013", K::Receive, "023"},
+        {"0000", K::Receive, "00"}, {"1CF7", K::Transmit, "无"}, {"01EC", K::Transmit, "754"},
+        {"0001", K::Receive, "01"},
+    };
+    for (const auto& c : back) EXPECT_EQ(ToneCodeToText(c.code, c.kind), c.text) << c.code;
+}
+
+TEST(Tones, FlagsBothWays) {
+    EXPECT_EQ(ToneTypesToFlags("无", "无"), 0x40);
+    EXPECT_EQ(ToneTypesToFlags("None", ""), 0x40);
+    EXPECT_EQ(ToneTypesToFlags("67.0", "D023I"), 0x56);
+    EXPECT_EQ(ToneTypesToFlags("D023I", "67.0"), 0x69);
+    EXPECT_EQ(ToneFlagsToTypes(0x40), "00");
+    EXPECT_EQ(ToneFlagsToTypes(0x56), "1I");
+    EXPECT_EQ(ToneFlagsToTypes(0x6A), "IN");
+    struct Case { uint8_t flags; const char* codes; const char* rx; const char* tx; } cases[] = {
+        {0x40, "00000000", "无", "无"}, {0x44, "1CF70000", "67.0", "无"},
+        {0x4A, "00130013", "D023N", "D023N"}, {0x6A, "00130013", "D023I", "D023N"},
+        {0x56, "1CF70013", "67.0", "D023I"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(DecodeTone(c.codes, c.flags, K::Receive, Language::Chinese), c.rx);
+        EXPECT_EQ(DecodeTone(c.codes, c.flags, K::Transmit, Language::Chinese), c.tx);
+    }
+}
+
+TEST(ChannelValues, PowerAndSignalling) {
+    EXPECT_EQ(DecodePower(0xC, Language::Chinese), "高功率");
+    EXPECT_EQ(DecodePower(0x8, Language::English), "Middle");
+    EXPECT_EQ(DecodePower(0x4, Language::English), "Low");
+    EXPECT_EQ(DecodePower(0x3, Language::English), "");
+    EXPECT_EQ(EncodePower(0xC, "低功率"), 0x4);
+    EXPECT_EQ(EncodePower(0x5, "Middle"), 0x9);
+    EXPECT_EQ(EncodePower(0x1, "whatever"), 0xD);
+    EXPECT_EQ(DecodeSignallingNumber(0, Language::Chinese), "无");
+    EXPECT_EQ(DecodeSignallingNumber(1, Language::Chinese), "01");
+    EXPECT_EQ(DecodeSignallingNumber(10, Language::English), "10");
+    EXPECT_EQ(*EncodeSignallingNumber("无"), 0);
+    EXPECT_EQ(*EncodeSignallingNumber("01"), 1);
+    EXPECT_EQ(*EncodeSignallingNumber("10"), 10);
+    EXPECT_FALSE(EncodeSignallingNumber("300"));
+}
