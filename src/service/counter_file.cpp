@@ -1,0 +1,44 @@
+#include "service/counter_file.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QLocale>
+#include <QSaveFile>
+
+#include "service/service_codes.h"
+
+namespace zr {
+
+namespace {
+// The file holds one short line; anything longer is not ours to load whole.
+constexpr qint64 kMaxCounterFileBytes = 4096;
+} // namespace
+
+ServiceFlags LoadServiceFlags(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return ServiceFlags();
+    const QByteArray content = file.read(kMaxCounterFileBytes);
+    return ParseCounterFile(std::string_view(content.constData(), size_t(content.size())));
+}
+
+bool SaveServiceFlags(const QString& path, const ServiceFlags& flags) {
+    QSaveFile file(path);
+    // The shared folder may let us rewrite the file but not create a temporary beside it.
+    file.setDirectWriteFallback(true);
+    if (!file.open(QIODevice::WriteOnly)) return false;
+    const std::string content = SerializeCounterFile(flags);
+    if (file.write(content.data(), qint64(content.size())) != qint64(content.size())) {
+        file.cancelWriting();
+        return false;
+    }
+    return file.commit();
+}
+
+QString ShortDateText(const QDate& date) { return QLocale::system().toString(date, QLocale::ShortFormat); }
+
+QString DeveloperPasswordFor(const QString& pin, const QDate& date) {
+    const std::string password = DeveloperPassword(pin.toStdString(), ShortDateText(date).toStdString());
+    return QString::fromStdString(password);
+}
+
+} // namespace zr

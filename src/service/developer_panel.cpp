@@ -1,0 +1,172 @@
+#include "service/developer_panel.h"
+
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "app/prompter.h"
+#include "image/hex.h"
+#include "image/sections.h"
+#include "service/developer_tools.h"
+
+namespace zr {
+
+namespace {
+
+QString FromUtf8(const std::string& text) { return QString::fromStdString(text); }
+
+constexpr int kButtonColumns = 4;
+
+} // namespace
+
+DeveloperPanel::DeveloperPanel(DeveloperPanelHost& host, PanelPort& port, Prompter& prompter, QWidget* parent)
+    : QGroupBox(QStringLiteral("高级隐藏功能"), parent), host_(host), port_(port), prompter_(prompter),
+      now_([] { return QDateTime::currentDateTime(); }) {
+    setObjectName(QStringLiteral("HLoad"));
+    auto* outer = new QVBoxLayout(this);
+
+    Notice1 = new QLabel(QStringLiteral("本模块功能仅用于内部开发使用，如若随意使用，可能造成严重后果！"), this);
+    Notice1->setObjectName(QStringLiteral("Notice1"));
+    Notice1->setWordWrap(true);
+    outer->addWidget(Notice1);
+
+    auto* grid = new QGridLayout;
+    outer->addLayout(grid);
+    // Memory table tools first, then the port and its frames, then the read-outs.
+    开启内存表 = addButton(QStringLiteral("开启内存表"), {}, &DeveloperPanel::开启内存表_Click);
+    整理内存 = addButton(QStringLiteral("整理内存"), {}, &DeveloperPanel::整理内存_Click);
+    格式化排列 = addButton(QStringLiteral("格式化排列"), {}, &DeveloperPanel::格式化排列_Click);
+    显示各区块 = addButton(QStringLiteral("显示各区块"), {}, &DeveloperPanel::显示各区块_Click);
+    读内存区 = addButton(QStringLiteral("读内存区"), {}, &DeveloperPanel::读内存区_Click);
+    写内存区 = addButton(QStringLiteral("写内存区"), {}, &DeveloperPanel::写内存区_Click);
+    内存写频 = addButton(QStringLiteral("内存写频"), {}, &DeveloperPanel::内存写频_Click);
+    内存恢复 = addButton(QStringLiteral("内存恢复"), {}, &DeveloperPanel::内存恢复_Click);
+    打开端口 = addButton(QStringLiteral("打开端口"), {}, &DeveloperPanel::打开端口_Click);
+    关闭端口 = addButton(QStringLiteral("关闭端口"), {}, &DeveloperPanel::关闭端口_Click);
+    版本信息 = addButton(QStringLiteral("版本信息"), {}, &DeveloperPanel::版本信息_Click);
+    OwnerNotice = addButton(QStringLiteral("OwnerNotice"), {}, &DeveloperPanel::OwnerNotice_Click);
+    补码提示 = addButton(QStringLiteral("补码提示"), {}, &DeveloperPanel::补码提示_Click);
+    错误信息 = addButton(QStringLiteral("错误信息"), {}, &DeveloperPanel::错误信息_Click);
+    Command1 = addButton(QStringLiteral("Command1"), QStringLiteral("信道数"), &DeveloperPanel::Command1_Click);
+    Command2 = addButton(QStringLiteral("Command2"), QStringLiteral("显示日期"), &DeveloperPanel::Command2_Click);
+    const auto buttons = findChildren<QPushButton*>(QString(), Qt::FindDirectChildrenOnly);
+    for (int i = 0; i < buttons.size(); ++i) grid->addWidget(buttons[i], i / kButtonColumns, i % kButtonColumns);
+
+    auto* traceRow = new QHBoxLayout;
+    outer->addLayout(traceRow);
+    TraceSwitch = new QCheckBox(QStringLiteral("串口跟踪"), this);
+    TraceSwitch->setObjectName(QStringLiteral("TraceSwitch"));
+    TraceFileLabel = new QLabel(this);
+    TraceFileLabel->setObjectName(QStringLiteral("TraceFileLabel"));
+    TraceFileLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    traceRow->addWidget(TraceSwitch);
+    traceRow->addWidget(TraceFileLabel, 1);
+    refreshTrace();
+    connect(TraceSwitch, &QCheckBox::toggled, this, [this](bool on) { TraceSwitch_Toggled(on); });
+}
+
+QPushButton* DeveloperPanel::addButton(const QString& name, const QString& caption,
+                                       void (DeveloperPanel::*handler)()) {
+    auto* button = new QPushButton(caption.isEmpty() ? name : caption, this);
+    button->setObjectName(name);
+    connect(button, &QPushButton::clicked, this, [this, handler] { (this->*handler)(); });
+    return button;
+}
+
+void DeveloperPanel::showPlain(const QString& text, const QString& title) {
+    prompter_.message(window(), text, PromptIcon::None, title);
+}
+
+void DeveloperPanel::开启内存表_Click() {
+    const bool show = !host_.memoryShown();
+    host_.setMemoryShown(show);
+    开启内存表->setText(show ? QStringLiteral("关闭内存表") : QStringLiteral("开启内存表"));
+}
+
+void DeveloperPanel::补码提示_Click() {
+    for (const BlockChecksum& sum : BlockChecksums(host_.memoryText().toStdString()))
+        showPlain(FromUtf8(sum.text()));
+}
+
+void DeveloperPanel::显示各区块_Click() {
+    // Shown from a split of its own: the main window's section values may hold signalling edits
+    // that are not encoded yet, and looking must not throw them away.
+    for (const ImageBlock& block : ImageBlocks(host_.memoryText().toStdString()))
+        showPlain(FromUtf8(block.hex), FromUtf8(block.name));
+}
+
+void DeveloperPanel::读内存区_Click() { host_.decodeMemory(); }
+
+void DeveloperPanel::写内存区_Click() { host_.encodeMemory(); }
+
+void DeveloperPanel::内存写频_Click() {
+    // The table may have been typed into by hand; a broken image never goes to a radio.
+    if (!IsValidImage(host_.memoryText().toStdString())) {
+        prompter_.message(window(), QStringLiteral("内存表不是完整的数据（应为1024位十六进制数字），未写频！"),
+                          PromptIcon::Warning);
+        return;
+    }
+    host_.writeMemoryToRadio();
+}
+
+void DeveloperPanel::内存恢复_Click() { host_.openRecovery(); }
+
+void DeveloperPanel::整理内存_Click() {
+    host_.setMemoryText(FromUtf8(StripLineBreaks(host_.memoryText().toStdString())));
+}
+
+void DeveloperPanel::格式化排列_Click() {
+    const std::string clean = StripLineBreaks(host_.memoryText().toStdString());
+    // The transfer buffer is only the starting point of the layout; a running read or write owns it.
+    if (!host_.transferRunning()) host_.setTransferImage(FromUtf8(clean));
+    host_.setMemoryText(FromUtf8(FormatImageLines(clean, host_.channelCount())));
+}
+
+bool DeveloperPanel::ensurePortOpen() {
+    if (port_.isOpen() || port_.open()) return true;
+    prompter_.message(window(), QStringLiteral("打开端口失败，请检查端口！#000"), PromptIcon::Warning);
+    return false;
+}
+
+void DeveloperPanel::打开端口_Click() { ensurePortOpen(); }
+
+void DeveloperPanel::关闭端口_Click() {
+    if (port_.isOpen()) port_.close();
+}
+
+void DeveloperPanel::版本信息_Click() {
+    if (!ensurePortOpen()) return;
+    port_.sendData(QString::fromLatin1(kVersionFrameHex.data(), qsizetype(kVersionFrameHex.size())));
+    if (port_.isOpen()) port_.close();
+}
+
+void DeveloperPanel::OwnerNotice_Click() {
+    if (!ensurePortOpen()) return;
+    port_.sendHexData(QString::fromLatin1(kOwnershipSentenceHex.data(), qsizetype(kOwnershipSentenceHex.size())));
+    port_.close();
+}
+
+void DeveloperPanel::错误信息_Click() { showPlain(host_.serviceFlagsText()); }
+
+void DeveloperPanel::Command1_Click() { showPlain(QString::number(host_.channelCount())); }
+
+void DeveloperPanel::Command2_Click() { showPlain(now_().toString(QStringLiteral("yyyy-MM-dd(H.mm.ss)"))); }
+
+void DeveloperPanel::TraceSwitch_Toggled(bool on) {
+    if (port_.traceEnabled() != on) port_.setTraceEnabled(on);
+    refreshTrace();
+}
+
+void DeveloperPanel::refreshTrace() {
+    const bool on = port_.traceEnabled();
+    if (TraceSwitch->isChecked() != on) {
+        const QSignalBlocker quiet(TraceSwitch);
+        TraceSwitch->setChecked(on);
+    }
+    const QString path = port_.traceFilePath();
+    TraceFileLabel->setText(path.isEmpty() ? QString() : QStringLiteral("跟踪文件：") + path);
+}
+
+} // namespace zr
