@@ -118,9 +118,9 @@ void DeveloperPanel::整理内存_Click() {
 }
 
 void DeveloperPanel::格式化排列_Click() {
+    // Laid out straight from the cleaned text: the transfer buffer belongs to the transfer and is
+    // rebuilt at every start, so routing the text through it would only endanger a running one.
     const std::string clean = StripLineBreaks(host_.memoryText().toStdString());
-    // The transfer buffer is only the starting point of the layout; a running read or write owns it.
-    if (!host_.transferRunning()) host_.setTransferImage(FromUtf8(clean));
     host_.setMemoryText(FromUtf8(FormatImageLines(clean, host_.channelCount())));
 }
 

@@ -30,8 +30,6 @@ public:
     virtual void encodeMemory() = 0;           // editors -> image
     virtual void writeMemoryToRadio() = 0;     // the image as it stands, no encoding first
     virtual void openRecovery() = 0;           // the backup recovery window
-    virtual bool transferRunning() const = 0;  // a read, write or restore is under way
-    virtual void setTransferImage(const QString& text) = 0;
 };
 
 // The serial port of the main window as the panel uses it.

@@ -93,20 +93,12 @@ TEST_F(DeveloperPanelTest, FormatLeavesAValidImageWithTheSameDigits) {
     EXPECT_EQ(StripLineBreaks(formatted), DefaultImage());
     EXPECT_EQ(formatted.substr(0, 252), DefaultImage().substr(0, 250) + "\r\n");
     EXPECT_EQ(host.memory.count("\r\n"), 2 + 16);
-    EXPECT_EQ(host.transferImage.toStdString(), DefaultImage());
 
     // Formatting an already formatted table gives the same layout; tidying removes it again.
     click("格式化排列");
     EXPECT_EQ(host.memory.toStdString(), formatted);
     click("整理内存");
     EXPECT_EQ(host.memory.toStdString(), DefaultImage());
-}
-
-TEST_F(DeveloperPanelTest, FormatLeavesTheBufferOfARunningTransferAlone) {
-    host.running = true;
-    click("格式化排列");
-    EXPECT_EQ(host.transferImage, "untouched");
-    EXPECT_TRUE(IsValidImage(host.memory.toStdString()));
 }
 
 TEST_F(DeveloperPanelTest, MemoryTableToggleReturnsToItsFirstState) {

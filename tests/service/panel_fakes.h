@@ -14,8 +14,6 @@ public:
     bool shown = false;
     int channels = 0;
     QString flags = QStringLiteral("0000000000");
-    bool running = false;
-    QString transferImage = QStringLiteral("untouched");
     QStringList calls; // decode, encode, write, recovery
 
     QString memoryText() const override { return memory; }
@@ -28,8 +26,6 @@ public:
     void encodeMemory() override { calls << "encode"; }
     void writeMemoryToRadio() override { calls << "write"; }
     void openRecovery() override { calls << "recovery"; }
-    bool transferRunning() const override { return running; }
-    void setTransferImage(const QString& text) override { transferImage = text; }
 };
 
 class FakePanelPort : public PanelPort {
