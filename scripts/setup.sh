@@ -18,6 +18,13 @@ if ((${#missing[@]})); then
   DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -q --no-install-recommends "${missing[@]}"
 fi
 
+# The service-flag counter file lives in one per-machine folder; the program writes the file but does
+# not create the folder. Owned by the user who sets up, so that user's runs can keep the flags.
+if [ "$(uname -s)" = Linux ] && [ ! -d /var/lib/zrprog ]; then
+  sudo=""; [ "$(id -u)" -eq 0 ] || sudo="sudo"
+  $sudo install -d -m 0755 -o "$(id -un)" /var/lib/zrprog
+fi
+
 jobs=$(nproc)
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build -j"$jobs"
