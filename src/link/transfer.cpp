@@ -1,0 +1,221 @@
+#include "link/transfer.h"
+
+#include <cmath>
+
+// g++ 12 warns of uninitialised strings inside std::variant when a vector of them grows: a known false
+// positive (GCC bug 107138 family).
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
+
+#include "image/hex.h"
+#include "image/sections.h"
+#include "link/frame.h"
+
+namespace zr {
+
+namespace {
+constexpr double kBlockBarStep = 90.0 / kBlockCount;
+constexpr int kWatchdogTicks = 2; // a step fails after two 500 ms ticks without its reply
+
+bool AllHex(std::string_view s) {
+    for (char c : s)
+        if (!IsHexDigit(c)) return false;
+    return true;
+}
+} // namespace
+
+TransferMachine::TransferMachine(TransferKind kind, std::string image, TransferOptions options)
+    : kind_(kind), options_(std::move(options)), image_(std::move(image)) {}
+
+TransferEvents TransferMachine::Start() {
+    if (kind_ == TransferKind::Read) {
+        transferImage_.clear();
+    } else {
+        auto image = NormalizeImage(image_);
+        if (!image) return {TransferRefused{"the image is not 1024 hexadecimal digits; nothing was sent"}};
+        const std::string& serial = options_.serialNoHex;
+        if (kind_ == TransferKind::Write && !serial.empty() && (serial.size() < 20 || !AllHex(serial)))
+            return {TransferRefused{"the new serial number is not 20 hexadecimal digits; nothing was sent"}};
+        transferImage_ = *image;
+    }
+    restartsLeft_ = options_.autoRetries;
+    return StartTransfer();
+}
+
+TransferEvents TransferMachine::StartTransfer() {
+    TransferEvents out;
+    if (options_.watchdog) ArmWatchdog(out);
+    rxHex_.clear();
+    stall_ = Stall::None;
+    out.push_back(SetLine{kSlowLine});
+    step_ = 1;
+    bar_ = 0;
+    out.push_back(ProgressChange{0, false});
+    blockCounter_ = kFirstBlock;
+    Send(out, Command::StartProgram);
+    return out;
+}
+
+void TransferMachine::ArmWatchdog(TransferEvents& out) {
+    watchdogTicks_ = kWatchdogTicks;
+    watchdogOn_ = true;
+    out.push_back(WatchdogChange{true});
+}
+
+void TransferMachine::Send(TransferEvents& out, Command c) {
+    std::string text;
+    if (c == Command::ProgramWrite)
+        text = CommandText(c, blockCounter_, BlockDigits(transferImage_, blockCounter_));
+    else
+        text = CommandText(c, blockCounter_);
+    if (c == Command::ProgramRead || c == Command::ProgramWrite) ++blockCounter_;
+    SendFrame frame{c, text, FrameBytes(text)};
+    lastFrameHex_.clear();
+    AppendRxHex(lastFrameHex_, frame.bytes);
+    awaiting_ = c;
+    out.push_back(std::move(frame));
+}
+
+void TransferMachine::SendNextBlock(TransferEvents& out) {
+    Send(out, kind_ == TransferKind::Read ? Command::ProgramRead : Command::ProgramWrite);
+}
+
+void TransferMachine::SetBar(TransferEvents& out, double value) {
+    bar_ = value;
+    out.push_back(ProgressChange{value, kind_ != TransferKind::Restore});
+}
+
+bool TransferMachine::EchoLeads() const { return rxHex_.starts_with(lastFrameHex_); }
+
+TransferEvents TransferMachine::Received(std::span<const uint8_t> bytes) {
+    if (step_ == 0) return {}; // finished or stopped: nothing of it is waiting for bytes
+    AppendRxHex(rxHex_, bytes);
+    const CommandInfo& info = Info(awaiting_);
+    const int length = static_cast<int>(rxHex_.size());
+    if (info.exactLength ? length != info.waitChars : length < info.waitChars) return {};
+
+    TransferEvents out;
+    const bool arm = options_.watchdog && step_ != 6;
+    switch (step_) {
+    case 1:
+        if (arm) ArmWatchdog(out);
+        rxHex_.clear();
+        step_ = 2;
+        SetBar(out, 2);
+        Send(out, Command::ReadModel);
+        break;
+    case 2:
+        if (kind_ == TransferKind::Write) {
+            // The identity block goes into the radio: take it only from an exchange that is in step and
+            // carries digits, otherwise leave the step to the watchdog.
+            if (!EchoLeads()) return stall_ = Stall::OutOfStep, TransferEvents{};
+            const std::string header = BlockDataFromReply(rxHex_);
+            if (header.empty()) return stall_ = Stall::BadData, TransferEvents{};
+            const std::string identity = MergeRadioHeader(transferImage_, header, options_.serialNoHex);
+            out.push_back(IdentityMerged{identity, transferImage_});
+        }
+        if (arm) ArmWatchdog(out);
+        rxHex_.clear();
+        step_ = 3;
+        SetBar(out, 4);
+        Send(out, Command::StartProgram);
+        break;
+    case 3:
+        if (arm) ArmWatchdog(out);
+        rxHex_.clear();
+        step_ = 4;
+        SetBar(out, 6);
+        Send(out, Command::Rate9600);
+        break;
+    case 4:
+        if (arm) ArmWatchdog(out);
+        rxHex_.clear();
+        out.push_back(SetLine{kFastLine});
+        step_ = 5;
+        SetBar(out, 8);
+        SendNextBlock(out);
+        break;
+    case 5:
+        if (kind_ == TransferKind::Read) {
+            // A reply that is out of step (stray bytes ahead of the echo) or carries non-digit bytes
+            // would put wrong bytes into the image: leave the step to the watchdog instead.
+            if (!EchoLeads()) return stall_ = Stall::OutOfStep, TransferEvents{};
+            const std::string block = BlockDataFromReply(rxHex_);
+            if (block.empty()) return stall_ = Stall::BadData, TransferEvents{};
+            transferImage_ += block;
+        }
+        if (arm) ArmWatchdog(out);
+        rxHex_.clear();
+        SetBar(out, bar_ + kBlockBarStep);
+        if (blockCounter_ >= kEndBlock) {
+            step_ = 6;
+            Send(out, Command::Rate1200);
+        } else {
+            SendNextBlock(out);
+        }
+        break;
+    case 6:
+        rxHex_.clear();
+        step_ = 0;
+        watchdogOn_ = false;
+        if (options_.watchdog) out.push_back(WatchdogChange{false});
+        if (kind_ != TransferKind::Restore) SetBar(out, 100); // a restore leaves the bar at 98
+        out.push_back(TransferFinished{transferImage_});
+        break;
+    }
+    return out;
+}
+
+TransferEvents TransferMachine::WatchdogTick() {
+    if (!watchdogOn_) return {};
+    if (--watchdogTicks_ > 0) return {};
+    watchdogOn_ = false;
+    TransferEvents out{WatchdogChange{false}};
+    const std::string reason = StallReason();
+    if (restartsLeft_ >= 1) {
+        --restartsLeft_;
+        if (kind_ == TransferKind::Read) transferImage_.clear();
+        out.push_back(Restarting{restartsLeft_, reason});
+        for (auto& e : StartTransfer()) out.push_back(std::move(e));
+    } else {
+        // Stand still while the user is asked, so a late reply cannot move the transfer on meanwhile.
+        step_ = 0;
+        out.push_back(RetryQuestion{reason});
+    }
+    return out;
+}
+
+std::string TransferMachine::StallReason() const {
+    const std::string name = Info(awaiting_).name;
+    const CommandInfo& info = Info(awaiting_);
+    const size_t got = rxHex_.size() / 2;
+    const size_t want = static_cast<size_t>(info.waitChars / 2);
+    if (stall_ == Stall::BadData) return "the radio's answer to " + name + " held bytes that are not digits";
+    if (stall_ == Stall::OutOfStep)
+        return "the answer to " + name + " did not begin with the echo of the command (line out of step)";
+    if (got == 0) return "nothing came back for " + name + ", not even the cable's echo (check cable and port)";
+    if (rxHex_ == lastFrameHex_) return "the radio did not answer " + name + " (only the cable's echo came back)";
+    if (got < want)
+        return "the answer to " + name + " was short (" + std::to_string(got) + " of " +
+               std::to_string(want) + " bytes, echo included)";
+    return "the answer to " + name + " was too long (" + std::to_string(got) + " of " + std::to_string(want) +
+           " bytes, echo included)";
+}
+
+std::string MergeRadioHeader(std::string& transferImage, std::string_view radioHeaderBlock,
+                             std::string_view serialNoHex) {
+    std::string header(radioHeaderBlock.substr(0, kBlockDigits));
+    if (!serialNoHex.empty()) header.replace(0, 20, serialNoHex.substr(0, 20));
+    std::string identity = header + transferImage.substr(kBlockDigits, 2 * kIdentityBytes - kBlockDigits);
+    FixIdentityChecksum(identity);
+    transferImage.replace(0, identity.size(), identity);
+    return identity;
+}
+
+std::string ProgressText(double value, bool chinese) {
+    const long whole = static_cast<long>(std::floor(value));
+    return (chinese ? std::string("进度：") : std::string("Progress:")) + std::to_string(whole) + "%";
+}
+
+} // namespace zr

@@ -1,0 +1,130 @@
+// The read, write and restore transfers as step machines: received bytes and watchdog ticks go in,
+// what the owner must do comes out as a list of events, in the order it must be done. No timer, port or
+// window here; the Qt driver and the tests run the same machine.
+//
+//   step 1  StartProgram  =52  -> ReadModel      (1200 baud)
+//   step 2  ReadModel     =120 -> StartProgram   (write: the radio's identity block is merged here)
+//   step 3  StartProgram  =52  -> Rate9600
+//   step 4  Rate9600      =60  -> line to 9600, first ProgramRead / ProgramWrite (block 96)
+//   step 5  block         >=120 -> next block, after block 127 Rate1200   (x32)
+//   step 6  Rate1200      >=52 -> done
+// (= exactly, >= at least that many received characters, echo included)
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+#include "link/commands.h"
+
+namespace zr {
+
+enum class TransferKind { Read = 1, Write = 2, Restore = 3 };
+
+struct TransferOptions {
+    int autoRetries = 2;     // automatic restarts before the user is asked
+    std::string serialNoHex; // write: a new serial number (20 digits), empty when not armed
+    bool watchdog = true;    // the recovery window restores without one
+};
+
+struct SendFrame {
+    Command command;
+    std::string text; // without checksum, as the #00n messages show it
+    std::vector<uint8_t> bytes;
+};
+struct SetLine {
+    std::string settings; // "1200,e,7,1" / "9600,e,7,1"
+};
+struct WatchdogChange {
+    bool armed; // true: (re)start the 500 ms timer from now; false: stop it
+};
+struct ProgressChange {
+    double value;  // bar value 0-100
+    bool withText; // also show "Progress:NN%" (not at a start, not in a restore)
+};
+// Write step 2: the radio's identity block merged into the image being written.
+struct IdentityMerged {
+    std::string identity;      // the 36-digit identity section after the merge
+    std::string transferImage; // the whole image as it will be written
+};
+struct Restarting {
+    int restartsLeft;
+    std::string reason;
+};
+struct TransferFinished {
+    std::string image; // read: the image received; write/restore: the image written
+};
+// Automatic restarts used up; the transfer stands still until the owner starts it again.
+struct RetryQuestion {
+    std::string reason;
+};
+// Nothing was sent: the image to write is not a valid image, or the serial number is malformed.
+struct TransferRefused {
+    std::string reason;
+};
+
+using TransferEvent = std::variant<SendFrame, SetLine, WatchdogChange, ProgressChange, IdentityMerged,
+                                   Restarting, TransferFinished, RetryQuestion, TransferRefused>;
+using TransferEvents = std::vector<TransferEvent>;
+
+class TransferMachine {
+public:
+    // image: the image to write or restore (line breaks allowed); ignored for a read.
+    explicit TransferMachine(TransferKind kind, std::string image = {}, TransferOptions options = {});
+
+    // A user start: restarts counted afresh. Refuses an invalid image before anything is sent.
+    TransferEvents Start();
+    // One receive event: the bytes of one batch.
+    TransferEvents Received(std::span<const uint8_t> bytes);
+    // One 500 ms tick of the watchdog timer.
+    TransferEvents WatchdogTick();
+
+    TransferKind kind() const { return kind_; }
+    int step() const { return step_; } // 1-6 while running, 0 when finished or stopped
+    int blockCounter() const { return blockCounter_; }
+    const std::string& transferImage() const { return transferImage_; }
+    const std::string& rxHex() const { return rxHex_; }
+    double bar() const { return bar_; }
+    int restartsLeft() const { return restartsLeft_; }
+    bool watchdogArmed() const { return watchdogOn_; }
+
+private:
+    enum class Stall { None, BadData, OutOfStep };
+
+    TransferEvents StartTransfer();
+    void ArmWatchdog(TransferEvents& out);
+    void Send(TransferEvents& out, Command c);
+    void SendNextBlock(TransferEvents& out);
+    void SetBar(TransferEvents& out, double value);
+    bool EchoLeads() const;
+    std::string StallReason() const;
+
+    TransferKind kind_;
+    TransferOptions options_;
+    std::string image_; // write/restore: the image as given, normalised at Start
+    std::string transferImage_;
+    std::string rxHex_;
+    std::string lastFrameHex_;
+    Command awaiting_ = Command::StartProgram;
+    Stall stall_ = Stall::None;
+    int step_ = 0;
+    int blockCounter_ = kFirstBlock;
+    int restartsLeft_ = 0;
+    int watchdogTicks_ = 0;
+    bool watchdogOn_ = false;
+    double bar_ = 0;
+};
+
+// Write step 2: the radio keeps its own identity block (image bytes 0-15), with the serial number digits
+// (the first 20) replaced when a new one is armed; byte 16 stays from the image and byte 17 is resealed.
+// Puts the section into transferImage and returns it (36 digits).
+std::string MergeRadioHeader(std::string& transferImage, std::string_view radioHeaderBlock,
+                             std::string_view serialNoHex);
+
+// ProgressValue's text: "进度：45%" / "Progress:45%" (the whole part of the bar's value).
+std::string ProgressText(double value, bool chinese);
+
+} // namespace zr

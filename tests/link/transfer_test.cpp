@@ -1,0 +1,388 @@
+// The step machines run against the virtual radio's logic in-process: frames go to the radio, its echo
+// and replies come back in batches of a chosen size, and silence is a watchdog tick.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <deque>
+#include <optional>
+
+#include "image/default_image.h"
+#include "image/hex.h"
+#include "image/sections.h"
+#include "link/transfer.h"
+#include "link/virtual_radio.h"
+
+using namespace zr;
+
+namespace {
+
+std::array<uint8_t, 512> PatternMemory(uint8_t seed) {
+    std::array<uint8_t, 512> m{};
+    for (size_t i = 0; i < m.size(); ++i) m[i] = static_cast<uint8_t>(i * 7 + seed);
+    return m;
+}
+
+struct Link {
+    TransferMachine machine;
+    VirtualRadio radio;
+    size_t piece = 0; // bytes per receive event; 0: each output of the radio as one event
+    int ticksBeforeEachReply = 0;
+
+    std::vector<SendFrame> sent;
+    std::vector<double> bars;
+    std::vector<std::string> barTexts;
+    std::vector<std::string> lines;
+    std::vector<Restarting> restarts;
+    std::vector<IdentityMerged> merges;
+    std::optional<std::string> finished, question, refused;
+    int watchdogArms = 0;
+    std::function<void(const Restarting&)> onRestart;
+
+    std::deque<std::vector<uint8_t>> inbox;
+
+    Link(TransferKind kind, std::string image, const std::array<uint8_t, 512>& memory, RadioFaults faults = {},
+         TransferOptions options = {})
+        : machine(kind, std::move(image), std::move(options)), radio(memory, faults) {}
+
+    void Handle(const TransferEvents& events) {
+        for (const auto& e : events) {
+            if (auto* s = std::get_if<SendFrame>(&e)) {
+                sent.push_back(*s);
+                for (auto& o : radio.Receive(s->bytes)) {
+                    if (piece == 0) {
+                        inbox.push_back(o.bytes);
+                    } else {
+                        for (size_t i = 0; i < o.bytes.size(); i += piece)
+                            inbox.emplace_back(o.bytes.begin() + i,
+                                               o.bytes.begin() + std::min(o.bytes.size(), i + piece));
+                    }
+                }
+            } else if (auto* l = std::get_if<SetLine>(&e)) {
+                lines.push_back(l->settings);
+            } else if (auto* w = std::get_if<WatchdogChange>(&e)) {
+                watchdogArms += w->armed;
+            } else if (auto* p = std::get_if<ProgressChange>(&e)) {
+                bars.push_back(p->value);
+                if (p->withText) barTexts.push_back(ProgressText(p->value, false));
+            } else if (auto* m = std::get_if<IdentityMerged>(&e)) {
+                merges.push_back(*m);
+            } else if (auto* r = std::get_if<Restarting>(&e)) {
+                restarts.push_back(*r);
+                inbox.clear(); // whatever was still on its way belongs to the abandoned attempt
+                if (onRestart) onRestart(*r);
+            } else if (auto* f = std::get_if<TransferFinished>(&e)) {
+                finished = f->image;
+            } else if (auto* q = std::get_if<RetryQuestion>(&e)) {
+                question = q->reason;
+            } else if (auto* x = std::get_if<TransferRefused>(&e)) {
+                refused = x->reason;
+            }
+        }
+    }
+
+    // Runs until the transfer finishes, asks, is refused, or 200 idle ticks pass.
+    void Run() {
+        Handle(machine.Start());
+        for (int idle = 0; idle < 200 && !finished && !question && !refused;) {
+            if (inbox.empty()) {
+                Handle(machine.WatchdogTick());
+                ++idle;
+                continue;
+            }
+            if (ticksBeforeEachReply && machine.rxHex().empty())
+                for (int t = 0; t < ticksBeforeEachReply; ++t) Handle(machine.WatchdogTick());
+            auto batch = std::move(inbox.front());
+            inbox.pop_front();
+            Handle(machine.Received(batch));
+        }
+    }
+
+    std::vector<std::string> CommandNames() const {
+        std::vector<std::string> out;
+        for (const auto& s : sent) out.push_back(Info(s.command).name);
+        return out;
+    }
+};
+
+std::vector<std::string> ExpectedCommands(const char* blockCommand) {
+    std::vector<std::string> v{"StartProgram", "ReadModel", "StartProgram", "Rate9600"};
+    v.insert(v.end(), 32, blockCommand);
+    v.push_back("Rate1200");
+    return v;
+}
+
+} // namespace
+
+class ReadInPieces : public ::testing::TestWithParam<size_t> {};
+
+TEST_P(ReadInPieces, CompleteReadSends37CommandsAndReturnsTheRadiosMemory) {
+    const auto memory = PatternMemory(3);
+    Link link(TransferKind::Read, "", memory);
+    link.piece = GetParam();
+    link.Run();
+
+    ASSERT_TRUE(link.finished) << link.question.value_or("");
+    EXPECT_EQ(*link.finished, ImageFromMemory(memory));
+    EXPECT_EQ(link.CommandNames(), ExpectedCommands("ProgramRead"));
+    EXPECT_EQ(link.sent[36].text, "0023000000");
+    for (int b = 0; b < 32; ++b) EXPECT_EQ(link.sent[4 + b].text, CommandText(Command::ProgramRead, 96 + b));
+    EXPECT_EQ(link.lines, (std::vector<std::string>{"1200,e,7,1", "9600,e,7,1"}));
+    EXPECT_TRUE(link.restarts.empty());
+    EXPECT_FALSE(link.machine.watchdogArmed());
+    EXPECT_EQ(link.machine.step(), 0);
+
+    // 0 at the start, 2 4 6 8, then 90/32 per block up to 98, then 100.
+    std::vector<double> bars{0, 2, 4, 6, 8};
+    for (int b = 1; b <= 32; ++b) bars.push_back(8 + b * 90.0 / 32);
+    bars.push_back(100);
+    EXPECT_EQ(link.bars, bars);
+    EXPECT_DOUBLE_EQ(link.bars[5], 10.8125);
+    EXPECT_EQ(link.barTexts[4], "Progress:10%");
+    EXPECT_EQ(link.bars[36], 98);
+}
+
+INSTANTIATE_TEST_SUITE_P(Batches, ReadInPieces, ::testing::Values(0, 1, 5, 1000));
+
+TEST(Transfer, EveryStepGetsTheFullWatchdogTimeAfterItsCommand) {
+    // One tick passes before every reply: a step timed from an earlier arming would run out.
+    Link link(TransferKind::Read, "", PatternMemory(1));
+    link.ticksBeforeEachReply = 1;
+    link.Run();
+    ASSERT_TRUE(link.finished);
+    EXPECT_TRUE(link.restarts.empty());
+    EXPECT_EQ(link.watchdogArms, 37); // armed at the start and after every step but the last
+}
+
+struct WriteCase {
+    const char* name;
+    std::string serial;
+};
+
+class WriteIdentity : public ::testing::TestWithParam<WriteCase> {};
+
+TEST_P(WriteIdentity, RadioKeepsItsIdentityBlockAndTakesTheRest) {
+    const auto radioMemory = PatternMemory(9);
+    const std::string image = DefaultImage();
+    TransferOptions options;
+    options.serialNoHex = GetParam().serial;
+    Link link(TransferKind::Write, image, radioMemory, {}, options);
+    link.Run();
+    ASSERT_TRUE(link.finished) << link.question.value_or("");
+    EXPECT_EQ(link.CommandNames(), ExpectedCommands("ProgramWrite"));
+
+    std::string expectedIdentity = ImageFromMemory(radioMemory).substr(0, 32);
+    if (!options.serialNoHex.empty()) expectedIdentity.replace(0, 20, options.serialNoHex);
+    expectedIdentity += image.substr(32, 4);
+    FixIdentityChecksum(expectedIdentity);
+
+    const std::string written = ImageFromMemory(link.radio.memory());
+    EXPECT_EQ(written.substr(0, 36), expectedIdentity);
+    EXPECT_EQ(written.substr(36), image.substr(36));
+    EXPECT_EQ(*link.finished, written);
+    ASSERT_EQ(link.merges.size(), 1u);
+    EXPECT_EQ(link.merges[0].identity, expectedIdentity);
+    EXPECT_EQ(link.merges[0].transferImage, written);
+    EXPECT_TRUE(CheckImage(written).identity);
+}
+
+INSTANTIATE_TEST_SUITE_P(Serial, WriteIdentity,
+                         ::testing::Values(WriteCase{"KeepSerial", ""},
+                                           WriteCase{"NewSerial", "0123456789ABCDEF0123"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Transfer, RestoreWritesTheImageUnchangedWithoutWatchdog) {
+    std::string image = ImageFromMemory(PatternMemory(5));
+    std::transform(image.begin(), image.end(), image.begin(), ::tolower);
+    TransferOptions options;
+    options.watchdog = false;
+    Link link(TransferKind::Restore, image.substr(0, 500) + "\r\n" + image.substr(500), PatternMemory(77), {},
+              options);
+    link.Run();
+    ASSERT_TRUE(link.finished);
+    EXPECT_EQ(ImageFromMemory(link.radio.memory()), ImageFromMemory(PatternMemory(5)));
+    EXPECT_EQ(link.CommandNames(), ExpectedCommands("ProgramWrite"));
+    EXPECT_EQ(link.watchdogArms, 0);
+    EXPECT_EQ(link.bars.back(), 98); // no 100 and no text after a restore
+    EXPECT_TRUE(link.barTexts.empty());
+    EXPECT_TRUE(link.merges.empty());
+}
+
+TEST(Transfer, InvalidImageIsRefusedBeforeAnythingIsSent) {
+    const std::string good = DefaultImage();
+    struct Case {
+        TransferKind kind;
+        std::string image;
+        std::string serial;
+    } cases[] = {
+        {TransferKind::Write, "", ""},
+        {TransferKind::Write, good.substr(1), ""},
+        {TransferKind::Write, good + "00", ""},
+        {TransferKind::Write, "G" + good.substr(1), ""},
+        {TransferKind::Restore, good.substr(0, 1000), ""},
+        {TransferKind::Write, good, "0123"},
+        {TransferKind::Write, good, "0123456789ABCDEF012X"},
+    };
+    for (const auto& c : cases) {
+        TransferOptions options;
+        options.serialNoHex = c.serial;
+        Link link(c.kind, c.image, PatternMemory(2), {}, options);
+        const auto before = link.radio.memory();
+        link.Run();
+        EXPECT_TRUE(link.refused) << c.image.size();
+        EXPECT_TRUE(link.sent.empty());
+        EXPECT_EQ(link.radio.memory(), before);
+    }
+}
+
+struct StallCase {
+    const char* name;
+    TransferKind kind;
+    RadioFaults faults;
+    size_t piece;
+    const char* reasonPart;
+};
+
+class Stalls : public ::testing::TestWithParam<StallCase> {};
+
+TEST_P(Stalls, RestartTwiceThenAskAndTakeNothing) {
+    const StallCase& c = GetParam();
+    const auto memory = PatternMemory(4);
+    Link link(c.kind, c.kind == TransferKind::Read ? "" : DefaultImage(), memory, c.faults);
+    link.piece = c.piece;
+    link.Run();
+    EXPECT_FALSE(link.finished);
+    ASSERT_TRUE(link.question);
+    ASSERT_EQ(link.restarts.size(), 2u);
+    EXPECT_NE(link.restarts[0].reason.find(c.reasonPart), std::string::npos) << link.restarts[0].reason;
+    EXPECT_EQ(link.restarts[0].restartsLeft, 1);
+    EXPECT_EQ(link.restarts[1].restartsLeft, 0);
+    EXPECT_EQ(link.machine.step(), 0);
+    if (c.kind == TransferKind::Read) {
+        EXPECT_EQ(link.machine.transferImage().size() % 32, 0u);
+    }
+    // Stands still while the user is asked.
+    const uint8_t late[] = {0x04, 0x30};
+    EXPECT_TRUE(link.machine.Received(late).empty());
+    EXPECT_TRUE(link.machine.WatchdogTick().empty());
+}
+
+RadioFaults Faults(std::function<void(RadioFaults&)> f) {
+    RadioFaults r;
+    f(r);
+    return r;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Faults, Stalls,
+    ::testing::Values(
+        StallCase{"Silent", TransferKind::Read, Faults([](auto& f) { f.silent = true; }), 0, "did not answer StartProgram"},
+        StallCase{"NoEcho", TransferKind::Read, Faults([](auto& f) { f.noEcho = true; }), 0, "short"},
+        StallCase{"ShortReply", TransferKind::Read, Faults([](auto& f) { f.shortReply = true; }), 3, "short"},
+        StallCase{"LongReply", TransferKind::Write, Faults([](auto& f) { f.longReply = true; }), 0, "too long"},
+        // Exact steps take the reply when its 13th byte arrives; the extra byte then leads the next
+        // exchange, and the first block is refused as out of step.
+        StallCase{"LongReplyInPieces", TransferKind::Read, Faults([](auto& f) { f.longReply = true; }), 1,
+                  "out of step"},
+        StallCase{"NonDigitBlocks", TransferKind::Read, Faults([](auto& f) { f.nonDigitData = true; }), 0,
+                  "not digits"},
+        StallCase{"NonDigitIdentity", TransferKind::Write, Faults([](auto& f) { f.nonDigitData = true; }), 0,
+                  "ReadModel held bytes that are not digits"},
+        StallCase{"HangUpInBlocks", TransferKind::Read, Faults([](auto& f) { f.hangUpAfter = 12; }), 0,
+                  "nothing came back for ProgramRead"},
+        StallCase{"LongBlockRepliesInPieces", TransferKind::Read,
+                  Faults([](auto& f) { f.longReply = true, f.faultsFrom = 4; }), 1, "out of step"},
+        StallCase{"HangUpInWriteBlocks", TransferKind::Write, Faults([](auto& f) { f.hangUpAfter = 20; }), 0,
+                  "nothing came back for ProgramWrite"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Transfer, LongBlockRepliesInOneBatchStillGiveTheExactMemory) {
+    // The extra byte arrives with the reply and is dropped with it; nothing is shifted.
+    RadioFaults faults;
+    faults.longReply = true;
+    faults.faultsFrom = 4;
+    const auto memory = PatternMemory(6);
+    Link link(TransferKind::Read, "", memory, faults);
+    link.piece = 1000;
+    link.Run();
+    ASSERT_TRUE(link.finished);
+    EXPECT_EQ(*link.finished, ImageFromMemory(memory));
+}
+
+TEST(Transfer, RestartAfterStallInBlocksBeginsWithAnEmptyImage) {
+    RadioFaults faults;
+    faults.hangUpAfter = 15;
+    const auto memory = PatternMemory(8);
+    Link link(TransferKind::Read, "", memory, faults);
+    link.onRestart = [&](const Restarting&) {
+        EXPECT_TRUE(link.machine.transferImage().empty());
+        link.radio.setFaults({}); // the radio comes back
+    };
+    link.Run();
+    ASSERT_TRUE(link.finished);
+    EXPECT_EQ(link.restarts.size(), 1u);
+    EXPECT_EQ(*link.finished, ImageFromMemory(memory));
+    EXPECT_EQ(link.sent.size(), 16u + 37u); // the 16th went unanswered
+}
+
+TEST(Transfer, SilentRadioIsRestartedEveryTwoTicksThenAsked) {
+    RadioFaults faults;
+    faults.silent = true;
+    faults.noEcho = true;
+    TransferMachine m(TransferKind::Read);
+    m.Start();
+    int restarts = 0;
+    for (int tick = 1; tick <= 6; ++tick) {
+        const auto events = m.WatchdogTick();
+        const bool restarted = std::any_of(events.begin(), events.end(),
+                                           [](const auto& e) { return std::holds_alternative<Restarting>(e); });
+        const bool asked = std::any_of(events.begin(), events.end(),
+                                       [](const auto& e) { return std::holds_alternative<RetryQuestion>(e); });
+        restarts += restarted;
+        EXPECT_EQ(restarted, tick == 2 || tick == 4) << tick;
+        EXPECT_EQ(asked, tick == 6) << tick;
+    }
+    EXPECT_EQ(restarts, 2);
+    // Asked again on the next user start with fresh restarts.
+    m.Start();
+    EXPECT_EQ(m.restartsLeft(), 2);
+    EXPECT_EQ(m.step(), 1);
+}
+
+TEST(Transfer, WriteKeepsItsImageAcrossAutomaticRestarts) {
+    RadioFaults faults;
+    faults.hangUpAfter = 10;
+    const std::string image = DefaultImage();
+    Link link(TransferKind::Write, image, PatternMemory(3), faults);
+    link.onRestart = [&](const Restarting&) {
+        EXPECT_EQ(link.machine.transferImage().substr(36), image.substr(36));
+        link.radio.setFaults({});
+    };
+    link.Run();
+    ASSERT_TRUE(link.finished);
+    EXPECT_EQ(ImageFromMemory(link.radio.memory()).substr(36), image.substr(36));
+}
+
+TEST(Transfer, BytesAfterTheEndAreIgnored) {
+    Link link(TransferKind::Read, "", PatternMemory(1));
+    link.Run();
+    ASSERT_TRUE(link.finished);
+    const uint8_t more[] = {0x04, 0x30, 0x30};
+    EXPECT_TRUE(link.machine.Received(more).empty());
+    EXPECT_EQ(link.machine.step(), 0);
+}
+
+TEST(Merge, IdentityFromRadioSerialOptionalByte16FromImage) {
+    std::string image = DefaultImage();
+    SetByte(image, 16, 0x5A);
+    const std::string header(32, 'C');
+    std::string merged = image;
+    const std::string identity = MergeRadioHeader(merged, header, "");
+    EXPECT_EQ(identity.substr(0, 34), header + "5A");
+    EXPECT_EQ(identity.substr(34), RepairCount(header + "5A00"));
+    EXPECT_EQ(merged.substr(0, 36), identity);
+    EXPECT_EQ(merged.substr(36), image.substr(36));
+
+    std::string withSerial = image;
+    const std::string identity2 = MergeRadioHeader(withSerial, header, "11111111112222222222");
+    EXPECT_EQ(identity2.substr(0, 32), "11111111112222222222CCCCCCCCCCCC");
+}
