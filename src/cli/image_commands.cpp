@@ -1,0 +1,82 @@
+// zrtool new, show, check, convert: image files without a radio.
+#include <QFileInfo>
+#include <cstdio>
+
+#include "cli/cli.h"
+#include "files/image_file_io.h"
+#include "image/default_image.h"
+#include "image/radio_report.h"
+
+namespace zr::cli {
+namespace {
+
+int Write(const QString& path, const std::string& image) {
+    const QString why = SaveImageFile(path, image);
+    if (!why.isEmpty()) return Fail(QStringLiteral("%1: not written: %2").arg(path, why));
+    return kOk;
+}
+
+bool KnownEnding(const QString& path) { return FormatOfName(path.toStdString()) != ImageFileFormat::Unknown; }
+
+extern const Command kNew, kShow, kCheck, kConvert;
+
+const Command kNew{
+    QStringLiteral("new"), QStringLiteral("new OUT"),
+    QStringLiteral("write the built-in start-up image to OUT (.Pex or .Rox)"),
+    QStringLiteral("The format follows the ending of OUT, in any case.\n"),
+    [](const QStringList& args) -> int {
+        if (args.size() != 1) return UsageError(kNew, QStringLiteral("expects one file name"));
+        if (!KnownEnding(args[0])) return UsageError(kNew, QStringLiteral("OUT must end in .Pex or .Rox"));
+        return Write(args[0], DefaultImage());
+    }};
+
+const Command kShow{
+    QStringLiteral("show"), QStringLiteral("show FILE [--json]"),
+    QStringLiteral("print the radio in FILE: identity, settings, channels"),
+    QStringLiteral("--json prints one JSON object instead, for scripts.\n"),
+    [](QStringList args) -> int {
+        const bool json = TakeFlag(args, QStringLiteral("--json"));
+        if (args.size() != 1) return UsageError(kShow, QStringLiteral("expects one file name"));
+        int code = kOk;
+        const std::string image = LoadImageOrFail(args[0], &code);
+        if (code != kOk) return code;
+        const std::string out = json ? RadioJson(image) + "\n" : RadioText(image);
+        std::fwrite(out.data(), 1, out.size(), stdout);
+        return kOk;
+    }};
+
+const Command kCheck{
+    QStringLiteral("check"), QStringLiteral("check FILE"),
+    QStringLiteral("check the checksums and the signalling address of FILE"),
+    QStringLiteral("Exit status 0 when all hold, 1 otherwise.\n"),
+    [](const QStringList& args) -> int {
+        if (args.size() != 1) return UsageError(kCheck, QStringLiteral("expects one file name"));
+        int code = kOk;
+        const std::string image = LoadImageOrFail(args[0], &code);
+        if (code != kOk) return code;
+        bool ok = false;
+        const std::string out = ChecksumLines(image, &ok);
+        std::fwrite(out.data(), 1, out.size(), stdout);
+        return ok ? kOk : kFailed;
+    }};
+
+const Command kConvert{
+    QStringLiteral("convert"), QStringLiteral("convert IN OUT"),
+    QStringLiteral("convert between .Pex and .Rox (by the endings), byte for byte"),
+    QStringLiteral("The image is not changed in any way.\n"),
+    [](const QStringList& args) -> int {
+        if (args.size() != 2) return UsageError(kConvert, QStringLiteral("expects IN and OUT"));
+        if (!KnownEnding(args[1])) return UsageError(kConvert, QStringLiteral("OUT must end in .Pex or .Rox"));
+        if (QFileInfo(args[0]).canonicalFilePath() == QFileInfo(args[1]).canonicalFilePath() &&
+            QFileInfo::exists(args[1]))
+            return UsageError(kConvert, QStringLiteral("IN and OUT are the same file"));
+        int code = kOk;
+        const std::string image = LoadImageOrFail(args[0], &code);
+        if (code != kOk) return code;
+        return Write(args[1], image);
+    }};
+
+const Registrar registerNew{kNew}, registerShow{kShow}, registerCheck{kCheck}, registerConvert{kConvert};
+
+} // namespace
+} // namespace zr::cli

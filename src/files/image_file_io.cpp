@@ -1,0 +1,40 @@
+#include "files/image_file_io.h"
+
+#include <QFile>
+#include <QSaveFile>
+
+namespace zr {
+
+ImageLoad LoadImageFile(const QString& path) {
+    const ImageFileFormat format = FormatOfName(path.toStdString());
+    if (format == ImageFileFormat::Unknown) return {std::nullopt, "the file name ends neither in .Pex nor in .Rox"};
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return {std::nullopt, file.errorString().toStdString()};
+    // Anything far larger than an image is not one; do not read it all.
+    const QByteArray data = file.read(64 * 1024);
+    if (!file.atEnd()) return {std::nullopt, "the file is far too large to be an image"};
+    return ImageFromFileBytes(format, std::vector<uint8_t>(data.begin(), data.end()));
+}
+
+QString SaveImageFile(const QString& path, const std::string& image, ImageFileFormat format) {
+    const auto bytes = FileBytesForImage(format, image);
+    if (!bytes) {
+        return format == ImageFileFormat::Unknown ? QStringLiteral("the file name ends neither in .Pex nor in .Rox")
+                                                  : QStringLiteral("the memory image is not 1024 hexadecimal digits");
+    }
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) return file.errorString();
+    if (file.write(reinterpret_cast<const char*>(bytes->data()), qint64(bytes->size())) != qint64(bytes->size())) {
+        const QString why = file.errorString();
+        file.cancelWriting();
+        return why;
+    }
+    if (!file.commit()) return file.errorString();
+    return {};
+}
+
+QString SaveImageFile(const QString& path, const std::string& image) {
+    return SaveImageFile(path, image, FormatOfName(path.toStdString()));
+}
+
+} // namespace zr

@@ -1,0 +1,148 @@
+#include "image/radio_report.h"
+
+#include <cstdio>
+
+#include "image/hex.h"
+
+namespace zr {
+
+double SystemDeviationKHz(const RadioSettings& s) { return s.sysDev == 0 ? 2.5 : 5.0; }
+
+int PlDeviationHz(const RadioSettings& s) {
+    static constexpr int kNarrow[3] = {250, 375, 500}, kWide[3] = {500, 750, 1000};
+    const int i = (s.plDev >= 0 && s.plDev <= 2) ? s.plDev : 0;
+    return s.sysDev == 0 ? kNarrow[i] : kWide[i];
+}
+
+int MicGainDb(const RadioSettings& s) { return -3 + 3 * (s.micGain & 3); }
+
+std::string JsonQuote(std::string_view text) {
+    std::string out = "\"";
+    for (unsigned char c : text) {
+        if (c == '"' || c == '\\') {
+            out += '\\';
+            out += char(c);
+        } else if (c < 0x20) {
+            char buf[8];
+            std::snprintf(buf, sizeof buf, "\\u%04x", c);
+            out += buf;
+        } else {
+            out += char(c);
+        }
+    }
+    return out + "\"";
+}
+
+namespace {
+
+std::string Bool(bool b) { return b ? "true" : "false"; }
+
+int SignallingValue(const std::string& text) { return IsNoneText(text) ? 0 : std::stoi(text); }
+
+std::string Pad(std::string text, size_t width) {
+    // Width in characters, counting a multi-byte character once.
+    size_t shown = 0;
+    for (unsigned char c : text)
+        if ((c & 0xC0) != 0x80) ++shown;
+    while (shown++ < width) text += ' ';
+    return text;
+}
+
+} // namespace
+
+std::string RadioJson(const std::string& image) {
+    const auto d = DecodeImage(image, Language::English);
+    if (!d) return "{}";
+    const RadioSettings& s = d->settings;
+    std::string j = "{\"serial\": " + JsonQuote(d->serial) + ", \"version\": " + JsonQuote(d->version) +
+                    ", \"checksums_ok\": " + Bool(CheckImage(image).allHold()) + ", \"settings\": {";
+    char buf[512];
+    std::snprintf(buf, sizeof buf,
+                  "\"power_low\": %d, \"power_middle\": %d, \"power_high\": %d, \"squelch\": %d, "
+                  "\"max_volume\": %d, \"deviation_adjust\": %d, \"oscillator\": %d, "
+                  "\"system_deviation_khz\": %s, \"pl_deviation_hz\": %d, \"mic_gain_db\": %d, "
+                  "\"tot_seconds\": %d, \"key_tones\": %s, \"lights\": %s, \"low_battery_alert\": %s, "
+                  "\"vox\": %s, \"power_save\": %d}",
+                  s.power[0], s.power[1], s.power[2], s.squelch, s.maxVol, s.devAdj, s.oscillator,
+                  s.sysDev == 0 ? "2.5" : "5", PlDeviationHz(s), MicGainDb(s), s.tot, Bool(s.tones).c_str(),
+                  Bool(s.lights).c_str(), Bool(s.lowBattery).c_str(), Bool(s.vox == 1).c_str(), s.powerSave);
+    j += buf;
+    j += ", \"channels\": [";
+    for (int i = 0; i < d->channelsShown; ++i) {
+        const ChannelRow& r = d->grid[size_t(i)];
+        if (i) j += ", ";
+        j += "{\"channel\": " + std::to_string(i + 1) + ", \"rx_mhz\": " + JsonQuote(r.rxFreq) +
+             ", \"tx_mhz\": " + (r.txFreq.empty() ? std::string("null") : JsonQuote(r.txFreq)) +
+             ", \"rx_tone\": " + JsonQuote(r.rxTone) + ", \"tx_tone\": " + JsonQuote(r.txTone) +
+             ", \"power\": " + (r.power.empty() ? std::string("null") : JsonQuote(r.power)) +
+             ", \"rx_signalling\": " + std::to_string(SignallingValue(r.rxSignal)) +
+             ", \"tx_signalling\": " + std::to_string(SignallingValue(r.txSignal)) + "}";
+    }
+    j += "]}";
+    return j;
+}
+
+std::string RadioText(const std::string& image) {
+    const auto d = DecodeImage(image, Language::English);
+    if (!d) return "not a radio image\n";
+    const RadioSettings& s = d->settings;
+    char buf[256];
+    std::string t;
+    auto line = [&](const char* label, const std::string& value) { t += Pad(label, 26) + value + "\n"; };
+    line("Serial number", d->serial);
+    line("Version", d->version);
+    line("Checksums", CheckImage(image).allHold() ? "all hold" : "DO NOT HOLD (zrtool check tells which)");
+    t += "\nSettings\n";
+    std::snprintf(buf, sizeof buf, "%d / %d / %d", s.power[0], s.power[1], s.power[2]);
+    line("  Power low/middle/high", buf);
+    line("  Squelch level", std::to_string(s.squelch));
+    line("  Maximum volume", std::to_string(s.maxVol));
+    line("  Deviation adjustment", std::to_string(s.devAdj));
+    line("  Oscillator", std::to_string(s.oscillator));
+    line("  System deviation", s.sysDev == 0 ? "2.5 kHz" : "5 kHz");
+    line("  PL deviation", std::to_string(PlDeviationHz(s)) + " Hz");
+    std::snprintf(buf, sizeof buf, "%+d dB", MicGainDb(s));
+    line("  Mic gain", MicGainDb(s) == 0 ? "0 dB" : buf);
+    line("  Time-out timer", s.tot == 0 ? "off" : std::to_string(s.tot) + " s");
+    line("  Key tones", s.tones ? "on" : "off");
+    line("  Lights", s.lights ? "on" : "off");
+    line("  Low battery alert", s.lowBattery ? "on" : "off");
+    line("  VOX", s.vox ? "on" : "off");
+    line("  Power save", s.powerSave == 0 ? "off" : "level " + std::to_string(s.powerSave));
+    t += "\nChannels (" + std::to_string(d->channelsShown) + ")\n";
+    t += "  Ch  Receive    Transmit   Rx tone  Tx tone  Power   Rx sig  Tx sig\n";
+    for (int i = 0; i < d->channelsShown; ++i) {
+        const ChannelRow& r = d->grid[size_t(i)];
+        std::snprintf(buf, sizeof buf, "  %2d  ", i + 1);
+        t += buf + Pad(r.rxFreq, 11) + Pad(r.txFreq.empty() ? "-" : r.txFreq, 11) + Pad(r.rxTone, 9) +
+             Pad(r.txTone, 9) + Pad(r.power.empty() ? "-" : r.power, 8) + Pad(r.rxSignal, 8) + r.txSignal + "\n";
+    }
+    return t;
+}
+
+std::string ChecksumLines(const std::string& image, bool* allHold) {
+    const ChecksumReport r = CheckImage(image);
+    const Sections s = ReadDistinguish(image);
+    std::string t;
+    auto line = [&](const char* name, bool ok, const std::string& detail) {
+        t += Pad(name, 20) + (ok ? "ok" : "WRONG") + (detail.empty() ? "" : "  (" + detail + ")") + "\n";
+    };
+    auto stored = [](const std::string& text, int byte) {
+        const auto b = ByteAt(text, byte);
+        return b ? "checksum byte " + ByteHex(*b) : std::string("missing");
+    };
+    line("identity", r.identity, stored(s.identity, 17));
+    line("alignment", r.alignment, stored(s.alignment, 45));
+    line("options", r.options, stored(s.options, 32));
+    line("channels", r.channel, stored(s.channel, 2));
+    line("signalling", r.signalling, stored(s.signalling, 2));
+    line("image", r.image, stored(s.imageText, kImageChecksumByte));
+    const auto hi = ByteAt(image, kSignallingAddressByte), lo = ByteAt(image, kSignallingAddressByte + 1);
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "holds 0x%03X", hi && lo ? ((*hi & 0xF) << 8) | *lo : 0);
+    line("signalling address", r.signallingAddress, buf);
+    if (allHold) *allHold = r.allHold();
+    return t;
+}
+
+} // namespace zr

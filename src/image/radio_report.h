@@ -1,0 +1,24 @@
+// What `zrtool show` prints: the radio as a person reads it, or as one JSON object for scripts.
+#pragma once
+
+#include <string>
+
+#include "image/radio_model.h"
+
+namespace zr {
+
+// Settings values as a person reads them.
+double SystemDeviationKHz(const RadioSettings& s);
+int PlDeviationHz(const RadioSettings& s);
+int MicGainDb(const RadioSettings& s);
+
+std::string RadioText(const std::string& image);  // image must be valid
+std::string RadioJson(const std::string& image);  // one line, ends without newline
+
+// Minimal JSON string quoting.
+std::string JsonQuote(std::string_view text);
+
+// The checksum lines of `zrtool check`; *allHold tells whether every one holds.
+std::string ChecksumLines(const std::string& image, bool* allHold);
+
+} // namespace zr

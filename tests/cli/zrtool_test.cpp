@@ -1,0 +1,130 @@
+// zrtool as scripts use it: exit codes, output and files.
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+struct ToolRun {
+    int code;
+    QByteArray out, err;
+};
+
+ToolRun Zrtool(const QStringList& args) {
+    QProcess p;
+    p.start(QStringLiteral(ZR_BINARY_DIR "/src/cli/zrtool"), args);
+    p.waitForFinished(20000);
+    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, p.readAllStandardOutput(),
+            p.readAllStandardError()};
+}
+
+QByteArray ReadAll(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+const QString kFixtures = QStringLiteral(ZR_FIXTURES);
+
+} // namespace
+
+TEST(Zrtool, NewShowCheckConvert) {
+    QTemporaryDir dir;
+    const QString rox = dir.path() + "/start.ROX", pex = dir.path() + "/start.pex", back = dir.path() + "/back.Rox";
+    ASSERT_EQ(Zrtool({"new", rox}).code, 0);
+    const ToolRun show = Zrtool({"show", rox});
+    EXPECT_EQ(show.code, 0);
+    EXPECT_TRUE(show.out.contains("23.06"));
+    EXPECT_TRUE(show.out.contains(" 16  400.00000  400.00000"));
+    EXPECT_EQ(Zrtool({"check", rox}).code, 0);
+    ASSERT_EQ(Zrtool({"convert", rox, pex}).code, 0);
+    ASSERT_EQ(Zrtool({"convert", pex, back}).code, 0);
+    EXPECT_EQ(ReadAll(pex).size(), 512);
+    EXPECT_EQ(ReadAll(back), ReadAll(rox));
+    EXPECT_EQ(ReadAll(rox), ReadAll(kFixtures + "/default.Rox"));
+}
+
+TEST(Zrtool, ShowJsonFollowsTheContract) {
+    const ToolRun r = Zrtool({"show", kFixtures + "/three_channels.Pex", "--json"});
+    ASSERT_EQ(r.code, 0) << r.err.toStdString();
+    const QJsonObject o = QJsonDocument::fromJson(r.out).object();
+    EXPECT_EQ(o["serial"].toString(), "ZR18000001");
+    EXPECT_EQ(o["version"].toString(), "23.06");
+    EXPECT_TRUE(o["checksums_ok"].toBool());
+    const QJsonObject s = o["settings"].toObject();
+    EXPECT_EQ(s["power_low"].toInt(), 30);
+    EXPECT_EQ(s["squelch"].toInt(), 9);
+    EXPECT_EQ(s["system_deviation_khz"].toDouble(), 5.0);
+    EXPECT_EQ(s["pl_deviation_hz"].toInt(), 750);
+    EXPECT_EQ(s["mic_gain_db"].toInt(), 0);
+    EXPECT_EQ(s["tot_seconds"].toInt(), 0);
+    EXPECT_TRUE(s["vox"].toBool());
+    EXPECT_EQ(s["power_save"].toInt(), 2);
+    const QJsonArray ch = o["channels"].toArray();
+    ASSERT_EQ(ch.size(), 3);
+    const QJsonObject c1 = ch[0].toObject(), c2 = ch[1].toObject();
+    EXPECT_EQ(c1["channel"].toInt(), 1);
+    EXPECT_EQ(c1["rx_mhz"].toString(), "145.00500");
+    EXPECT_TRUE(c1["tx_mhz"].isNull());
+    EXPECT_EQ(c1["rx_tone"].toString(), "67.0");
+    EXPECT_EQ(c1["tx_tone"].toString(), "D023I");
+    EXPECT_EQ(c1["power"].toString(), "Low");
+    EXPECT_EQ(c1["rx_signalling"].toInt(), 2);
+    EXPECT_EQ(c2["tx_tone"].toString(), "254.1");
+    EXPECT_EQ(c2["rx_tone"].toString(), "D754N");
+    EXPECT_EQ(c2["tx_signalling"].toInt(), 3);
+}
+
+TEST(Zrtool, FailuresExitNonZeroWithOneLineAndWriteNothing) {
+    QTemporaryDir dir;
+    QFile bad(dir.path() + "/bad.Rox");
+    ASSERT_TRUE(bad.open(QIODevice::WriteOnly));
+    bad.write("0123\r\n");
+    bad.close();
+    struct Case { QStringList args; int code; } cases[] = {
+        {{"show", dir.path() + "/missing.Rox"}, 1},
+        {{"show", bad.fileName()}, 1},
+        {{"check", bad.fileName()}, 1},
+        {{"convert", bad.fileName(), dir.path() + "/out.Pex"}, 1},
+        {{"convert", kFixtures + "/default.Rox", dir.path() + "/out.txt"}, 2},
+        {{"new", dir.path() + "/out.bin"}, 2},
+        {{"new"}, 2},
+        {{"show"}, 2},
+        {{"frobnicate"}, 2},
+        {{}, 2},
+    };
+    for (const auto& c : cases) {
+        const ToolRun r = Zrtool(c.args);
+        EXPECT_EQ(r.code, c.code) << c.args.join(' ').toStdString();
+        EXPECT_FALSE(r.err.isEmpty()) << c.args.join(' ').toStdString();
+    }
+    EXPECT_FALSE(QFile::exists(dir.path() + "/out.Pex"));
+    EXPECT_FALSE(QFile::exists(dir.path() + "/out.txt"));
+    EXPECT_FALSE(QFile::exists(dir.path() + "/out.bin"));
+}
+
+TEST(Zrtool, CheckNamesTheBrokenChecksum) {
+    QTemporaryDir dir;
+    QByteArray img = ReadAll(kFixtures + "/default.Rox");
+    img[2 * 60] = img[2 * 60] == '0' ? '1' : '0'; // an alignment byte
+    QFile f(dir.path() + "/broken.Rox");
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(img);
+    f.close();
+    const ToolRun r = Zrtool({"check", f.fileName()});
+    EXPECT_EQ(r.code, 1);
+    EXPECT_TRUE(r.out.contains("alignment           WRONG"));
+    EXPECT_TRUE(r.out.contains("identity            ok"));
+}
+
+TEST(Zrtool, HelpForEveryCommand) {
+    for (const char* cmd : {"new", "show", "check", "convert"}) {
+        const ToolRun r = Zrtool({cmd, "--help"});
+        EXPECT_EQ(r.code, 0) << cmd;
+        EXPECT_TRUE(r.out.startsWith("usage: zrtool")) << cmd;
+    }
+    EXPECT_EQ(Zrtool({"--help"}).code, 0);
+}
