@@ -1,0 +1,132 @@
+#include "channels/frequency_entry.h"
+
+#include <cstdint>
+#include <cstdio>
+
+namespace zr {
+
+namespace {
+
+// A decimal number as the leading part of a text, held exactly: whole MHz, the first nine decimals
+// (units of 1e-9 MHz) and whether anything non-zero follows them.
+struct LeadingNumber {
+    int64_t whole = 0;
+    bool huge = false;   // more whole MHz than any band test needs
+    int64_t nano = 0;    // 0 .. 999'999'999
+    bool sticky = false; // non-zero digits beyond the ninth decimal
+    bool halfOrMore = false, aboveHalf = false; // fraction compared with 0.5
+};
+
+LeadingNumber ParseLeading(std::string_view text) {
+    LeadingNumber n;
+    size_t i = 0;
+    while (i < text.size() && (text[i] == ' ' || text[i] == '\t')) ++i;
+    for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
+        if (n.whole > 100'000'000) n.huge = true;
+        else n.whole = n.whole * 10 + (text[i] - '0');
+    }
+    if (i < text.size() && text[i] == '.') {
+        ++i;
+        int64_t scale = 100'000'000;
+        for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
+            const int d = text[i] - '0';
+            if (scale > 0) {
+                n.nano += d * scale;
+                scale /= 10;
+            } else if (d != 0) {
+                n.sticky = true;
+            }
+        }
+    }
+    n.halfOrMore = n.nano >= 500'000'000;
+    n.aboveHalf = n.nano > 500'000'000 || (n.nano == 500'000'000 && n.sticky);
+    return n;
+}
+
+// Whole MHz, a half going to the even neighbour.
+int64_t RoundedWhole(const LeadingNumber& n) {
+    if (n.aboveHalf) return n.whole + 1;
+    if (n.halfOrMore) return n.whole + (n.whole % 2);
+    return n.whole;
+}
+
+std::string ShortestMHz(int64_t hz) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%lld.%06lld", static_cast<long long>(hz / 1'000'000),
+                  static_cast<long long>(hz % 1'000'000));
+    std::string s = buf;
+    while (s.back() == '0') s.pop_back();
+    if (s.back() == '.') s.pop_back();
+    return s;
+}
+
+} // namespace
+
+std::string NormaliseFrequency(std::string_view typed) {
+    std::string text(typed);
+    const LeadingNumber first = ParseLeading(text);
+    const int64_t n = first.huge ? INT64_MAX : RoundedWhole(first);
+    // The upper tests are 180 and 550, not the band edges the replacement texts name.
+    if (n < 300) {
+        if (n < 136) text = "136.00000";
+        else if (n > 180) text = "174.00000";
+    } else {
+        if (n < 330) text = "400.00000";
+        else if (n > 550) text = "470.00000";
+    }
+    const LeadingNumber v = text == typed ? first : ParseLeading(text);
+
+    const bool fiveKhz = text.size() < 7 || text[6] == '0' || text[6] == '5';
+    const int64_t step = fiveKhz ? 5'000'000 : 6'250'000; // in 1e-9 MHz (milli-hertz)
+    const int64_t value = v.whole * 1'000'000'000 + v.nano;
+    int64_t q = value / step;
+    const int64_t twice = 2 * (value % step);
+    if (twice > step || (twice == step && (v.sticky || q % 2 == 1))) ++q;
+    return ShortestMHz(q * step / 1000);
+}
+
+std::string FormatFrequencyCell(std::string_view text) {
+    if (text.empty()) return {};
+    const LeadingNumber v = ParseLeading(text);
+    // Round to 10 Hz (five decimals), half away from zero.
+    int64_t tens = v.nano / 10'000;
+    const int64_t rest = v.nano % 10'000;
+    if (rest >= 5'000) ++tens;
+    int64_t whole = v.whole;
+    if (tens == 100'000) {
+        ++whole;
+        tens = 0;
+    }
+    char buf[40];
+    std::snprintf(buf, sizeof buf, "%lld.%05lld", static_cast<long long>(whole), static_cast<long long>(tens));
+    return buf;
+}
+
+bool AcceptFrequencyKey(char32_t c) { return (c >= '0' && c <= '9') || c == '.' || c == 8; }
+
+std::optional<char32_t> FilterToneKey(char32_t c) {
+    if (c <= 57) return c;
+    if (c == 'D' || c == 'I' || c == 'N') return c;
+    if (c == 'd' || c == 'i' || c == 'n') return c - 'a' + 'A';
+    return std::nullopt;
+}
+
+std::optional<std::string> CanonicalToneText(std::string_view text, Language lang) {
+    const auto& list = ToneList(lang);
+    if (text.empty()) return std::nullopt;
+    if (IsNoneText(text)) return list.front();
+    auto upper = [](std::string_view s) {
+        std::string u(s);
+        for (char& c : u)
+            if (c >= 'a' && c <= 'z') c = char(c - 'a' + 'A');
+        return u;
+    };
+    const std::string wanted = upper(text);
+    for (const auto& entry : list)
+        if (upper(entry) == wanted) return entry;
+    for (const auto& entry : list)
+        if (upper(entry).starts_with(wanted)) return entry;
+    return std::nullopt;
+}
+
+} // namespace zr

@@ -1,0 +1,37 @@
+// What the grid's in-place editors accept: the frequency editor's band limits and channel raster, and
+// the key filters of the frequency and tone editors.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "image/tones.h"
+
+namespace zr {
+
+// A typed frequency (not empty) brought into a band and onto a channel raster:
+//  - the leading number, rounded to whole MHz (half to even), picks the band: below 300 it is held to
+//    136-180 (below 136 -> "136.00000", above 180 -> "174.00000"); from 300 on to 330-550 (below 330 ->
+//    "400.00000", above 550 -> "470.00000");
+//  - the seventh character of the text (the third decimal) picks the raster: "0", "5" or a shorter
+//    text 5 kHz, anything else 6.25 kHz; the value goes to the nearest raster point (half to even);
+//  - the result is the shortest decimal text ("136.0125").
+// Decimal point is always ".", whatever the locale.
+std::string NormaliseFrequency(std::string_view text);
+
+// The text of a committed cell: five decimals ("136.01250"); empty stays empty.
+std::string FormatFrequencyCell(std::string_view text);
+
+// Frequency editor: digits, "." and Backspace.
+bool AcceptFrequencyKey(char32_t c);
+
+// Tone editor: control characters, space, punctuation up to "/", digits, and D, I, N (d, i, n raised).
+// nullopt: the key is dropped.
+std::optional<char32_t> FilterToneKey(char32_t c);
+
+// The tone list entry a typed text stands for: the entry itself (any case, either language's "none"),
+// else the first entry it begins ("67" -> "67.0", "D02" -> "D023N"); nullopt when it names none.
+std::optional<std::string> CanonicalToneText(std::string_view text, Language lang);
+
+} // namespace zr

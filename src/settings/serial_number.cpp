@@ -1,0 +1,46 @@
+#include "settings/serial_number.h"
+
+#include <cstdio>
+
+namespace zr {
+
+namespace {
+constexpr char32_t kBackspace = 8;
+constexpr char32_t kDelete = 127;
+
+char32_t Upper(char32_t c) { return (c >= 'a' && c <= 'z') ? c - 'a' + 'A' : c; }
+bool SerialChar(char32_t c) { return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z'); }
+} // namespace
+
+SerialKey FilterSerialKey(int length, int selected, char32_t c) {
+    // Keys that shorten the text are never "too long": refusing them would leave a full box that
+    // cannot be corrected with Backspace.
+    if (c == kBackspace || c == kDelete) return {SerialKeyAction::Pass};
+    if (length - selected >= kSerialLength) return {SerialKeyAction::TooLong};
+    const char32_t u = Upper(c);
+    if (!SerialChar(u)) return {SerialKeyAction::Discard};
+    return {SerialKeyAction::Insert, u};
+}
+
+std::string NormaliseSerial(std::string_view text) {
+    std::string s;
+    for (char c : text) {
+        const char u = char(Upper(char32_t(static_cast<unsigned char>(c))));
+        if (SerialChar(char32_t(static_cast<unsigned char>(u)))) s.push_back(u);
+        if (int(s.size()) == kSerialLength) break;
+    }
+    s.resize(kSerialLength, '0');
+    return s;
+}
+
+std::string StrToHex(std::string_view text) {
+    std::string out;
+    char buf[4];
+    for (char c : text) {
+        std::snprintf(buf, sizeof buf, "%X", unsigned(static_cast<unsigned char>(c)));
+        out += buf;
+    }
+    return out;
+}
+
+} // namespace zr
