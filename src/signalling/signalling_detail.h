@@ -1,0 +1,63 @@
+// The signalling detail editor (window SigSetting2): every field of the three records, one slot at a
+// time, on a working copy of the section that goes back to the main window on "确定修改".
+//
+//  working block: | head (3 bytes, as the list left it) | slot 1 | slot 2 | slot 3 |   144 digits,
+//                                                          23 bytes each, "FF" where the section ended
+#pragma once
+
+#include <array>
+#include <string>
+#include <string_view>
+
+#include "signalling/signalling_list.h"
+#include "signalling/signalling_record.h"
+
+namespace zr {
+
+// The entries of SignallingType in list order.
+constexpr std::array<SignallingType, 5> kDetailTypes = {SignallingType::Off, SignallingType::Mdc1200,
+                                                        SignallingType::Qcii, SignallingType::Dtmf,
+                                                        SignallingType::DtmfPhone};
+// "关闭", "MDC-1200", "QCII", "DTMF", "DTMF/PHONE".
+const char* DetailTypeText(SignallingType type);
+int DetailTypeIndex(SignallingType type);
+
+constexpr const char* kDetailCaption = "信令设置";
+
+class SignallingDetail {
+public:
+    // Form_Load: the main window's section, padded with "FF" to three records; slot 1 shown.
+    explicit SignallingDetail(std::string_view section);
+
+    int currentSlot() const { return currentSlot_; }
+    // "共3个信令，当前：信令2"
+    std::string slotCaption() const;
+    const std::string& workingBlock() const { return workingBlock_; }
+
+    SignallingType type() const { return type_; }
+    // SignallingType_Click: only the frame changes; the fields of that type keep their contents.
+    void selectType(SignallingType type) { type_ = type; }
+
+    const FieldValues& values() const { return values_; }
+    const FieldValue& value(SigField field) const { return values_[static_cast<int>(field)]; }
+    void setValue(SigField field, FieldValue value) { values_[static_cast<int>(field)] = std::move(value); }
+    bool enabled(SigField field) const { return FieldEnabled(field, values_); }
+
+    // BackChannel_Click / NextChannel_Click: store the shown slot, move (wrapping 1..3), show.
+    void back();
+    void next();
+    // StoreCurrentSlot: the shown slot's record into the working block.
+    void storeCurrentSlot();
+    // YesOK_Click: the block and count the main window receives (count always 3).
+    SignallingBlock accept();
+
+private:
+    void showCurrentSlot();
+
+    std::string workingBlock_;
+    int currentSlot_ = 1;
+    SignallingType type_ = SignallingType::Off;
+    FieldValues values_;
+};
+
+} // namespace zr

@@ -1,0 +1,90 @@
+// The signalling list (window SigSetting): three slots enabled in order, each with a type and, for
+// MDC-1200 and DTMF, whether the prompt tone is sent before or after the transmission; on OK the
+// signalling section is rebuilt from that choice.
+//
+//  block: | 5A | count | checksum (00 here; sealed by the next encode) | record 1 | record 2 | record 3 |
+//           1 byte each                                                   23 bytes each, count of them
+//  no slot enabled: the empty block (no head at all)
+#pragma once
+
+#include <array>
+#include <string>
+#include <string_view>
+
+#include "signalling/signalling_record.h"
+
+namespace zr {
+
+// Which of the two option buttons is selected; Unset until a record or the user picks one.
+enum class PromptTone { Unset, Before, After };
+
+struct SignallingSlot {
+    bool enabled = false;                     // SigEnabled
+    SignallingType type = SignallingType::Off; // SigType; Off is the entry "无" (also for DTMF/PHONE)
+    PromptTone tone = PromptTone::Unset;      // Pre / Post
+    bool operator==(const SignallingSlot&) const = default;
+};
+
+// The answer to a click on a slot's check box. When refused, message holds the warning to show
+// (with "\n" for its line break) and the slot keeps its previous state.
+struct EnableOutcome {
+    bool accepted = true;
+    std::string message;
+};
+
+struct SignallingBlock {
+    std::string section; // digit text; empty when no slot is enabled
+    int count = 0;
+    bool operator==(const SignallingBlock&) const = default;
+};
+
+// The entries of SigType in list order: "MDC-1200", "QCII", "DTMF", "无".
+constexpr std::array<SignallingType, 4> kListTypes = {SignallingType::Mdc1200, SignallingType::Qcii,
+                                                      SignallingType::Dtmf, SignallingType::Off};
+const char* ListTypeText(SignallingType type);
+int ListTypeIndex(SignallingType type); // DTMF/PHONE shows as "无"
+
+// The list's texts, shown exactly.
+constexpr const char* kListCaption = "信令功能设置";
+constexpr const char* kListHelpText = "1、信令开启后方可使用，否则会影响通话。\n"
+                                      "2、MDC1200信令仅可用于发射提示音。\n"
+                                      "3、QCII信令可以用于接收或发射，但需要某种设备实现！\n"
+                                      "4、DTMF信令，ID取的是默认值！";
+
+class SignallingList {
+public:
+    // LoadSlots: the main window's count and section as they are when the window opens.
+    SignallingList(int oldCount, std::string_view oldSection);
+
+    const SignallingSlot& slot(int i) const { return slots_[i]; }
+    int oldCount() const { return oldCount_; }
+    const std::string& oldSection() const { return oldSection_; }
+
+    // SigEnabled_Click: slots are enabled from slot 1 upwards and disabled from slot 3 downwards.
+    EnableOutcome setEnabled(int i, bool enabled);
+    // SigType_Click. Ignored for a disabled slot (its list cannot be used).
+    void setType(int i, SignallingType type);
+    // Pre / Post. Ignored while the buttons are disabled.
+    void setTone(int i, PromptTone tone);
+
+    bool typeEnabled(int i) const { return slots_[i].enabled; }
+    // Pre and Post are usable for an enabled slot of type MDC-1200 or DTMF.
+    bool toneEnabled(int i) const;
+
+    // CountEnabledSlots: the number of the highest enabled slot.
+    int countEnabledSlots() const;
+    // BuildSignallingSection: the new block and count that OK and "高级设置" store.
+    SignallingBlock build() const;
+
+private:
+    int oldCount_;
+    std::string oldSection_;
+    std::array<SignallingSlot, kSignallingSlots> slots_{};
+};
+
+// The rule on its own, for callers that hold the slots elsewhere.
+int CountEnabledSlots(const std::array<SignallingSlot, kSignallingSlots>& slots);
+SignallingBlock BuildSignallingSection(const std::array<SignallingSlot, kSignallingSlots>& slots, int oldCount,
+                                       std::string_view oldSection);
+
+} // namespace zr
