@@ -166,6 +166,11 @@ std::optional<std::string> EncodeFrequency(std::string_view mhzText, FreqKind ki
     auto hz = ParseMHz(mhzText);
     if (!hz) return std::nullopt;
     if (auto field = EncodeFrequencyHz(*hz, kind)) return field;
+    // A 3.125 kHz step needs six decimals, and the grid shows five: take back the step point that
+    // was rounded for display, so that reading and writing a radio does not move its frequency.
+    const int64_t nearest3125 = (*hz + 1562) / 3125 * 3125;
+    if (*hz - nearest3125 <= 5 && nearest3125 - *hz <= 5)
+        if (auto field = EncodeFrequencyHz(nearest3125, kind)) return field;
     // Off every step the field knows: round to the channel raster as the grid editor does, choosing
     // the step by the third decimal digit of the text.
     const size_t dot = mhzText.find('.');

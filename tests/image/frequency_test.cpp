@@ -55,6 +55,15 @@ TEST(Frequency, OffRasterIsSnappedNeverGarbage) {
     }
 }
 
+TEST(Frequency, FieldsOfEveryStepSurviveTheFiveDecimalText) {
+    for (const char* field : {"B2345D", "A0C1FD", "9200B3", "BF00E1"}) {
+        const std::string text = DecodeFrequency(field, K::Receive);
+        const auto back = EncodeFrequency(text, K::Receive);
+        ASSERT_TRUE(back) << field;
+        EXPECT_EQ(DecodeFrequencyHz(*back, K::Receive), DecodeFrequencyHz(field, K::Receive)) << field << " " << text;
+    }
+}
+
 TEST(Frequency, RefusesWhatTheFieldCannotHold) {
     for (const char* text : {"", "abc", "12.5.5", "10.00000", "84.99", "999.00000", "-400"})
         EXPECT_FALSE(EncodeFrequency(text, K::Receive)) << text;
