@@ -28,17 +28,21 @@ bool AllHex(std::string_view s) {
 TransferMachine::TransferMachine(TransferKind kind, std::string image, TransferOptions options)
     : kind_(kind), options_(std::move(options)), image_(std::move(image)) {}
 
+std::string TransferMachine::Refusal() const {
+    if (kind_ == TransferKind::Read) return {};
+    if (!IsValidImage(image_)) return "the image is not 1024 hexadecimal digits; nothing was sent";
+    const std::string& serial = options_.serialNoHex;
+    if (kind_ == TransferKind::Write && !serial.empty() && (serial.size() < 20 || !AllHex(serial)))
+        return "the new serial number is not 20 hexadecimal digits; nothing was sent";
+    return {};
+}
+
 TransferEvents TransferMachine::Start() {
-    if (kind_ == TransferKind::Read) {
+    if (const std::string refusal = Refusal(); !refusal.empty()) return {TransferRefused{refusal}};
+    if (kind_ == TransferKind::Read)
         transferImage_.clear();
-    } else {
-        auto image = NormalizeImage(image_);
-        if (!image) return {TransferRefused{"the image is not 1024 hexadecimal digits; nothing was sent"}};
-        const std::string& serial = options_.serialNoHex;
-        if (kind_ == TransferKind::Write && !serial.empty() && (serial.size() < 20 || !AllHex(serial)))
-            return {TransferRefused{"the new serial number is not 20 hexadecimal digits; nothing was sent"}};
-        transferImage_ = *image;
-    }
+    else
+        transferImage_ = *NormalizeImage(image_);
     restartsLeft_ = options_.autoRetries;
     return StartTransfer();
 }

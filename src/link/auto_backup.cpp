@@ -1,0 +1,59 @@
+#include "link/auto_backup.h"
+
+#include <QDir>
+#include <QSaveFile>
+
+#include "app/paths.h"
+#include "files/image_file.h"
+#include "link/backup_name.h"
+
+namespace zr {
+
+namespace {
+QString SaveBytes(const QString& path, const QByteArray& bytes) {
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+        return file.errorString();
+    return {};
+}
+} // namespace
+
+AutoBackupWriter::AutoBackupWriter(QString folder, Clock clock)
+    : folder_(folder.isEmpty() ? BackupFolder() : std::move(folder)), clock_(std::move(clock)) {
+    if (!clock_) clock_ = [] { return QDateTime::currentDateTime(); };
+}
+
+BackupResult AutoBackupWriter::write(const QString& image) const {
+    BackupResult result;
+    const QDateTime now = clock_();
+    const QDate d = now.date();
+    const QTime t = now.time();
+    const std::string name = BackupFileName({d.year(), d.month(), d.day(), t.hour(), t.minute(), t.second()});
+    result.path = QDir(folder_).filePath(QString::fromStdString(name));
+
+    const auto content = FileBytesForImage(ImageFileFormat::Rox, image.toStdString());
+    if (!content) {
+        result.error = QStringLiteral("the image is not valid; no backup written");
+        return result;
+    }
+    QDir dir(folder_);
+    if (!dir.exists()) {
+        if (!QDir().mkpath(folder_)) {
+            result.error = QStringLiteral("cannot create the folder ") + folder_;
+            return result;
+        }
+        // Only a new folder gets the explanation; a missing one in an old folder stays missing. Its
+        // failure does not keep the archive from being written.
+        const QByteArray text = QByteArray(kBackupExplanationText) + "\r\n";
+        result.error = SaveBytes(dir.filePath(QString::fromUtf8(kBackupExplanationFile)), text);
+    }
+    const QByteArray bytes(reinterpret_cast<const char*>(content->data()), static_cast<qsizetype>(content->size()));
+    if (QString e = SaveBytes(result.path, bytes); !e.isEmpty()) {
+        result.error = e;
+        return result;
+    }
+    result.ok = true;
+    return result;
+}
+
+} // namespace zr

@@ -1,0 +1,139 @@
+#include "link/serial_adapter.h"
+
+#include <QTextStream>
+
+#include "link/line_settings.h"
+
+#ifdef Q_OS_LINUX
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#endif
+
+namespace zr {
+
+bool SerialTrace::open(const QString& path) {
+    file_.setFileName(path);
+    clock_.start();
+    return file_.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text);
+}
+
+void SerialTrace::record(const char* direction, const QByteArray& bytes, int baud) {
+    if (!file_.isOpen()) return;
+    QByteArray line = QByteArray::number(clock_.nsecsElapsed() / 1e6, 'f', 3).rightJustified(10) + " ms  " +
+                      QByteArray::number(baud).rightJustified(5) + "  " + direction + " ";
+    line += bytes.toHex(' ').toUpper();
+    line += '\n';
+    file_.write(line);
+    file_.flush();
+}
+
+void SerialTrace::note(const QString& text) {
+    if (!file_.isOpen()) return;
+    file_.write(QByteArray::number(clock_.nsecsElapsed() / 1e6, 'f', 3).rightJustified(10) + " ms  " +
+                text.toUtf8() + '\n');
+    file_.flush();
+}
+
+SerialAdapter::SerialAdapter(QObject* parent) : QObject(parent) {
+    connect(&port_, &QSerialPort::readyRead, this, &SerialAdapter::onReadyRead);
+    connect(&port_, &QSerialPort::errorOccurred, this, &SerialAdapter::onError);
+}
+
+void SerialAdapter::setPortName(const QString& name) {
+    close();
+    port_.setPortName(name);
+}
+
+bool SerialAdapter::open() {
+    if (port_.isOpen()) return true;
+    if (!port_.open(QIODevice::ReadWrite)) {
+        error_ = port_.errorString();
+        port_.clearError();
+        return false;
+    }
+    error_.clear();
+    if (trace_) trace_->note(QStringLiteral("open ") + port_.portName());
+    return true;
+}
+
+void SerialAdapter::close() {
+    if (!port_.isOpen()) return;
+    port_.close();
+    if (trace_) trace_->note(QStringLiteral("close"));
+}
+
+bool SerialAdapter::isPseudoTerminal() const {
+#ifdef Q_OS_LINUX
+    if (port_.isOpen()) {
+        struct stat st {};
+        // Unix98 pty slaves have majors 136-143.
+        if (fstat(static_cast<int>(port_.handle()), &st) == 0 && S_ISCHR(st.st_mode))
+            return major(st.st_rdev) >= 136 && major(st.st_rdev) <= 143;
+    }
+    return port_.portName().startsWith(QLatin1String("/dev/pts/"));
+#else
+    return false;
+#endif
+}
+
+bool SerialAdapter::setLineSettings(const QString& settings) {
+    const auto s = ParseLineSettings(settings.toStdString());
+    if (!s) {
+        error_ = QStringLiteral("bad line settings \"%1\"").arg(settings);
+        return false;
+    }
+    const auto parity = s->parity == 'e'   ? QSerialPort::EvenParity
+                        : s->parity == 'o' ? QSerialPort::OddParity
+                        : s->parity == 'm' ? QSerialPort::MarkParity
+                        : s->parity == 's' ? QSerialPort::SpaceParity
+                                           : QSerialPort::NoParity;
+    bool ok = port_.setBaudRate(s->baud);
+    if (ok) baud_ = s->baud;
+    const bool pty = port_.isOpen() && isPseudoTerminal();
+    // Linux keeps a pty at 8N1 and refuses the rest; the bytes still pass unchanged.
+    auto frameSetting = [&](bool applied) {
+        if (applied) return true;
+        if (pty && port_.error() == QSerialPort::UnsupportedOperationError) {
+            port_.clearError();
+            return true;
+        }
+        return false;
+    };
+    ok = frameSetting(port_.setDataBits(static_cast<QSerialPort::DataBits>(s->dataBits))) && ok;
+    ok = frameSetting(port_.setParity(parity)) && ok;
+    ok = port_.setStopBits(s->stopBits == 2 ? QSerialPort::TwoStop : QSerialPort::OneStop) && ok;
+    if (!ok) {
+        error_ = port_.errorString();
+        port_.clearError();
+    }
+    if (trace_) trace_->note(QStringLiteral("line ") + settings + (ok ? QString() : QStringLiteral(" (refused)")));
+    return ok;
+}
+
+bool SerialAdapter::write(const QByteArray& bytes) {
+    if (trace_) trace_->record("TX", bytes, baud_);
+    if (!port_.isOpen() || port_.write(bytes) != bytes.size()) {
+        error_ = port_.isOpen() ? port_.errorString() : QStringLiteral("the port is not open");
+        port_.clearError();
+        return false;
+    }
+    port_.flush(); // hand the bytes to the device now, not at the next turn of the event loop
+    return true;
+}
+
+void SerialAdapter::onReadyRead() {
+    const QByteArray bytes = port_.readAll();
+    if (bytes.isEmpty()) return;
+    if (trace_) trace_->record("RX", bytes, baud_);
+    emit received(bytes);
+}
+
+void SerialAdapter::onError(QSerialPort::SerialPortError error) {
+    if (error != QSerialPort::ResourceError || !port_.isOpen()) return;
+    const QString reason = port_.errorString();
+    port_.clearError();
+    close();
+    emit portLost(reason);
+}
+
+} // namespace zr

@@ -1,0 +1,65 @@
+// The programming cable's serial port: line settings as the transfers state them ("1200,e,7,1"),
+// byte-array output, and one received() per batch of arriving bytes.
+#pragma once
+
+#include <QByteArray>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QObject>
+#include <QSerialPort>
+#include <QString>
+#include <memory>
+
+namespace zr {
+
+// Every byte sent and received, with a time stamp and the line speed, one batch a line:
+//   "   12.345 ms  1200  TX  04 30 30 32 ..."
+class SerialTrace {
+public:
+    // False with error() when the file cannot be opened for writing.
+    bool open(const QString& path);
+    void record(const char* direction, const QByteArray& bytes, int baud);
+    void note(const QString& text);
+    QString error() const { return file_.errorString(); }
+
+private:
+    QFile file_;
+    QElapsedTimer clock_;
+};
+
+class SerialAdapter : public QObject {
+    Q_OBJECT
+public:
+    explicit SerialAdapter(QObject* parent = nullptr);
+
+    void setPortName(const QString& name); // closes an open port first
+    QString portName() const { return port_.portName(); }
+    bool isOpen() const { return port_.isOpen(); }
+    // False with errorString() when the port cannot be opened.
+    bool open();
+    void close();
+    // Applies a settings string. A pseudo-terminal cannot hold 7 data bits or parity; that refusal is
+    // harmless there (a virtual radio does not care) and an error on a real port.
+    bool setLineSettings(const QString& settings);
+    int baud() const { return baud_; }
+    bool write(const QByteArray& bytes);
+    QString errorString() const { return error_; }
+    bool isPseudoTerminal() const;
+    void setTrace(SerialTrace* trace) { trace_ = trace; } // not owned; nullptr stops tracing
+
+signals:
+    void received(const QByteArray& bytes);
+    // The device went away or failed while open; the port has been closed.
+    void portLost(const QString& reason);
+
+private:
+    void onReadyRead();
+    void onError(QSerialPort::SerialPortError error);
+
+    QSerialPort port_;
+    QString error_;
+    SerialTrace* trace_ = nullptr;
+    int baud_ = 1200;
+};
+
+} // namespace zr

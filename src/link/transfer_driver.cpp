@@ -1,0 +1,124 @@
+#include "link/transfer_driver.h"
+
+#include "link/serial_adapter.h"
+
+namespace zr {
+
+namespace {
+QString Q(const std::string& s) { return QString::fromStdString(s); }
+} // namespace
+
+TransferDriver::TransferDriver(SerialAdapter* port, QObject* parent) : QObject(parent), port_(port) {
+    watchdog_.setInterval(kWatchdogIntervalMs);
+    watchdog_.setTimerType(Qt::PreciseTimer);
+    connect(&watchdog_, &QTimer::timeout, this, &TransferDriver::onTick);
+    connect(port_, &SerialAdapter::received, this, &TransferDriver::onReceived);
+    connect(port_, &SerialAdapter::portLost, this, &TransferDriver::onPortLost);
+}
+
+TransferDriver::~TransferDriver() = default;
+
+bool TransferDriver::start(TransferKind kind, const QString& image, const TransferOptions& options) {
+    ++generation_;
+    watchdog_.stop();
+    running_ = asking_ = false;
+    portOpenFailed_ = false;
+    lastError_.clear();
+    kind_ = kind;
+    image_ = image;
+    options_ = options;
+    machine_ = std::make_unique<TransferMachine>(kind, image.toStdString(), options);
+    if (const std::string refusal = machine_->Refusal(); !refusal.empty()) {
+        lastError_ = Q(refusal);
+        return false;
+    }
+    if (!port_->isOpen() && !port_->open()) {
+        portOpenFailed_ = true;
+        lastError_ = port_->errorString();
+        return false;
+    }
+    running_ = true;
+    apply(machine_->Start());
+    return true;
+}
+
+void TransferDriver::answerRetry(bool again) {
+    if (!asking_) return;
+    asking_ = false;
+    if (again) {
+        start(kind_, image_, options_);
+        return;
+    }
+    port_->close();
+    emit failed(pendingReason_);
+}
+
+void TransferDriver::abort() {
+    ++generation_;
+    watchdog_.stop();
+    running_ = asking_ = false;
+    port_->close();
+}
+
+void TransferDriver::apply(TransferEvents events) {
+    const unsigned generation = generation_;
+    for (auto& event : events) {
+        if (generation != generation_) return; // a slot started or stopped another transfer meanwhile
+        if (auto* send = std::get_if<SendFrame>(&event)) {
+            const QByteArray bytes(reinterpret_cast<const char*>(send->bytes.data()),
+                                   static_cast<qsizetype>(send->bytes.size()));
+            // As on the radio's own software, a failed send does not stop the transfer: the
+            // watchdog catches the missing reply.
+            if (!port_->write(bytes)) emit commandError(Info(send->command).errorCode, Q(send->text));
+        } else if (auto* line = std::get_if<SetLine>(&event)) {
+            if (!port_->setLineSettings(Q(line->settings))) emit commandError(1, Q(line->settings));
+        } else if (auto* dog = std::get_if<WatchdogChange>(&event)) {
+            if (dog->armed)
+                watchdog_.start(); // restarts: every step gets two full ticks
+            else
+                watchdog_.stop();
+        } else if (auto* p = std::get_if<ProgressChange>(&event)) {
+            emit progress(p->value, p->withText);
+        } else if (auto* m = std::get_if<IdentityMerged>(&event)) {
+            emit identityMerged(Q(m->identity), Q(m->transferImage));
+        } else if (auto* r = std::get_if<Restarting>(&event)) {
+            emit restarting(r->restartsLeft, Q(r->reason));
+        } else if (auto* f = std::get_if<TransferFinished>(&event)) {
+            port_->close();
+            watchdog_.stop();
+            running_ = false;
+            emit finished(Q(f->image));
+        } else if (auto* q = std::get_if<RetryQuestion>(&event)) {
+            watchdog_.stop();
+            running_ = false;
+            asking_ = true;
+            pendingReason_ = Q(q->reason);
+            emit retryQuestion(pendingReason_);
+        } else if (auto* x = std::get_if<TransferRefused>(&event)) {
+            running_ = false;
+            emit failed(Q(x->reason));
+        }
+    }
+}
+
+void TransferDriver::onReceived(const QByteArray& bytes) {
+    if (!running_ || !machine_) return;
+    apply(machine_->Received(
+        std::span(reinterpret_cast<const uint8_t*>(bytes.constData()), static_cast<size_t>(bytes.size()))));
+}
+
+void TransferDriver::onTick() {
+    if (!running_ || !machine_) return;
+    apply(machine_->WatchdogTick());
+}
+
+void TransferDriver::onPortLost(const QString& reason) {
+    if (!running_ && !asking_) return;
+    // A device that has gone away does not come back within a watchdog tick: end here.
+    ++generation_;
+    watchdog_.stop();
+    running_ = asking_ = false;
+    emit failed(QStringLiteral("the port was lost: ") + reason);
+}
+
+} // namespace zr

@@ -1,0 +1,69 @@
+// Runs a read, write or restore step machine over the serial adapter, with the 500 ms watchdog timer.
+// The window and zrtool own what is shown; this only moves bytes, time and events.
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <QTimer>
+#include <memory>
+
+#include "link/transfer.h"
+
+namespace zr {
+
+class SerialAdapter;
+
+class TransferDriver : public QObject {
+    Q_OBJECT
+public:
+    static constexpr int kWatchdogIntervalMs = 500;
+
+    explicit TransferDriver(SerialAdapter* port, QObject* parent = nullptr);
+    ~TransferDriver() override;
+
+    // A user start. Refuses an invalid image before the port is touched; opens the port when closed.
+    // False with lastError() when refused or when the port cannot be opened (portOpenFailed() tells).
+    bool start(TransferKind kind, const QString& image = {}, const TransferOptions& options = {});
+    QString lastError() const { return lastError_; }
+    bool portOpenFailed() const { return portOpenFailed_; }
+
+    // The answer to retryQuestion: true starts the same transfer afresh (restarts counted anew), false
+    // closes the port and reports failed().
+    void answerRetry(bool again);
+    // Stops at once: timer off, port closed; nothing more is reported for this transfer.
+    void abort();
+
+    bool isRunning() const { return running_; }
+    const TransferMachine* machine() const { return machine_.get(); }
+
+signals:
+    void progress(double value, bool withText);
+    void identityMerged(const QString& identity, const QString& transferImage);
+    void restarting(int restartsLeft, const QString& reason);
+    void finished(const QString& image);
+    void retryQuestion(const QString& reason);
+    void failed(const QString& reason);
+    // A command could not be handed to the port: code 1-7 of the #00n messages and the command text.
+    void commandError(int code, const QString& commandText);
+
+private:
+    void apply(TransferEvents events);
+    void onReceived(const QByteArray& bytes);
+    void onTick();
+    void onPortLost(const QString& reason);
+
+    SerialAdapter* port_;
+    QTimer watchdog_;
+    std::unique_ptr<TransferMachine> machine_;
+    TransferKind kind_ = TransferKind::Read;
+    QString image_;
+    TransferOptions options_;
+    QString lastError_;
+    QString pendingReason_;
+    bool portOpenFailed_ = false;
+    bool running_ = false;
+    bool asking_ = false;
+    unsigned generation_ = 0; // a start or abort from a slot ends the processing of older events
+};
+
+} // namespace zr
