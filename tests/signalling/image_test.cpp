@@ -1,0 +1,68 @@
+// The signalling editors' results carried into a whole image: sealed, found again, checksums holding.
+#include <gtest/gtest.h>
+
+#include "image/default_image.h"
+#include "image/hex.h"
+#include "image/sections.h"
+#include "signalling/signalling_detail.h"
+#include "signalling/signalling_list.h"
+#include "signalling/signalling_view.h"
+
+using namespace zr;
+
+namespace {
+Sections Seal(Sections s) {
+    const std::string memory = AssembleImage(s);
+    EXPECT_TRUE(CheckImage(memory).allHold());
+    return ReadDistinguish(memory);
+}
+} // namespace
+
+TEST(SignallingInImage, ListThenDetailSurviveEncodeAndRead) {
+    Sections s = ReadDistinguish(DefaultImage());
+    ASSERT_EQ(s.signallingCount, 1);
+
+    SignallingList list(s.signallingCount, s.signalling);
+    ASSERT_TRUE(list.setEnabled(1, true).accepted);
+    const SignallingBlock fromList = list.build();
+    s.signalling = fromList.section;
+    s.signallingCount = fromList.count;
+    Sections read = Seal(s);
+    EXPECT_EQ(read.signallingCount, 2);
+    EXPECT_EQ(read.signalling.substr(6), fromList.section.substr(6));
+
+    SignallingDetail detail(read.signalling);
+    detail.setValue(SigField::MdcID, {0, "1234"});
+    detail.next();
+    detail.setValue(SigField::MdcID, {0, "56"});
+    const SignallingBlock fromDetail = detail.accept();
+    read.signalling = fromDetail.section;
+    read.signallingCount = fromDetail.count;
+    const Sections again = Seal(read);
+    // All three records come back, under a checksum that covers them.
+    EXPECT_EQ(again.signallingCount, 3);
+    EXPECT_EQ(again.signalling.substr(6), fromDetail.section.substr(6));
+    EXPECT_EQ(RepairCount(again.signalling), "00");
+    const auto view = DescribeSignalling(again.signalling, again.signallingCount);
+    EXPECT_EQ(view[0][13], (ViewField{"id", ViewKind::Text, "1234"}));
+    EXPECT_EQ(view[1][13], (ViewField{"id", ViewKind::Text, "0056"}));
+    EXPECT_EQ(view[2][1], (ViewField{"type", ViewKind::Text, "off"}));
+}
+
+TEST(SignallingInImage, NoSlotLeavesNoSection) {
+    Sections s = ReadDistinguish(DefaultImage());
+    SignallingList list(s.signallingCount, s.signalling);
+    ASSERT_TRUE(list.setEnabled(0, false).accepted);
+    const SignallingBlock b = list.build();
+    s.signalling = b.section;
+    s.signallingCount = b.count;
+    const std::string memory = AssembleImage(s);
+    const ChecksumReport report = CheckImage(memory);
+    EXPECT_TRUE(report.channel && report.image && report.signallingAddress);
+    // The fill follows the channels directly: read back, its FF head counts as three unused records.
+    const Sections read = ReadDistinguish(memory);
+    EXPECT_EQ(read.signalling, std::string(144, 'F'));
+    SignallingList reopened(read.signallingCount, read.signalling);
+    for (int i = 0; i < 3; ++i) EXPECT_FALSE(reopened.slot(i).enabled);
+    EXPECT_EQ(reopened.build(), SignallingBlock{});
+}
