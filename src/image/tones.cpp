@@ -111,7 +111,9 @@ uint8_t ToneTypesToFlags(std::string_view rxText, std::string_view txText) {
         const bool dqt = text[0] == 'D';
         if (dqt) flags |= dqtBit;
         else flags |= ctcssBit;
-        if (text.size() >= 5 && text[4] == 'I') flags |= invBit;
+        // Polarity from the last character: the same as the fifth for every list entry, and right for a
+        // short typed code ("D23I") or a code shown in fewer digits ("D01I"), which the fifth is not.
+        if (dqt && text.back() == 'I') flags |= invBit;
     };
     side(rxText, 0x20, 0x08, 0x04);
     side(txText, 0x10, 0x02, 0x01);

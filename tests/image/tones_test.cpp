@@ -48,6 +48,8 @@ TEST(Tones, FlagsBothWays) {
     EXPECT_EQ(ToneTypesToFlags("None", ""), 0x40);
     EXPECT_EQ(ToneTypesToFlags("67.0", "D023I"), 0x56);
     EXPECT_EQ(ToneTypesToFlags("D023I", "67.0"), 0x69);
+    EXPECT_EQ(ToneTypesToFlags("D23I", "D01I"), 0x7A);
+    EXPECT_EQ(ToneTypesToFlags("D023N", "D01N"), 0x4A);
     EXPECT_EQ(ToneFlagsToTypes(0x40), "00");
     EXPECT_EQ(ToneFlagsToTypes(0x56), "1I");
     EXPECT_EQ(ToneFlagsToTypes(0x6A), "IN");
