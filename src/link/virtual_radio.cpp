@@ -65,7 +65,7 @@ std::vector<RadioOutput> VirtualRadio::Receive(std::span<const uint8_t> bytes) {
         log_.push_back(text);
         if (RepairCount(text) != all.substr(digits)) continue; // a damaged frame is not answered
 
-        const bool faulty = frames_ > faults_.faultsFrom;
+        const bool faulty = frames_ > faults_.faultsFrom && (faults_.faultsTo < 0 || frames_ <= faults_.faultsTo);
         if (text == "0021000000") baud_ = 1200;
         std::vector<uint8_t> reply = Answer(text);
         if (reply.empty() || (faulty && faults_.silent)) continue;

@@ -24,7 +24,8 @@ struct RadioFaults {
     bool nonDigitData = false; // data of block replies as bytes outside 0x30-0x3F
     int latencyMs = 0;         // pause before every reply
     int hangUpAfter = -1;      // after this many frames the line goes dead (no echo, no reply)
-    int faultsFrom = 0;        // the reply faults apply from this frame on (0: from the first)
+    int faultsFrom = 0;        // the reply faults apply to frames faultsFrom+1 ...
+    int faultsTo = -1;         // ... up to this frame (-1: to the end)
 };
 
 struct RadioOutput {

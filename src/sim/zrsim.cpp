@@ -39,7 +39,8 @@ const char* kUsage =
     "  --non-digit        block data as bytes that are not digits\n"
     "  --latency MS       pause before every reply\n"
     "  --hang-up-after N  the line goes dead after N frames\n"
-    "  --faults-from N    reply faults only from frame N+1 on\n";
+    "  --faults-from N    reply faults only from frame N+1 on\n"
+    "  --faults-to N      reply faults only up to frame N\n";
 
 int Usage(const char* message) {
     if (message) std::fprintf(stderr, "zrsim: %s\n", message);
@@ -110,6 +111,8 @@ int main(int argc, char** argv) {
             if (!count(&faults.hangUpAfter)) return Usage("--hang-up-after needs a number of frames");
         } else if (a == "--faults-from") {
             if (!count(&faults.faultsFrom)) return Usage("--faults-from needs a number of frames");
+        } else if (a == "--faults-to") {
+            if (!count(&faults.faultsTo)) return Usage("--faults-to needs a number of frames");
         } else {
             return Usage(("unknown option " + a).c_str());
         }
