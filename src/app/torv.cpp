@@ -1,0 +1,395 @@
+#include "app/torv.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QFontDatabase>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+#include "app/captions.h"
+#include "app/prompter.h"
+#include "app/radio_models.h"
+#include "channels/channel_grid_editor.h"
+#include "image/default_image.h"
+#include "image/hex.h"
+#include "settings/settings_panel.h"
+
+namespace zr {
+
+namespace {
+QString Qs(const std::string& s) { return QString::fromStdString(s); }
+constexpr int kComPorts = 20;
+} // namespace
+
+TORV::TORV(Prompter& prompter, QWidget* parent) : QMainWindow(parent), prompter_(prompter) {
+    setObjectName("TORV");
+    exitApplication = [](int code) { QCoreApplication::exit(code); };
+    buildMenus();
+    setCentralWidget(buildCentral());
+    Form_Load();
+}
+
+void TORV::buildMenus() {
+    auto action = [this](QMenu* menu, const char* name, auto slot) {
+        auto* a = menu->addAction(QString());
+        a->setObjectName(name);
+        connect(a, &QAction::triggered, this, slot);
+        return a;
+    };
+    File = menuBar()->addMenu(QString());
+    File->setObjectName("File");
+    NewData = action(File, "NewData", &TORV::NewData_Click);
+    OpenData = action(File, "OpenData", &TORV::OpenData_Click);
+    SaveAs = action(File, "SaveAs", &TORV::SaveAs_Click);
+    File->addSeparator();
+    Exit = action(File, "Exit", &TORV::Exit_Click);
+
+    Program = menuBar()->addMenu(QString());
+    Program->setObjectName("Program");
+    ReadData2 = action(Program, "ReadData2", &TORV::ReadData2_Click);
+    WriteData = action(Program, "WriteData", &TORV::WriteData_Click);
+
+    Setting = menuBar()->addMenu(QString());
+    Setting->setObjectName("Setting");
+    LanguageMenu = Setting->addMenu(QString());
+    LanguageMenu->setObjectName("Language");
+    Chinese = action(LanguageMenu, "Chinese", &TORV::Chinese_Click);
+    English = action(LanguageMenu, "English", &TORV::English_Click);
+    Chinese->setText("中文");
+    English->setText("English");
+    for (QAction* a : {Chinese, English}) a->setCheckable(true);
+    ComSet = action(Setting, "ComSet", &TORV::ComSet_Click);
+
+    Help = menuBar()->addMenu(QString());
+    Help->setObjectName("Help");
+    UpLoad = action(Help, "UpLoad", &TORV::UpLoad_Click);
+    AdvancedFunction = action(Help, "AdvancedFunction", &TORV::AdvancedFunction_Click);
+    About = action(Help, "About", &TORV::About_Click);
+}
+
+QWidget* TORV::buildCentral() {
+    auto* central = new QWidget(this);
+    auto named = [](auto* w, const char* name) {
+        w->setObjectName(name);
+        return w;
+    };
+
+    // Model and port, with the reminder to read first.
+    Model1 = named(new QLabel(central), "Model1");
+    Model = named(new QComboBox(central), "Model");
+    for (const char* m : kModelNames) Model->addItem(m);
+    Port1 = named(new QLabel(central), "Port1");
+    Com = named(new QComboBox(central), "Com");
+    for (int n = 1; n <= kComPorts; ++n) Com->addItem(QString("COM%1").arg(n));
+    Com->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    ReadPrompt = named(new QLabel(central), "ReadPrompt");
+    ReadPrompt->setStyleSheet("color: #c00000; font-weight: bold;");
+    ReadPrompt->setWordWrap(true);
+    auto* top = new QHBoxLayout;
+    top->addWidget(Model1);
+    top->addWidget(Model);
+    top->addSpacing(16);
+    top->addWidget(Port1);
+    top->addWidget(Com);
+    top->addSpacing(24);
+    top->addWidget(ReadPrompt, 1);
+
+    // The three tabs: settings, channels, advanced.
+    SSTab1 = named(new QTabWidget(central), "SSTab1");
+    settings_ = new SettingsPanel(prompter_, SSTab1);
+    grid_ = new ChannelGridEditor(SSTab1);
+    auto* channelsPage = new QWidget(SSTab1);
+    auto* channelsLayout = new QVBoxLayout(channelsPage);
+    channelsLayout->addWidget(grid_);
+    auto* advanced = new QWidget(SSTab1);
+    DevPasswordLabel = named(new QLabel(advanced), "DevPasswordLabel");
+    DevPasswordBox = named(new QLineEdit(advanced), "DevPasswordBox");
+    DevPasswordBox->setEchoMode(QLineEdit::Password);
+    DevPasswordBox->setStyleSheet("lineedit-password-character: 42;"); // "*"
+    DevPasswordBox->setMaximumWidth(200);
+    HLoad = named(new QGroupBox("高级隐藏功能", advanced), "HLoad");
+    Memory = named(new QPlainTextEdit(advanced), "Memory");
+    Memory->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    Memory->setPlainText(Qs(DefaultImage()));
+    Memory->viewport()->installEventFilter(this);
+    auto* password = new QHBoxLayout;
+    password->addWidget(DevPasswordLabel);
+    password->addWidget(DevPasswordBox);
+    password->addStretch(1);
+    auto* advancedLayout = new QVBoxLayout(advanced);
+    advancedLayout->addLayout(password);
+    advancedLayout->addWidget(HLoad);
+    advancedLayout->addWidget(Memory, 1);
+    advancedLayout->addStretch(0);
+    SSTab1->addTab(settings_, QString());
+    SSTab1->addTab(channelsPage, QString());
+    SSTab1->addTab(advanced, QString());
+    SSTab1->setCurrentIndex(1);
+    // Hidden until the service codes open them.
+    DevPasswordLabel->hide();
+    DevPasswordBox->hide();
+
+    // Command buttons.
+    auto button = [&](const char* name, void (TORV::*slot)()) {
+        auto* b = named(new QPushButton(central), name);
+        b->setAutoDefault(false);
+        connect(b, &QPushButton::clicked, this, slot);
+        return b;
+    };
+    Clean = button("Clean", &TORV::Clean_Click);
+    Open1 = button("Open1", &TORV::Open1_Click);
+    Save = button("Save", &TORV::Save_Click);
+    Read = button("Read", &TORV::Read_Click);
+    Write1 = button("Write1", &TORV::Write1_Click);
+    RandomFreCommand = button("RandomFreCommand", &TORV::RandomFreCommand_Click);
+    Signal1 = button("Signal1", &TORV::Signal1_Click);
+    Recovery = button("Recovery", &TORV::Recovery_Click);
+    CmdExit = button("CmdExit", &TORV::CmdExit_Click);
+    Recovery->hide();
+    auto* buttons = new QHBoxLayout;
+    for (QPushButton* b : {Clean, Open1, Save}) buttons->addWidget(b);
+    buttons->addSpacing(16);
+    for (QPushButton* b : {Read, Write1}) buttons->addWidget(b);
+    buttons->addSpacing(16);
+    for (QPushButton* b : {RandomFreCommand, Signal1, Recovery}) buttons->addWidget(b);
+    buttons->addStretch(1);
+    buttons->addWidget(CmdExit);
+
+    ProgressText = named(new QLabel(central), "ProgressText");
+    ProgressText->setMinimumWidth(QFontMetrics(font()).horizontalAdvance("Progress:100%") + 8);
+    ProgressBar1 = named(new QProgressBar(central), "ProgressBar1");
+    ProgressBar1->setRange(0, 100);
+    ProgressBar1->setValue(0);
+    ProgressBar1->setTextVisible(false);
+    auto* progress = new QHBoxLayout;
+    progress->addWidget(ProgressText);
+    progress->addWidget(ProgressBar1, 1);
+
+    auto* layout = new QVBoxLayout(central);
+    layout->addLayout(top);
+    layout->addWidget(SSTab1, 1);
+    layout->addLayout(buttons);
+    layout->addLayout(progress);
+
+    connect(Model, &QComboBox::currentIndexChanged, this, &TORV::Model_Click);
+    connect(Com, &QComboBox::currentIndexChanged, this, &TORV::Com_Click);
+    return central;
+}
+
+// ---- start-up ----
+
+void TORV::Form_Load() {
+    TorvName();
+    // The service-code state (counter file) is applied here once the service functions exist.
+    InitChannelGrid();
+    InitSelections();
+    Clean_Click();
+    // The serial port's input settings are the link's; it opens the port per transfer.
+}
+
+void TORV::TorvName() {
+    applyCaptions(Language::Chinese);
+    applyStartupCaptions();
+    setWindowTitle(Qs(WindowTitle(language())));
+    for (QWidget* frame : {static_cast<QWidget*>(settings_->PowerFrame), static_cast<QWidget*>(settings_->SquelchFrame),
+                           static_cast<QWidget*>(settings_->OtherFrame), static_cast<QWidget*>(settings_->AdjustmentFrame)})
+        frame->setEnabled(true);
+}
+
+void TORV::InitChannelGrid() {
+    grid_->applyCaptions(language());
+    InitAdjustments();
+}
+
+void TORV::InitAdjustments() {
+    settings_->InitAdjustments();
+    HLoad->hide();
+    Memory->hide();
+    grid_->setCurrentCell(1, 1);
+}
+
+void TORV::InitSelections() {
+    Com->setCurrentIndex(0);
+    Model->setCurrentIndex(0);
+    settings_->VOX->setCurrentIndex(0);
+    // A list already on its first entry raises no change; the port handler still has to run.
+    Com_Click();
+}
+
+// ---- captions ----
+
+Language TORV::language() const { return Chinese->isChecked() ? Language::Chinese : Language::English; }
+
+void TORV::applyCaptions(Language lang) {
+    auto text = [lang](CaptionId id) { return Qs(Caption(id, lang)); };
+    setWindowTitle(Qs(WindowTitle(lang)));
+    ReadPrompt->setText(text(CaptionId::ReadPrompt));
+    File->setTitle(text(CaptionId::FileMenu));
+    NewData->setText(text(CaptionId::NewData));
+    OpenData->setText(text(CaptionId::OpenData));
+    SaveAs->setText(text(CaptionId::SaveAs));
+    Exit->setText(text(CaptionId::Exit));
+    Program->setTitle(text(CaptionId::ProgramMenu));
+    ReadData2->setText(text(CaptionId::ReadData2));
+    WriteData->setText(text(CaptionId::WriteData));
+    Setting->setTitle(text(CaptionId::SettingMenu));
+    LanguageMenu->setTitle(text(CaptionId::LanguageMenu));
+    ComSet->setText(text(CaptionId::ComSet));
+    Help->setTitle(text(CaptionId::HelpMenu));
+    UpLoad->setText(text(CaptionId::UpLoad));
+    AdvancedFunction->setText(text(CaptionId::AdvancedFunction));
+    About->setText(text(CaptionId::About));
+    Port1->setText(text(CaptionId::Port1));
+    Model1->setText(text(CaptionId::Model1));
+    DevPasswordLabel->setText(text(CaptionId::DevPasswordLabel));
+    SSTab1->setTabText(0, text(CaptionId::Tab0));
+    SSTab1->setTabText(1, text(CaptionId::Tab1));
+    SSTab1->setTabText(2, text(CaptionId::Tab2));
+    Chinese->setChecked(lang == Language::Chinese);
+    English->setChecked(lang == Language::English);
+    Clean->setText(text(CaptionId::Clean));
+    Open1->setText(text(CaptionId::Open1));
+    Save->setText(text(CaptionId::Save));
+    Read->setText(text(CaptionId::Read));
+    Write1->setText(text(CaptionId::Write1));
+    RandomFreCommand->setText(text(CaptionId::RandomFreCommand));
+    Signal1->setText(text(CaptionId::Signal1));
+    Recovery->setText(text(CaptionId::Recovery));
+    CmdExit->setText(text(CaptionId::CmdExit));
+    settings_->applyCaptions(lang);
+    grid_->applyCaptions(lang);
+}
+
+// The menus as laid out, before any language is chosen, name both languages ("文件File").
+void TORV::applyStartupCaptions() {
+    File->setTitle(Qs(StartupCaption(CaptionId::FileMenu)));
+    Program->setTitle(Qs(StartupCaption(CaptionId::ProgramMenu)));
+    Setting->setTitle(Qs(StartupCaption(CaptionId::SettingMenu)));
+    LanguageMenu->setTitle(Qs(StartupCaption(CaptionId::LanguageMenu)));
+    Help->setTitle(Qs(StartupCaption(CaptionId::HelpMenu)));
+    About->setText(Qs(StartupCaption(CaptionId::About)));
+}
+
+// ---- memory image ----
+
+QString TORV::memoryText() const { return Memory->toPlainText(); }
+
+void TORV::setMemoryText(const QString& text) { Memory->setPlainText(text); }
+
+bool TORV::decodeImage() {
+    if (!IsProgrammableModel(Model->currentText().toStdString())) {
+        grid_->ClearChannelGrid();
+        return false;
+    }
+    auto decoded = DecodeImage(memoryText().toStdString(), language());
+    if (!decoded) {
+        prompter_.message(this, Qs(InvalidImageText(language())), PromptIcon::Warning);
+        return false;
+    }
+    grid_->ClearChannelGrid();
+    sections_ = decoded->sections;
+    settings_->showDecoded(*decoded);
+    grid_->loadGrid(decoded->grid, decoded->channelsShown);
+    return true;
+}
+
+bool TORV::encodeImage() {
+    // An unknown model encodes nothing; what asked for the encode goes on as it would have.
+    if (!IsProgrammableModel(Model->currentText().toStdString())) return true;
+    grid_->commitOpenEditor();
+    if (!IsValidImage(memoryText().toStdString())) {
+        prompter_.message(this, Qs(InvalidImageText(language())), PromptIcon::Warning);
+        return false;
+    }
+    const auto ask = [this](const std::string& text) {
+        const bool yes = prompter_.question(this, Qs(text), PromptIcon::Question, kQuestionTitle);
+        if (!yes) MsgInterrupt();
+        return yes;
+    };
+    EncodeResult result = EncodeImage(sections_, settings_->settings(), grid_->grid(), ask);
+    if (result.ok) {
+        setMemoryText(Qs(result.memory));
+        sections_ = std::move(result.sections);
+    } else if (!result.declined) {
+        prompter_.message(this, Qs(InvalidImageText(language())), PromptIcon::Warning);
+    }
+    return result.ok && !result.declined;
+}
+
+// ---- commands of the window itself ----
+
+void TORV::Clean_Click() {
+    Model_Click();
+    decodeImage();
+    settings_->clearForNew();
+    grid_->ClearChannelGrid();
+}
+
+void TORV::Exit_Click() {
+    exiting_ = true;
+    exitApplication(0);
+}
+
+void TORV::CmdExit_Click() { Exit_Click(); }
+
+void TORV::Model_Click() {}
+
+void TORV::Memory_Click() {
+    Memory->setFocus();
+    Memory->selectAll();
+}
+
+void TORV::About_Click() {
+    prompter_.message(this, Qs(AboutText(language())), PromptIcon::Information, About->text());
+}
+
+void TORV::MsgInterrupt() {
+    // Stopping a running transfer (mode, watchdog, port, progress) belongs here too.
+    prompter_.message(this, kAbortedText, PromptIcon::Information);
+}
+
+void TORV::closeEvent(QCloseEvent* e) {
+    if (!exiting_) {
+        for (QWidget* w : {dialogWindow.data(), recoveryWindow.data(), signallingListWindow.data(),
+                           signallingDetailWindow.data()})
+            if (w) w->close();
+    }
+    e->accept();
+}
+
+bool TORV::eventFilter(QObject* watched, QEvent* e) {
+    if (watched == Memory->viewport() && e->type() == QEvent::MouseButtonRelease) {
+        Memory_Click();
+        return false;
+    }
+    return QMainWindow::eventFilter(watched, e);
+}
+
+// ---- handlers whose work lies with the other parts of the program ----
+
+void TORV::Open1_Click() {}
+void TORV::Save_Click() {}
+void TORV::Read_Click() {}
+void TORV::Write1_Click() {}
+void TORV::RandomFreCommand_Click() {}
+void TORV::Signal1_Click() {}
+void TORV::Recovery_Click() {}
+void TORV::Chinese_Click() {}
+void TORV::English_Click() {}
+void TORV::ComSet_Click() {}
+void TORV::UpLoad_Click() {}
+void TORV::AdvancedFunction_Click() {}
+void TORV::Com_Click() {}
+
+} // namespace zr

@@ -1,0 +1,173 @@
+// The main window: owns the memory image and every editor of it, and routes the menus and buttons.
+#pragma once
+
+#include <functional>
+
+#include <QMainWindow>
+#include <QPointer>
+
+#include "image/radio_model.h"
+
+class QAction;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QPlainTextEdit;
+class QProgressBar;
+class QPushButton;
+class QTabWidget;
+
+namespace zr {
+
+class ChannelGridEditor;
+class Prompter;
+class SettingsPanel;
+
+class TORV : public QMainWindow {
+    Q_OBJECT
+public:
+    // Every message box goes through `prompter`; the window runs its start-up (Form_Load) here.
+    explicit TORV(Prompter& prompter, QWidget* parent = nullptr);
+
+    // Model and port.
+    QLabel* Model1;
+    QComboBox* Model;
+    QLabel* Port1;
+    QComboBox* Com;
+    QLabel* ReadPrompt;
+    QTabWidget* SSTab1;
+    // The memory image as 1024 hexadecimal digits; hidden unless the developer panel shows it.
+    QPlainTextEdit* Memory;
+
+    // Menus and their items.
+    QMenu* File;
+    QAction* NewData;
+    QAction* OpenData;
+    QAction* SaveAs;
+    QAction* Exit;
+    QMenu* Program;
+    QAction* ReadData2;
+    QAction* WriteData;
+    QMenu* Setting;
+    QMenu* LanguageMenu; // object name "Language"
+    QAction* Chinese;
+    QAction* English;
+    QAction* ComSet;
+    QMenu* Help;
+    QAction* UpLoad;
+    QAction* AdvancedFunction;
+    QAction* About;
+
+    // Command buttons.
+    QPushButton* Clean;
+    QPushButton* Open1;
+    QPushButton* Save;
+    QPushButton* Read;
+    QPushButton* Write1;
+    QPushButton* RandomFreCommand;
+    QPushButton* Signal1;
+    QPushButton* Recovery;
+    QPushButton* CmdExit;
+
+    // Transfer progress (driven by the link).
+    QLabel* ProgressText;
+    QProgressBar* ProgressBar1;
+
+    // Advanced tab: developer password and the developer panel frame (filled by the service functions).
+    QLabel* DevPasswordLabel;
+    QLineEdit* DevPasswordBox;
+    QGroupBox* HLoad;
+
+    // Secondary windows, closed in this order when the main window is closed.
+    QPointer<QWidget> dialogWindow;           // random generator
+    QPointer<QWidget> recoveryWindow;         // backup recovery
+    QPointer<QWidget> signallingListWindow;
+    QPointer<QWidget> signallingDetailWindow;
+
+    ChannelGridEditor* channelGrid() const { return grid_; }
+    SettingsPanel* settingsPanel() const { return settings_; }
+    Prompter& prompter() const { return prompter_; }
+
+    // The memory image text, as the hidden box holds it.
+    QString memoryText() const;
+    void setMemoryText(const QString& text);
+    // Section values of the last decode or encode; the signalling windows work on these.
+    Sections& sections() { return sections_; }
+    const Sections& sections() const { return sections_; }
+
+    // Shows the memory image in the editors. False (with a message, nothing changed) for an invalid
+    // image; with an unknown model only the grid is emptied.
+    bool decodeImage();
+    // Writes the editors back into the memory image. False when the caller's write or save must not
+    // go on: the image is invalid (message, nothing changed) or a question was answered No.
+    bool encodeImage();
+
+    // The interface language is the check mark of the Chinese menu item.
+    zr::Language language() const;
+    // Rewrites every caption of the window from the language tables.
+    void applyCaptions(zr::Language lang);
+
+    // Serial device chosen on the command line (--port), empty when none.
+    QString port() const { return port_; }
+    void setPort(const QString& path) { port_ = path; }
+
+    // How Exit and CmdExit end the program (tests replace it).
+    std::function<void(int)> exitApplication;
+
+public slots:
+    void Form_Load();
+    void TorvName();
+    void InitChannelGrid();
+    void InitAdjustments();
+    void InitSelections();
+
+    void Clean_Click();
+    void NewData_Click() { Clean_Click(); }
+    void OpenData_Click() { Open1_Click(); }
+    void SaveAs_Click() { Save_Click(); }
+    void ReadData2_Click() { Read_Click(); }
+    void WriteData_Click() { Write1_Click(); }
+    void Exit_Click();
+    void CmdExit_Click();
+    void Model_Click();
+    void Memory_Click();
+    void About_Click();
+    // Aborts what is running and says so.
+    void MsgInterrupt();
+
+    // Handled by the files, link, generator, signalling, language and service functions.
+    void Open1_Click();
+    void Save_Click();
+    void Read_Click();
+    void Write1_Click();
+    void RandomFreCommand_Click();
+    void Signal1_Click();
+    void Recovery_Click();
+    void Chinese_Click();
+    void English_Click();
+    void ComSet_Click();
+    void UpLoad_Click();
+    void AdvancedFunction_Click();
+    void Com_Click();
+
+protected:
+    // Form_Unload: the secondary windows go first.
+    void closeEvent(QCloseEvent* e) override;
+    bool eventFilter(QObject* watched, QEvent* e) override;
+
+private:
+    void buildMenus();
+    QWidget* buildCentral();
+    void applyStartupCaptions();
+
+    Prompter& prompter_;
+    ChannelGridEditor* grid_;
+    SettingsPanel* settings_;
+    Sections sections_;
+    QString port_;
+    bool exiting_ = false;
+};
+
+} // namespace zr

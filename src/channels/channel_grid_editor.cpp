@@ -1,0 +1,476 @@
+#include "channels/channel_grid_editor.h"
+
+#include <functional>
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QComboBox>
+#include <QCompleter>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QScrollBar>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+#include "app/captions.h"
+#include "channels/frequency_entry.h"
+
+namespace zr {
+
+namespace {
+
+using KeyHook = std::function<bool(QKeyEvent*)>; // true: the key was handled (or dropped)
+
+class HookLineEdit : public QLineEdit {
+public:
+    using QLineEdit::QLineEdit;
+    KeyHook onKey;
+protected:
+    void keyPressEvent(QKeyEvent* e) override {
+        if (!(onKey && onKey(e))) QLineEdit::keyPressEvent(e);
+    }
+};
+
+class HookComboBox : public QComboBox {
+public:
+    using QComboBox::QComboBox;
+    KeyHook onKey;
+    // Lets a hook hand on a changed key (a raised letter) to the box's own handling.
+    void passKey(QKeyEvent* e) { QComboBox::keyPressEvent(e); }
+protected:
+    // The tone list's completer hands typed keys to event(), not through event filters: a hook here
+    // sees every key whether or not the list is open.
+    void keyPressEvent(QKeyEvent* e) override {
+        if (!(onKey && onKey(e))) QComboBox::keyPressEvent(e);
+    }
+};
+
+class FlexGrid : public QTableWidget {
+public:
+    using QTableWidget::QTableWidget;
+    KeyHook onKey;
+    void keyboardSearch(const QString&) override {} // typing does not jump between cells
+protected:
+    void keyPressEvent(QKeyEvent* e) override {
+        if (!(onKey && onKey(e))) QTableWidget::keyPressEvent(e);
+    }
+};
+
+bool IsEnter(const QKeyEvent* e) { return e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter; }
+
+// The character a key types, or 0 for keys that type nothing (arrows, shortcuts).
+char32_t TypedChar(const QKeyEvent* e) {
+    if (e->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) return 0;
+    const QString t = e->text();
+    if (t.isEmpty()) return 0;
+    const auto ucs = t.toUcs4();
+    return ucs.isEmpty() ? 0 : char32_t(ucs.front());
+}
+
+std::string Std(const QString& s) { return s.toStdString(); }
+QString Qs(const std::string& s) { return QString::fromStdString(s); }
+
+// RAII guard for the editors' own focus moves.
+struct Walk {
+    bool& flag;
+    bool was;
+    explicit Walk(bool& f) : flag(f), was(f) { flag = true; }
+    ~Walk() { flag = was; }
+};
+
+} // namespace
+
+ChannelGridEditor::ChannelGridEditor(QWidget* parent) : QWidget(parent) {
+    auto* grid = new FlexGrid(kGridRows - 1, kGridColumns, this);
+    MSFlexGrid1 = grid;
+    MSFlexGrid1->setObjectName("MSFlexGrid1");
+    MSFlexGrid1->verticalHeader()->hide();
+    MSFlexGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    MSFlexGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
+    MSFlexGrid1->setSelectionBehavior(QAbstractItemView::SelectItems);
+    MSFlexGrid1->setTabKeyNavigation(false);
+    MSFlexGrid1->setCornerButtonEnabled(false);
+    MSFlexGrid1->setAlternatingRowColors(true);
+    MSFlexGrid1->horizontalHeader()->setSectionsClickable(false);
+    MSFlexGrid1->horizontalHeader()->setHighlightSections(false);
+    for (int r = 1; r < kGridRows; ++r) {
+        auto* number = new QTableWidgetItem(QString::number(r));
+        number->setFlags(Qt::ItemIsEnabled);
+        number->setTextAlignment(Qt::AlignCenter);
+        number->setBackground(palette().button());
+        number->setForeground(palette().buttonText());
+        MSFlexGrid1->setItem(r - 1, 0, number);
+        for (int c = 1; c < kGridColumns; ++c) {
+            auto* item = new QTableWidgetItem;
+            item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+            item->setTextAlignment(Qt::AlignCenter);
+            MSFlexGrid1->setItem(r - 1, c, item);
+        }
+    }
+
+    auto* freq = new HookLineEdit(MSFlexGrid1->viewport());
+    FrequencyTxt = freq;
+    FrequencyTxt->setObjectName("FrequencyTxt");
+    FrequencyTxt->setAlignment(Qt::AlignCenter);
+    auto* tone = new HookComboBox(MSFlexGrid1->viewport());
+    DQTCombox = tone;
+    DQTCombox->setObjectName("DQTCombox");
+    DQTCombox->setEditable(true);
+    DQTCombox->setInsertPolicy(QComboBox::NoInsert);
+    DQTCombox->setMaxVisibleItems(16);
+    for (const auto& t : ToneList(Language::Chinese)) DQTCombox->addItem(Qs(t));
+    // The list drops down while typing and follows the typed text.
+    DQTCombox->completer()->setCompletionMode(QCompleter::UnfilteredPopupCompletion);
+    DQTCombox->completer()->setCaseSensitivity(Qt::CaseInsensitive);
+    auto* power = new HookComboBox(MSFlexGrid1->viewport());
+    PowerCombo = power;
+    PowerCombo->setObjectName("PowerCombo");
+    for (int i = 0; i < 3; ++i) PowerCombo->addItem(Qs(PowerText(i, Language::Chinese)));
+    auto* rxSig = new HookComboBox(MSFlexGrid1->viewport());
+    auto* txSig = new HookComboBox(MSFlexGrid1->viewport());
+    RxSigCombox = rxSig;
+    TxSigCombox = txSig;
+    RxSigCombox->setObjectName("RxSigCombox");
+    TxSigCombox->setObjectName("TxSigCombox");
+    for (QComboBox* sig : {RxSigCombox, TxSigCombox}) {
+        sig->addItem(Qs(NoneText(Language::Chinese)));
+        for (const char* n : {"01", "02", "03"}) sig->addItem(n);
+    }
+    for (QWidget* e : {static_cast<QWidget*>(FrequencyTxt), static_cast<QWidget*>(DQTCombox),
+                       static_cast<QWidget*>(PowerCombo), static_cast<QWidget*>(RxSigCombox),
+                       static_cast<QWidget*>(TxSigCombox)})
+        e->hide();
+
+    grid->onKey = [this](QKeyEvent* e) { return MSFlexGrid1_KeyPress(e); };
+    freq->onKey = [this](QKeyEvent* e) { return FrequencyTxt_KeyPress(e); };
+    tone->onKey = [this](QKeyEvent* e) { return DQTCombox_KeyPress(e); };
+    power->onKey = [this](QKeyEvent* e) { return ChoiceCombo_KeyPress(PowerCombo, e); };
+    rxSig->onKey = [this](QKeyEvent* e) { return ChoiceCombo_KeyPress(RxSigCombox, e); };
+    txSig->onKey = [this](QKeyEvent* e) { return ChoiceCombo_KeyPress(TxSigCombox, e); };
+
+    connect(MSFlexGrid1, &QTableWidget::cellClicked, this, &ChannelGridEditor::MSFlexGrid1_Click);
+    connect(MSFlexGrid1, &QTableWidget::currentCellChanged, this, [this](int r, int c) {
+        if (!syncing_ && r >= 0 && c >= 0) table_.setCurrent(r + 1, c);
+    });
+    connect(MSFlexGrid1->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { placeEditor(); });
+    connect(MSFlexGrid1->horizontalScrollBar(), &QScrollBar::valueChanged, this, [this] { placeEditor(); });
+    connect(qApp, &QApplication::focusChanged, this, &ChannelGridEditor::onFocusChanged);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(MSFlexGrid1);
+    applyCaptions(Language::Chinese);
+    syncView();
+}
+
+QString ChannelGridEditor::text(int row, int column) const {
+    if (row == 0) {
+        const auto* h = MSFlexGrid1->horizontalHeaderItem(column);
+        return h ? h->text() : QString();
+    }
+    return Qs(table_.text(row, column));
+}
+
+void ChannelGridEditor::setText(int row, int column, const QString& text) {
+    table_.setText(row, column, Std(text));
+    syncView();
+}
+
+void ChannelGridEditor::setCurrentCell(int row, int column) {
+    table_.setCurrent(row, column);
+    syncCurrent();
+}
+
+void ChannelGridEditor::ClearChannelGrid() {
+    {
+        Walk w(walking_);
+        ParkEditors();
+    }
+    table_.clear();
+    syncView();
+}
+
+void ChannelGridEditor::loadGrid(const ChannelGrid& grid, int rows) {
+    table_.load(grid, rows);
+    syncView();
+}
+
+void ChannelGridEditor::applyCaptions(Language lang) {
+    language_ = lang;
+    QStringList headings;
+    for (int c = 0; c < kGridColumns; ++c) headings << Qs(Caption(HeadingId(c), lang));
+    MSFlexGrid1->setHorizontalHeaderLabels(headings);
+    DQTCombox->setItemText(0, Qs(NoneText(lang)));
+    for (int i = 0; i < 3; ++i) PowerCombo->setItemText(i, Qs(PowerText(i, lang)));
+    RxSigCombox->setItemText(0, Qs(NoneText(lang)));
+    TxSigCombox->setItemText(0, Qs(NoneText(lang)));
+    fitGridSize();
+}
+
+// Wide enough for the headings and cell texts of both languages with an editor's drop-down button.
+void ChannelGridEditor::fitGridSize() {
+    const QFontMetrics fm(MSFlexGrid1->font());
+    const QFontMetrics hm(MSFlexGrid1->horizontalHeader()->font());
+    const int pad = 18;
+    const int comboExtra = DQTCombox->sizeHint().width() - fm.horizontalAdvance(DQTCombox->currentText());
+    auto widest = [&](std::initializer_list<QString> texts, const QFontMetrics& m) {
+        int w = 0;
+        for (const QString& t : texts) w = std::max(w, m.horizontalAdvance(t));
+        return w;
+    };
+    const QString samples[kGridColumns] = {"16", "400.00000", "400.00000", "D023N", "D023N", "Middle", "None", "None"};
+    int total = 0;
+    for (int c = 0; c < kGridColumns; ++c) {
+        const int heading = widest({Qs(Caption(HeadingId(c), Language::Chinese)),
+                                    Qs(Caption(HeadingId(c), Language::English))}, hm) + pad;
+        int content = fm.horizontalAdvance(samples[c]) + pad;
+        if (c >= grid_col::RxTone) content = std::max(content, fm.horizontalAdvance("高功率") + comboExtra);
+        const int w = std::max(heading, content);
+        MSFlexGrid1->setColumnWidth(c, w);
+        total += w;
+    }
+    const int rowHeight = std::max({fm.height() + 10, DQTCombox->sizeHint().height(), FrequencyTxt->sizeHint().height()});
+    MSFlexGrid1->verticalHeader()->setDefaultSectionSize(rowHeight);
+    MSFlexGrid1->verticalHeader()->setMinimumSectionSize(rowHeight);
+    for (int r = 0; r < kGridRows - 1; ++r) MSFlexGrid1->setRowHeight(r, rowHeight);
+    MSFlexGrid1->horizontalHeader()->setStretchLastSection(true);
+    const int frame = 2 * MSFlexGrid1->frameWidth();
+    MSFlexGrid1->setMinimumSize(total + frame,
+                                MSFlexGrid1->horizontalHeader()->sizeHint().height() + rowHeight * (kGridRows - 1) + frame);
+}
+
+void ChannelGridEditor::syncView() {
+    for (int r = 1; r < kGridRows; ++r)
+        for (int c = 1; c < kGridColumns; ++c) {
+            QTableWidgetItem* item = MSFlexGrid1->item(r - 1, c);
+            const QString t = Qs(table_.text(r, c));
+            if (item->text() != t) item->setText(t);
+        }
+    syncCurrent();
+}
+
+void ChannelGridEditor::syncCurrent() {
+    syncing_ = true;
+    MSFlexGrid1->setCurrentCell(table_.row() - 1, table_.column());
+    syncing_ = false;
+}
+
+CellEditor ChannelGridEditor::editorOf(const QWidget* w) const {
+    // Popups of an editor (its drop-down list) are its children.
+    for (; w; w = w->parentWidget()) {
+        if (w == FrequencyTxt) return CellEditor::Frequency;
+        if (w == DQTCombox) return CellEditor::Tone;
+        if (w == PowerCombo) return CellEditor::Power;
+        if (w == RxSigCombox) return CellEditor::RxSignal;
+        if (w == TxSigCombox) return CellEditor::TxSignal;
+    }
+    return CellEditor::None;
+}
+
+QWidget* ChannelGridEditor::editorWidget(CellEditor which) const {
+    switch (which) {
+    case CellEditor::Frequency: return FrequencyTxt;
+    case CellEditor::Tone: return DQTCombox;
+    case CellEditor::Power: return PowerCombo;
+    case CellEditor::RxSignal: return RxSigCombox;
+    case CellEditor::TxSignal: return TxSigCombox;
+    case CellEditor::None: break;
+    }
+    return nullptr;
+}
+
+QWidget* ChannelGridEditor::openEditor() const {
+    QWidget* e = editorWidget(active_);
+    return e && e->isVisible() ? e : nullptr;
+}
+
+// An editor that is hidden hands the keyboard back to the grid, not to whatever control is next.
+void ChannelGridEditor::hideEditor(QWidget* editor) {
+    Walk w(walking_);
+    if (editor == DQTCombox) DQTCombox->completer()->popup()->hide();
+    if (editor->hasFocus() && MSFlexGrid1->isVisible()) MSFlexGrid1->setFocus(Qt::OtherFocusReason);
+    editor->hide();
+}
+
+void ChannelGridEditor::ParkEditors() {
+    for (CellEditor e : {CellEditor::Frequency, CellEditor::Tone, CellEditor::Power, CellEditor::RxSignal,
+                         CellEditor::TxSignal})
+        hideEditor(editorWidget(e));
+    active_ = CellEditor::None;
+}
+
+void ChannelGridEditor::placeEditor() {
+    if (QWidget* e = openEditor())
+        e->setGeometry(MSFlexGrid1->visualRect(MSFlexGrid1->model()->index(editRow_ - 1, editColumn_)));
+}
+
+void ChannelGridEditor::ShowCellEditor() {
+    Walk w(walking_);
+    const CellEditor which = EditorForColumn(table_.column());
+    QWidget* target = editorWidget(which);
+    for (CellEditor e : {CellEditor::Frequency, CellEditor::Tone, CellEditor::Power, CellEditor::RxSignal,
+                         CellEditor::TxSignal})
+        if (editorWidget(e) != target && editorWidget(e)->isVisible()) hideEditor(editorWidget(e));
+    syncCurrent();
+    active_ = which;
+    if (!target) return;
+    editRow_ = table_.row();
+    editColumn_ = table_.column();
+    const QString cell = Qs(table_.text(editRow_, editColumn_));
+    switch (which) {
+    case CellEditor::Frequency:
+        FrequencyTxt->setText(cell);
+        FrequencyTxt->selectAll();
+        break;
+    case CellEditor::Tone:
+        DQTCombox->completer()->popup()->hide();
+        DQTCombox->setCurrentIndex(DQTCombox->findText(cell));
+        DQTCombox->setEditText(cell);
+        DQTCombox->lineEdit()->selectAll();
+        break;
+    default: {
+        auto* combo = static_cast<QComboBox*>(target);
+        combo->setCurrentIndex(combo->findText(cell)); // an empty cell shows an empty box
+        break;
+    }
+    }
+    target->show();
+    target->raise();
+    placeEditor();
+    target->setFocus(Qt::OtherFocusReason);
+}
+
+void ChannelGridEditor::commitOpenEditor() {
+    if (openEditor()) validate(active_);
+}
+
+void ChannelGridEditor::validate(CellEditor which) {
+    Walk w(walking_);
+    table_.setCurrent(editRow_, editColumn_);
+    switch (which) {
+    case CellEditor::Frequency: table_.commitFrequency(Std(FrequencyTxt->text()), language_); break;
+    case CellEditor::Tone: table_.commitTone(Std(DQTCombox->currentText()), false, language_); break;
+    case CellEditor::Power: table_.commitChoice(Std(PowerCombo->currentText())); break;
+    case CellEditor::RxSignal: table_.commitChoice(Std(RxSigCombox->currentText())); break;
+    case CellEditor::TxSignal: table_.commitChoice(Std(TxSigCombox->currentText())); break;
+    case CellEditor::None: return;
+    }
+    ParkEditors();
+    syncView();
+}
+
+// An editor commits through losing the focus only when the focus goes to a control that is not one of
+// the in-place editors; moves made by Enter and the arrows are the editors' own and never commit twice.
+void ChannelGridEditor::onFocusChanged(QWidget* old, QWidget* now) {
+    // Another window taking the focus (a message box, another program) is not leaving the editor.
+    if (walking_ || !now || !old || now->window() != old->window()) return;
+    const CellEditor left = editorOf(old);
+    if (left == CellEditor::None || left != active_ || editorOf(now) != CellEditor::None) return;
+    validate(left);
+}
+
+void ChannelGridEditor::MSFlexGrid1_Click(int viewRow, int viewColumn) {
+    table_.setCurrent(viewRow + 1, viewColumn);
+    // A new channel always starts with its receive frequency.
+    if (table_.rowEmpty(table_.row())) table_.setCurrent(table_.row(), grid_col::RxFreq);
+    ShowCellEditor();
+}
+
+bool ChannelGridEditor::MSFlexGrid1_KeyPress(QKeyEvent* e) {
+    if (IsEnter(e)) {
+        // As with a click: on an empty row only the receive frequency can start a channel.
+        if (table_.rowEmpty(table_.row()) && table_.column() != grid_col::Number)
+            table_.setCurrent(table_.row(), grid_col::RxFreq);
+        ShowCellEditor();
+        return true;
+    }
+    if (e->key() == Qt::Key_Escape) {
+        ParkEditors();
+        return true;
+    }
+    return false;
+}
+
+bool ChannelGridEditor::FrequencyTxt_KeyPress(QKeyEvent* e) {
+    if (IsEnter(e)) {
+        Walk w(walking_);
+        table_.setCurrent(editRow_, editColumn_);
+        table_.commitFrequency(Std(FrequencyTxt->text()), language_);
+        table_.advanceCell();
+        syncView();
+        ShowCellEditor();
+        return true;
+    }
+    if (e->key() == Qt::Key_Escape) {
+        hideEditor(FrequencyTxt);
+        return true;
+    }
+    if (e->key() == Qt::Key_Up || e->key() == Qt::Key_Down) {
+        Walk w(walking_);
+        const int fromRow = editRow_;
+        table_.setCurrent(editRow_, editColumn_);
+        table_.commitFrequency(Std(FrequencyTxt->text()), language_);
+        table_.stepVertical(fromRow, e->key() == Qt::Key_Down);
+        syncView();
+        ShowCellEditor();
+        return true;
+    }
+    const char32_t c = TypedChar(e);
+    if (c == 0) return false;
+    return !AcceptFrequencyKey(c);
+}
+
+void ChannelGridEditor::OpenToneList() {
+    QCompleter* completer = DQTCombox->completer();
+    completer->setCompletionPrefix(DQTCombox->currentText());
+    completer->complete();
+}
+
+bool ChannelGridEditor::DQTCombox_KeyPress(QKeyEvent* e) {
+    if (IsEnter(e)) {
+        Walk w(walking_);
+        table_.setCurrent(editRow_, editColumn_);
+        table_.commitTone(Std(DQTCombox->currentText()), true, language_);
+        hideEditor(DQTCombox);
+        table_.advanceCell();
+        syncView();
+        ShowCellEditor();
+        return true;
+    }
+    if (e->key() == Qt::Key_Escape) {
+        hideEditor(DQTCombox);
+        return true;
+    }
+    const char32_t c = TypedChar(e);
+    if (c == 0) return false;
+    OpenToneList();
+    const auto kept = FilterToneKey(c);
+    if (!kept) return true;
+    if (*kept != c) {
+        const QString raised = QString::fromUcs4(&*kept, 1);
+        QKeyEvent upper(QEvent::KeyPress, e->key(), e->modifiers() | Qt::ShiftModifier, raised);
+        static_cast<HookComboBox*>(DQTCombox)->passKey(&upper);
+        return true;
+    }
+    return false;
+}
+
+bool ChannelGridEditor::ChoiceCombo_KeyPress(QComboBox* editor, QKeyEvent* e) {
+    if (IsEnter(e)) {
+        Walk w(walking_);
+        table_.setCurrent(editRow_, editColumn_);
+        table_.commitChoice(Std(editor->currentText()));
+        table_.advanceCell();
+        syncView();
+        ShowCellEditor();
+        return true;
+    }
+    if (e->key() == Qt::Key_Escape) {
+        hideEditor(editor);
+        return true;
+    }
+    return false;
+}
+
+} // namespace zr

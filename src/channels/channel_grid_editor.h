@@ -1,0 +1,80 @@
+// The channel grid MSFlexGrid1 with its five in-place editors. The grid only shows a ChannelTable;
+// each key and click is handed to the table's rules and the view follows.
+#pragma once
+
+#include <QWidget>
+
+#include "channels/channel_table.h"
+
+class QComboBox;
+class QLineEdit;
+class QTableWidget;
+class QKeyEvent;
+
+namespace zr {
+
+class ChannelGridEditor : public QWidget {
+    Q_OBJECT
+public:
+    explicit ChannelGridEditor(QWidget* parent = nullptr);
+
+    // Controls (object names as the members).
+    QTableWidget* MSFlexGrid1;
+    QLineEdit* FrequencyTxt;
+    QComboBox* DQTCombox;
+    QComboBox* PowerCombo;
+    QComboBox* RxSigCombox;
+    QComboBox* TxSigCombox;
+
+    // Cell texts by grid position: row 0 headings, column 0 channel numbers.
+    QString text(int row, int column) const;
+    void setText(int row, int column, const QString& text);
+    int row() const { return table_.row(); }
+    int column() const { return table_.column(); }
+    void setCurrentCell(int row, int column);
+    const ChannelTable& table() const { return table_; }
+
+    // Rows 1-16, columns 1-7 emptied (editors parked without writing).
+    void ClearChannelGrid();
+    void loadGrid(const ChannelGrid& grid, int rows);
+    ChannelGrid grid() const { return table_.grid(); }
+
+    // Headings, the language-dependent list entries, and the language new channels are filled in.
+    void applyCaptions(Language lang);
+    Language language() const { return language_; }
+
+    // The editor routines of the grid.
+    void ShowCellEditor();
+    void ParkEditors();
+    // Writes an open editor's text into its cell as leaving it would (before encoding, so that a
+    // value still being typed is not lost when a menu starts a write or save).
+    void commitOpenEditor();
+    // The editor currently laid over a cell, or nullptr.
+    QWidget* openEditor() const;
+
+private:
+    void MSFlexGrid1_Click(int viewRow, int viewColumn);
+    bool MSFlexGrid1_KeyPress(QKeyEvent* e);
+    bool FrequencyTxt_KeyPress(QKeyEvent* e);
+    bool DQTCombox_KeyPress(QKeyEvent* e);
+    bool ChoiceCombo_KeyPress(QComboBox* editor, QKeyEvent* e);
+    void OpenToneList();
+    void validate(CellEditor which);
+    void onFocusChanged(QWidget* old, QWidget* now);
+    CellEditor editorOf(const QWidget* w) const;
+    QWidget* editorWidget(CellEditor which) const;
+    void hideEditor(QWidget* editor);
+    void placeEditor();
+    void syncView();
+    void syncCurrent();
+    void fitGridSize();
+
+    ChannelTable table_;
+    Language language_ = Language::Chinese;
+    CellEditor active_ = CellEditor::None;
+    int editRow_ = 1, editColumn_ = 1;
+    bool walking_ = false; // focus moves made by the editors themselves never validate
+    bool syncing_ = false;
+};
+
+} // namespace zr
