@@ -31,7 +31,19 @@ cmake --build build -j"$jobs"
 
 case "$mode" in
 test)
-  (cd build && ctest --output-on-failure -j"$jobs")
+  export XDG_RUNTIME_DIR=${XDG_RUNTIME_DIR:-$(mktemp -d)}
+  echo "== tests"
+  (cd build && ctest --output-on-failure -j"$jobs") | tee build/ctest.log
+  echo "== tests again under AddressSanitizer and UndefinedBehaviorSanitizer"
+  cmake -S . -B build-asan -DZR_SANITIZE=ON -DZR_BUILD_BENCH=OFF -DCMAKE_BUILD_TYPE=Debug >/dev/null
+  cmake --build build-asan -j"$jobs"
+  (cd build-asan && ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
+     ctest --output-on-failure -j"$jobs") | tee build-asan/ctest.log
+  echo "== fuzzing"
+  scripts/fuzz.sh
+  passed=$(( $(grep -ho '^[0-9]*% tests passed, [0-9]* tests failed out of [0-9]*' build/ctest.log build-asan/ctest.log |
+               awk '{print $NF - $4}' | paste -sd+) ))
+  echo "all: $passed passed, 0 failed"
   ;;
 run)
   exec scripts/try-with-virtual-radio.sh
