@@ -1,0 +1,93 @@
+// zrsim as a program: its options, its device, its memory saved on exit.
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <fcntl.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include "link/commands.h"
+#include "link/frame.h"
+#include "sim_process.h"
+
+namespace {
+
+// Sends one frame on the device and collects what comes back within the time given.
+std::vector<uint8_t> Exchange(const QString& path, const std::vector<uint8_t>& frame, size_t expect) {
+    const int fd = ::open(path.toLocal8Bit().constData(), O_RDWR | O_NOCTTY);
+    if (fd < 0) return {};
+    termios tio{};
+    ::tcgetattr(fd, &tio);
+    ::cfmakeraw(&tio);
+    ::tcsetattr(fd, TCSANOW, &tio);
+    [[maybe_unused]] auto n = ::write(fd, frame.data(), frame.size());
+    std::vector<uint8_t> got;
+    uint8_t buf[256];
+    while (got.size() < expect) {
+        fd_set set;
+        FD_ZERO(&set);
+        FD_SET(fd, &set);
+        timeval tv{2, 0};
+        if (::select(fd + 1, &set, nullptr, nullptr, &tv) <= 0) break;
+        const ssize_t r = ::read(fd, buf, sizeof buf);
+        if (r <= 0) break;
+        got.insert(got.end(), buf, buf + r);
+    }
+    ::close(fd);
+    return got;
+}
+
+} // namespace
+
+TEST(Zrsim, AnswersOnItsDeviceAndSavesItsMemoryOnTerm) {
+    QTemporaryDir dir;
+    const QString link = dir.filePath("radio"), saved = dir.filePath("saved.Rox");
+    SimProcess sim({"--save", saved, "--link", link});
+    ASSERT_TRUE(sim.path().startsWith("/dev/pts/")) << sim.path().toStdString();
+    EXPECT_EQ(QFileInfo(link).symLinkTarget(), sim.path());
+
+    // A block write through the link, as a host at 1200 baud would send it (two exchanges: the device
+    // may be opened and closed between them, as the programs do).
+    const auto start = zr::FrameBytes(zr::CommandText(zr::Command::StartProgram));
+    EXPECT_EQ(Exchange(link, start, 26).size(), 26u);
+    const std::string data(32, 'A');
+    const auto write = zr::FrameBytes(zr::CommandText(zr::Command::ProgramWrite, 127, data));
+    EXPECT_EQ(Exchange(sim.path(), write, 47 + 13).size(), 60u);
+
+    EXPECT_EQ(sim.Terminate(), 0);
+    EXPECT_FALSE(QFileInfo::exists(link));
+    QFile f(saved);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray text = f.readAll();
+    ASSERT_EQ(text.size(), 1026);
+    EXPECT_EQ(text.mid(992, 32), QByteArray(32, 'A'));
+    EXPECT_TRUE(text.endsWith("\r\n"));
+}
+
+TEST(Zrsim, PacesAtTheLineSpeed) {
+    SimProcess sim({});
+    const auto start = zr::FrameBytes(zr::CommandText(zr::Command::StartProgram));
+    QElapsedTimer t;
+    t.start();
+    EXPECT_EQ(Exchange(sim.path(), start, 26).size(), 26u);
+    // 26 characters of 10 bits at 1200 baud: 217 ms.
+    EXPECT_GE(t.elapsed(), 200);
+}
+
+TEST(Zrsim, RefusesBadOptionsAndFiles) {
+    QTemporaryDir dir;
+    auto run = [](const QStringList& args) {
+        QProcess p;
+        p.start(QStringLiteral(ZR_BINARY_DIR "/src/sim/zrsim"), args);
+        p.waitForFinished(5000);
+        return p.exitCode();
+    };
+    EXPECT_EQ(run({"--latency"}), 2);
+    EXPECT_EQ(run({"--bogus"}), 2);
+    EXPECT_EQ(run({"--save", dir.filePath("x.txt")}), 2);
+    EXPECT_EQ(run({"--image", dir.filePath("missing.Pex")}), 1);
+    EXPECT_EQ(run({"--help"}), 0);
+}
