@@ -34,7 +34,13 @@ Sections ReadDistinguish(std::string_view memoryText) {
     int count = 0;
     if (signallingStart % 2 == 0) count = ByteAt(t, int(signallingStart / 2) + 1).value_or(0);
     s.signallingCount = count > kMaxSignalling ? kMaxSignalling : count;
-    const size_t signallingChars = 2 * (kSectionHeadBytes + kSignallingRecordBytes * size_t(s.signallingCount));
+    size_t signallingChars = 2 * (kSectionHeadBytes + kSignallingRecordBytes * size_t(s.signallingCount));
+    // With no entry enabled the section is left out and fill follows the channels. Fill is not a
+    // section: taking it for three entries would seal a checksum into the fill at the next encode.
+    if (Mid(t, signallingStart, 4) == "FFFF") {
+        s.signallingCount = 0;
+        signallingChars = 0;
+    }
     s.signalling = Mid(t, signallingStart, signallingChars);
     s.tail = Mid(t, signallingStart + signallingChars, std::string_view::npos);
     return s;
@@ -103,7 +109,7 @@ ChecksumReport CheckImage(std::string_view memoryText) {
     r.alignment = sums(s.alignment);
     r.options = sums(s.options);
     r.channel = sums(s.channel);
-    r.signalling = sums(s.signalling);
+    r.signalling = s.signalling.empty() || sums(s.signalling);
     r.image = s.imageText.size() == size_t(kImageDigits) && sums(s.imageText);
     const size_t offset =
         (s.identity.size() + s.alignment.size() + s.options.size() + s.banner.size() + s.channel.size()) / 2;

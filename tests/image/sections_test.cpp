@@ -87,3 +87,16 @@ TEST(Sections, ShortAndMalformedTextsDoNotFail) {
         (void)FormatImageLines(text, 40);
     }
 }
+
+TEST(Sections, FillWhereTheSignallingHeadWouldBeIsNoSection) {
+    Sections s = ReadDistinguish(DefaultImage());
+    s.signalling.clear();
+    s.signallingCount = 0;
+    const std::string img = AssembleImage(s);
+    const Sections back = ReadDistinguish(img);
+    EXPECT_EQ(back.signallingCount, 0);
+    EXPECT_TRUE(back.signalling.empty());
+    EXPECT_TRUE(CheckImage(img).allHold());
+    Sections again = back;
+    EXPECT_EQ(AssembleImage(again), img) << "sealing must not write into the fill";
+}

@@ -58,10 +58,11 @@ TEST(SignallingInImage, NoSlotLeavesNoSection) {
     s.signallingCount = b.count;
     const std::string memory = AssembleImage(s);
     const ChecksumReport report = CheckImage(memory);
-    EXPECT_TRUE(report.channel && report.image && report.signallingAddress);
-    // The fill follows the channels directly: read back, its FF head counts as three unused records.
+    EXPECT_TRUE(report.allHold());
+    // The fill follows the channels directly and reads back as no section at all.
     const Sections read = ReadDistinguish(memory);
-    EXPECT_EQ(read.signalling, std::string(144, 'F'));
+    EXPECT_EQ(read.signalling, "");
+    EXPECT_EQ(read.signallingCount, 0);
     SignallingList reopened(read.signallingCount, read.signalling);
     for (int i = 0; i < 3; ++i) EXPECT_FALSE(reopened.slot(i).enabled);
     EXPECT_EQ(reopened.build(), SignallingBlock{});
