@@ -1,0 +1,71 @@
+// A Prompter for widget tests: records every box a window shows and answers from a script.
+#pragma once
+
+#include <deque>
+#include <optional>
+#include <vector>
+
+#include <QString>
+#include <QStringList>
+
+#include "app/prompter.h"
+
+namespace zr::test {
+
+class FakePrompter : public Prompter {
+public:
+    enum class Kind { Message, Question, Input, OpenFile, SaveFile };
+    struct Shown {
+        Kind kind;
+        QString text;
+        PromptIcon icon = PromptIcon::None;
+        QString title;
+    };
+
+    std::vector<Shown> shown;
+    // Answers to questions in order; once used up, defaultAnswer.
+    std::deque<bool> answers;
+    bool defaultAnswer = true;
+    // Answers to input boxes (nullopt = Cancel); once used up, Cancel.
+    std::deque<std::optional<QString>> inputs;
+    // File names the dialogs return (empty = cancelled), and the filter entry they report.
+    QString openName, saveName, selectedFilter;
+
+    void message(QWidget*, const QString& text, PromptIcon icon, const QString& title = {}) override {
+        shown.push_back({Kind::Message, text, icon, title});
+    }
+    bool question(QWidget*, const QString& text, PromptIcon icon, const QString& title = {}) override {
+        shown.push_back({Kind::Question, text, icon, title});
+        if (answers.empty()) return defaultAnswer;
+        const bool a = answers.front();
+        answers.pop_front();
+        return a;
+    }
+    std::optional<QString> inputText(QWidget*, const QString& prompt, const QString& title = {}) override {
+        shown.push_back({Kind::Input, prompt, PromptIcon::None, title});
+        if (inputs.empty()) return std::nullopt;
+        auto a = inputs.front();
+        inputs.pop_front();
+        return a;
+    }
+    QString openFileName(QWidget*, const QString& filter, QString* selected = nullptr) override {
+        shown.push_back({Kind::OpenFile, filter});
+        if (selected) *selected = selectedFilter;
+        return openName;
+    }
+    QString saveFileName(QWidget*, const QString& filter, QString* selected = nullptr) override {
+        shown.push_back({Kind::SaveFile, filter});
+        if (selected) *selected = selectedFilter;
+        return saveName;
+    }
+
+    // Texts of everything shown, in order.
+    QStringList texts() const {
+        QStringList t;
+        for (const auto& s : shown) t << s.text;
+        return t;
+    }
+    void clear() { shown.clear(); }
+};
+
+} // namespace zr::test

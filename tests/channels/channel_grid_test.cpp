@@ -1,0 +1,235 @@
+// The channel grid on the real main window, driven by mouse and keyboard.
+#include <QApplication>
+#include <QComboBox>
+#include <QCompleter>
+#include <QLineEdit>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include "app/fake_prompter.h"
+#include "app/torv.h"
+#include "channels/channel_grid_editor.h"
+
+namespace zr {
+namespace {
+
+class GridTest : public ::testing::Test {
+protected:
+    test::FakePrompter prompter;
+    TORV w{prompter};
+    ChannelGridEditor& g = *w.channelGrid();
+
+    void SetUp() override {
+        w.SSTab1->setCurrentIndex(1);
+        w.show();
+        w.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    }
+
+    void click(int row, int column) {
+        QTableWidget* t = g.MSFlexGrid1;
+        const QRect r = t->visualRect(t->model()->index(row - 1, column));
+        QTest::mouseClick(t->viewport(), Qt::LeftButton, {}, r.center());
+    }
+    QWidget* focus() const { return QApplication::focusWidget(); }
+    void type(const QString& text) { QTest::keyClicks(focus(), text); }
+    void key(Qt::Key k) { QTest::keyClick(focus(), k); }
+    // The open editor lies over (row, column) and has the keyboard.
+    void expectEditorAt(QWidget* editor, int row, int column) {
+        EXPECT_EQ(g.openEditor(), editor);
+        EXPECT_EQ(focus(), editor);
+        EXPECT_EQ(g.row(), row);
+        EXPECT_EQ(g.column(), column);
+        QTableWidget* t = g.MSFlexGrid1;
+        EXPECT_EQ(editor->geometry(), t->visualRect(t->model()->index(row - 1, column)));
+    }
+    // A channel as typing its receive frequency makes it.
+    void addChannel(int row, const QString& mhz) {
+        click(row, 1);
+        g.FrequencyTxt->setText(mhz);
+        key(Qt::Key_Return);
+    }
+    QStringList rowTexts(int row) const {
+        QStringList t;
+        for (int c = 1; c <= 7; ++c) t << g.text(row, c);
+        return t;
+    }
+};
+
+TEST_F(GridTest, TypingAFrequencyOnAnEmptyRowMakesANewChannel) {
+    click(3, 5); // any column of an empty row opens the receive frequency
+    expectEditorAt(g.FrequencyTxt, 3, 1);
+    type("1a0,0"); // letters and commas are dropped
+    EXPECT_EQ(g.FrequencyTxt->text(), "100");
+    key(Qt::Key_Return);
+    EXPECT_EQ(rowTexts(3), (QStringList{"136.00000", "136.00000", "无", "无", "高功率", "无", "无"}));
+    expectEditorAt(g.FrequencyTxt, 3, 2);
+    EXPECT_EQ(g.FrequencyTxt->selectedText(), "136.00000");
+}
+
+TEST_F(GridTest, TheFrequencyEditorNormalisesWhatIsTyped) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"250", "174.00000"}, {"178", "178.00000"}, {"320", "400.00000"}, {"520", "520.00000"},
+        {"600", "470.00000"}, {"135.6", "135.60000"}, {"136.0134", "136.01250"}, {"438.0188", "438.01875"},
+        {"435.0031", "435.00000"}, {"146.52", "146.52000"}};
+    for (auto [typed, cell] : cases) {
+        click(1, 1);
+        g.FrequencyTxt->clear();
+        type(typed);
+        key(Qt::Key_Return);
+        EXPECT_EQ(g.text(1, 1), cell) << typed;
+    }
+}
+
+TEST_F(GridTest, EnterWalksTheChannelAndWrapsFromChannel16ToChannel1) {
+    addChannel(1, "145");
+    addChannel(16, "146");
+    click(16, 1);
+    for (int c = 2; c <= 7; ++c) {
+        key(Qt::Key_Return);
+        ASSERT_EQ(g.column(), c);
+        ASSERT_EQ(g.row(), 16);
+    }
+    key(Qt::Key_Return);
+    expectEditorAt(g.FrequencyTxt, 1, 1);
+    // Leaving each editor by Enter wrote each cell back unchanged, never into the next cell.
+    EXPECT_EQ(rowTexts(16), (QStringList{"146.00000", "146.00000", "无", "无", "高功率", "无", "无"}));
+}
+
+TEST_F(GridTest, UpAndDownCommitAndWrapToColumnOne) {
+    addChannel(1, "145");
+    addChannel(16, "146");
+    click(16, 2);
+    g.FrequencyTxt->setText("147.5");
+    key(Qt::Key_Down);
+    EXPECT_EQ(g.text(16, 2), "147.50000");
+    expectEditorAt(g.FrequencyTxt, 1, 1);
+    key(Qt::Key_Up);
+    expectEditorAt(g.FrequencyTxt, 16, 1);
+    EXPECT_EQ(g.text(1, 1), "145.00000");
+}
+
+TEST_F(GridTest, ClearingTheReceiveFrequencyDeletesTheChannel) {
+    for (int r : {1, 2, 3, 16}) addChannel(r, "145");
+    click(2, 1);
+    g.FrequencyTxt->clear();
+    key(Qt::Key_Return);
+    EXPECT_EQ(rowTexts(2), QStringList(7, QString()));
+    expectEditorAt(g.FrequencyTxt, 3, 1);
+
+    click(16, 1);
+    key(Qt::Key_Backspace);
+    key(Qt::Key_Return);
+    EXPECT_TRUE(g.table().rowEmpty(16));
+    expectEditorAt(g.FrequencyTxt, 1, 1);
+
+    // An empty transmit frequency is not a deletion.
+    click(3, 2);
+    key(Qt::Key_Backspace);
+    key(Qt::Key_Return);
+    EXPECT_EQ(g.text(3, 2), "");
+    EXPECT_EQ(g.text(3, 5), "高功率");
+}
+
+TEST_F(GridTest, EnterWithAnEmptyEditorOnAnEmptyRowMovesDown) {
+    click(5, 1);
+    key(Qt::Key_Return);
+    expectEditorAt(g.FrequencyTxt, 6, 1);
+    EXPECT_TRUE(g.table().rowEmpty(5));
+}
+
+TEST_F(GridTest, ToneEditorFiltersKeysFollowsReceiveToneAndFillsNone) {
+    addChannel(1, "145");
+    click(1, 3);
+    expectEditorAt(g.DQTCombox, 1, 3);
+    key(Qt::Key_Backspace);
+    type("dx023n");
+    EXPECT_EQ(g.DQTCombox->currentText(), "D023N");
+    EXPECT_TRUE(g.DQTCombox->completer()->popup()->isVisible()); // the list drops down while typing
+    key(Qt::Key_Return);
+    EXPECT_EQ(g.text(1, 3), "D023N");
+    EXPECT_EQ(g.text(1, 4), "D023N");
+    expectEditorAt(g.DQTCombox, 1, 4);
+    EXPECT_FALSE(g.DQTCombox->completer()->popup()->isVisible());
+
+    type("67");
+    key(Qt::Key_Return);
+    EXPECT_EQ(g.text(1, 4), "67.0");
+    EXPECT_EQ(g.text(1, 3), "D023N"); // the transmit tone leaves the receive tone alone
+    expectEditorAt(g.PowerCombo, 1, 5);
+
+    click(1, 3);
+    key(Qt::Key_Backspace);
+    key(Qt::Key_Return);
+    EXPECT_EQ(g.text(1, 3), "无");
+    EXPECT_EQ(g.text(1, 4), "无");
+}
+
+TEST_F(GridTest, ListEditorsTakeTheChosenEntry) {
+    addChannel(1, "145");
+    click(1, 5);
+    expectEditorAt(g.PowerCombo, 1, 5);
+    key(Qt::Key_Down);
+    key(Qt::Key_Down);
+    key(Qt::Key_Return);
+    EXPECT_EQ(g.text(1, 5), "低功率");
+    expectEditorAt(g.RxSigCombox, 1, 6);
+    key(Qt::Key_Down);
+    key(Qt::Key_Return);
+    EXPECT_EQ(g.text(1, 6), "01");
+    expectEditorAt(g.TxSigCombox, 1, 7);
+}
+
+TEST_F(GridTest, EscapeWritesNothingAndLeavingForAnotherControlCommits) {
+    addChannel(1, "145");
+    click(1, 1);
+    g.FrequencyTxt->setText("150");
+    key(Qt::Key_Escape);
+    EXPECT_EQ(g.openEditor(), nullptr);
+    EXPECT_EQ(g.text(1, 1), "145.00000");
+    EXPECT_EQ(focus(), g.MSFlexGrid1);
+
+    click(1, 2);
+    g.FrequencyTxt->setText("151.0031");
+    w.Model->setFocus(Qt::MouseFocusReason);
+    EXPECT_EQ(g.text(1, 2), "151.00000");
+    EXPECT_EQ(g.text(1, 1), "145.00000");
+    EXPECT_EQ(g.openEditor(), nullptr);
+
+    // Clicking another cell commits the open editor to its own cell first.
+    click(1, 3);
+    g.DQTCombox->setEditText("D025I");
+    click(1, 1);
+    EXPECT_EQ(g.text(1, 3), "D025I");
+    EXPECT_EQ(g.text(1, 4), "无"); // leaving does not copy to the transmit tone
+    expectEditorAt(g.FrequencyTxt, 1, 1);
+}
+
+TEST_F(GridTest, EnterOnTheGridOpensTheEditorAndEscapeParksIt) {
+    addChannel(2, "145");
+    g.MSFlexGrid1->setFocus();
+    g.setCurrentCell(2, 5);
+    QTest::keyClick(g.MSFlexGrid1, Qt::Key_Return);
+    expectEditorAt(g.PowerCombo, 2, 5);
+    g.MSFlexGrid1->setFocus();
+    QTest::keyClick(g.MSFlexGrid1, Qt::Key_Escape);
+    EXPECT_EQ(g.openEditor(), nullptr);
+    // On an empty row only the receive frequency can start a channel.
+    g.setCurrentCell(4, 6);
+    QTest::keyClick(g.MSFlexGrid1, Qt::Key_Return);
+    expectEditorAt(g.FrequencyTxt, 4, 1);
+}
+
+TEST_F(GridTest, AValueStillBeingTypedIsEncoded) {
+    addChannel(1, "145");
+    click(1, 1);
+    g.FrequencyTxt->setText("146.52");
+    ASSERT_TRUE(w.encodeImage());
+    ASSERT_TRUE(w.decodeImage());
+    EXPECT_EQ(g.text(1, 1), "146.52000");
+}
+
+} // namespace
+} // namespace zr
