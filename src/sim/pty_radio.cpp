@@ -5,6 +5,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <termios.h>
 #include <unistd.h>
 #include <vector>
@@ -77,6 +78,9 @@ void PtyRadio::WriteDue() {
 }
 
 void PtyRadio::run() {
+    // Wake on the due time of each character, not up to 50 us later (the default slack): the host's
+    // next step waits for the last byte.
+    ::prctl(PR_SET_TIMERSLACK, 1UL);
     uint8_t buf[4096];
     for (;;) {
         WriteDue();
