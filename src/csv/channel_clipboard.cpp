@@ -1,0 +1,116 @@
+#include "csv/channel_clipboard.h"
+
+#include <algorithm>
+
+#include "csv/channel_values.h"
+#include "csv/delimited_text.h"
+
+namespace zr {
+
+namespace {
+
+bool NamesCsvColumns(const TextRecord& first) {
+    bool location = false, frequency = false;
+    for (const auto& f : first.fields) {
+        const std::string_view t = Trimmed(f);
+        location |= t == "Location";
+        frequency |= t == "Frequency";
+    }
+    return location && frequency;
+}
+
+// The seven cells of a pasted line; the reason when one cannot go into the radio.
+std::string RowFromCells(const std::vector<std::string>& c, Language lang, ChannelRow* row,
+                         std::vector<std::string>* notes) {
+    if (Trimmed(c[0]).empty()) {
+        *row = ChannelRow{};
+        return {};
+    }
+    const CellValue rx = FrequencyCell(c[0], Say(lang, "接收频率", "receive frequency"), lang);
+    if (!rx.ok()) return rx.error;
+    CellValue tx;
+    if (!Trimmed(c[1]).empty()) {
+        tx = FrequencyCell(c[1], Say(lang, "发射频率", "transmit frequency"), lang);
+        if (!tx.ok()) return tx.error;
+    }
+    const CellValue rxTone = ToneCell(c[2], Say(lang, "接收亚音", "receive tone"), lang);
+    if (!rxTone.ok()) return rxTone.error;
+    const CellValue txTone = ToneCell(c[3], Say(lang, "发射亚音", "transmit tone"), lang);
+    if (!txTone.ok()) return txTone.error;
+    int level = 0;
+    if (!Trimmed(c[4]).empty()) {
+        const auto named = PowerLevel(c[4]);
+        if (!named) return Say(lang, "功率 \"", "power \"") + std::string(Trimmed(c[4])) +
+                           Say(lang, "\" 不在功率列表中", "\" is not High, Middle or Low");
+        level = *named;
+    }
+    const CellValue rxSig = SignallingCell(c[5], Say(lang, "接收尾音", "receive signalling"), lang);
+    if (!rxSig.ok()) return rxSig.error;
+    const CellValue txSig = SignallingCell(c[6], Say(lang, "发射尾音", "transmit signalling"), lang);
+    if (!txSig.ok()) return txSig.error;
+    for (const CellValue* v : {&rx, static_cast<const CellValue*>(&tx)})
+        if (!v->note.empty()) notes->push_back(v->note);
+    *row = ChannelRow{rx.cell, tx.cell, rxTone.cell, txTone.cell, PowerText(level, lang), rxSig.cell, txSig.cell};
+    return {};
+}
+
+} // namespace
+
+std::string CopyChannelRows(const ChannelGrid& grid, int first, int last) {
+    std::string out;
+    for (int i = std::max(first, 1); i <= std::min(last, kMaxChannels); ++i) {
+        const ChannelRow& r = grid[size_t(i - 1)];
+        out += JoinRecord({std::to_string(i), r.rxFreq, r.txFreq, r.rxTone, r.txTone, r.power, r.rxSignal, r.txSignal},
+                          '\t');
+    }
+    return out;
+}
+
+ChannelPaste PasteChannelRows(std::string_view text, int at, Language lang) {
+    ChannelPaste out;
+    DelimitedText parsed = ParseDelimited(text, '\t');
+    std::erase_if(parsed.records, [](const TextRecord& r) { return r.fields.size() == 1 && r.blank(); });
+    if (parsed.records.empty()) {
+        out.error = Say(lang, "剪贴板中没有信道行", "the clipboard holds no channel rows");
+        return out;
+    }
+    if (NamesCsvColumns(parsed.records.front())) {
+        ChannelImport list = ImportChannelsCsv(text, lang, '\t');
+        out.error = std::move(list.error);
+        for (int i = 1; i <= kMaxChannels; ++i)
+            if (list.given[size_t(i - 1)]) out.rows.emplace_back(i, std::move(list.grid[size_t(i - 1)]));
+        out.rejected = std::move(list.rejected);
+        out.notes = std::move(list.notes);
+        return out;
+    }
+    int channel = at;
+    for (TextRecord& record : parsed.records) {
+        const int target = channel++;
+        RejectedRow rejected{record.line, {}, {}};
+        const std::string where = Say(lang, "信道 ", "channel ") + std::to_string(target) + ": ";
+        auto& f = record.fields;
+        if (f.size() == 8) f.erase(f.begin());
+        if (f.size() != 7) {
+            rejected.reason = Say(lang, "应为 7 列信道数据（或连同信道号 8 列），实为 ",
+                                  "expected the 7 channel columns (or 8 with the channel number), found ") +
+                              std::to_string(record.fields.size());
+        } else if (target < 1 || target > kMaxChannels) {
+            rejected.reason = Say(lang, "没有信道 ", "there is no channel ") + std::to_string(target) +
+                              Say(lang, "（对讲机有 16 个信道）", " (the radio has 16)");
+        } else {
+            ChannelRow row;
+            std::vector<std::string> notes;
+            const std::string why = RowFromCells(f, lang, &row, &notes);
+            if (why.empty()) {
+                out.rows.emplace_back(target, std::move(row));
+                for (auto& n : notes) out.notes.push_back(where + n);
+                continue;
+            }
+            rejected.reason = where + why;
+        }
+        out.rejected.push_back(std::move(rejected));
+    }
+    return out;
+}
+
+} // namespace zr

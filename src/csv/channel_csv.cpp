@@ -1,0 +1,400 @@
+#include "csv/channel_csv.h"
+
+#include <algorithm>
+#include <map>
+#include <optional>
+#include <set>
+
+#include "csv/channel_values.h"
+#include "csv/delimited_text.h"
+#include "image/frequency.h"
+
+namespace zr {
+
+const std::array<const char*, kCsvColumnCount> kCsvColumns = {
+    "Location", "Name",   "Frequency", "Duplex", "Offset",  "Tone",   "rToneFreq", "cToneFreq",
+    "DtcsCode", "DtcsPolarity", "RxDtcsCode", "CrossMode", "Mode", "TStep", "Skip", "Power",
+    "Comment",  "URCALL", "RPT1CALL",  "RPT2CALL", "DVCODE", "RxSignal", "TxSignal"};
+
+namespace {
+
+enum Col {
+    kLocation, kName, kFrequency, kDuplex, kOffset, kTone, kRToneFreq, kCToneFreq, kDtcsCode, kDtcsPolarity,
+    kRxDtcsCode, kCrossMode, kMode, kTStep, kSkip, kPower, kComment, kUrcall, kRpt1call, kRpt2call, kDvcode,
+    kRxSignal, kTxSignal
+};
+
+// One side of a channel's squelch as the CSV columns describe it.
+enum class SideKind { None, Ctcss, Dcs };
+struct Side {
+    SideKind kind = SideKind::None;
+    std::string value;   // "88.5" or "023"
+    char polarity = 'N'; // 'N' or 'R' (a cell's "I")
+};
+
+// The cross modes: which kind each side is. The transmit side reads rToneFreq or DtcsCode, the receive
+// side cToneFreq or RxDtcsCode.
+struct CrossMode {
+    const char* name;
+    SideKind tx, rx;
+};
+constexpr CrossMode kCrossModes[] = {
+    {"Tone->Tone", SideKind::Ctcss, SideKind::Ctcss}, {"Tone->DTCS", SideKind::Ctcss, SideKind::Dcs},
+    {"DTCS->Tone", SideKind::Dcs, SideKind::Ctcss},   {"->Tone", SideKind::None, SideKind::Ctcss},
+    {"->DTCS", SideKind::None, SideKind::Dcs},        {"DTCS->", SideKind::Dcs, SideKind::None},
+    {"DTCS->DTCS", SideKind::Dcs, SideKind::Dcs},
+};
+
+// What other tools write into columns a channel does not use; they refuse empty ones.
+constexpr const char* kUnusedTone = "88.5";
+constexpr const char* kUnusedDcs = "023";
+constexpr const char* kMHzZero = "0.000000";
+
+char Lower(char c) { return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c; }
+std::string LowerText(std::string_view s) {
+    std::string out(s);
+    for (char& c : out) c = Lower(c);
+    return out;
+}
+
+Side SideOfCell(const std::string& cell, Language lang, bool* unreadable) {
+    Side side;
+    const CellValue v = ToneCell(cell, "", lang);
+    *unreadable = !v.ok();
+    if (!v.ok() || IsNoneText(v.cell)) return side;
+    if (v.cell[0] == 'D') {
+        side.kind = SideKind::Dcs;
+        side.value = v.cell.substr(1, 3);
+        side.polarity = v.cell.back() == 'I' ? 'R' : 'N';
+    } else {
+        side.kind = SideKind::Ctcss;
+        side.value = v.cell;
+    }
+    return side;
+}
+
+bool SameBand(int64_t a, int64_t b) { return (a < 300'000'000) == (b < 300'000'000); }
+
+std::string SignallingColumn(const std::string& cell) {
+    if (IsNoneText(cell)) return "0";
+    const auto n = EncodeSignallingNumber(cell);
+    return n ? std::to_string(*n) : cell;
+}
+
+std::vector<std::string> ExportRow(int channel, const ChannelRow& row, const RadioSettings& settings, Language lang,
+                                   std::vector<std::string>& notes) {
+    std::vector<std::string> f(kCsvColumnCount);
+    const std::string prefix = Say(lang, "信道 ", "channel ") + std::to_string(channel) + ": ";
+    const int64_t rx = ParseMHz(row.rxFreq).value_or(0);
+    f[kLocation] = std::to_string(channel);
+    f[kFrequency] = FormatMHz(rx, 6);
+    if (row.txFreq.empty()) {
+        f[kDuplex] = "off";
+        f[kOffset] = kMHzZero;
+    } else {
+        const int64_t tx = ParseMHz(row.txFreq).value_or(0);
+        if (tx == rx) {
+            f[kOffset] = kMHzZero;
+        } else if (SameBand(tx, rx)) {
+            f[kDuplex] = tx > rx ? "+" : "-";
+            f[kOffset] = FormatMHz(tx > rx ? tx - rx : rx - tx, 6);
+        } else {
+            f[kDuplex] = "split";
+            f[kOffset] = FormatMHz(tx, 6);
+        }
+    }
+
+    bool badRx = false, badTx = false;
+    const Side rxSide = SideOfCell(row.rxTone, lang, &badRx), txSide = SideOfCell(row.txTone, lang, &badTx);
+    if (badRx) notes.push_back(prefix + Say(lang, "接收亚音 ", "receive tone ") + row.rxTone +
+                               Say(lang, " 不在亚音列表中，按无亚音写出", " is not in the tone list; written as none"));
+    if (badTx) notes.push_back(prefix + Say(lang, "发射亚音 ", "transmit tone ") + row.txTone +
+                               Say(lang, " 不在亚音列表中，按无亚音写出", " is not in the tone list; written as none"));
+    f[kRToneFreq] = f[kCToneFreq] = kUnusedTone;
+    f[kDtcsCode] = f[kRxDtcsCode] = kUnusedDcs;
+    f[kCrossMode] = "Tone->Tone";
+    f[kDtcsPolarity] = std::string{txSide.polarity, rxSide.polarity};
+    if (txSide.kind == SideKind::None && rxSide.kind == SideKind::None) {
+        f[kTone] = "";
+    } else if (txSide.kind == SideKind::Ctcss && rxSide.kind == SideKind::None) {
+        f[kTone] = "Tone";
+        f[kRToneFreq] = txSide.value;
+    } else if (txSide.kind == SideKind::Ctcss && rxSide.kind == SideKind::Ctcss && txSide.value == rxSide.value) {
+        f[kTone] = "TSQL";
+        f[kRToneFreq] = f[kCToneFreq] = txSide.value;
+    } else if (txSide.kind == SideKind::Dcs && rxSide.kind == SideKind::Dcs && txSide.value == rxSide.value) {
+        f[kTone] = "DTCS";
+        f[kDtcsCode] = f[kRxDtcsCode] = txSide.value;
+    } else {
+        f[kTone] = "Cross";
+        for (const CrossMode& m : kCrossModes)
+            if (m.tx == txSide.kind && m.rx == rxSide.kind) f[kCrossMode] = m.name;
+        if (txSide.kind == SideKind::Ctcss) f[kRToneFreq] = txSide.value;
+        if (txSide.kind == SideKind::Dcs) f[kDtcsCode] = txSide.value;
+        if (rxSide.kind == SideKind::Ctcss) f[kCToneFreq] = rxSide.value;
+        if (rxSide.kind == SideKind::Dcs) f[kRxDtcsCode] = rxSide.value;
+    }
+
+    f[kMode] = settings.sysDev == 0 ? "NFM" : "FM";
+    f[kTStep] = rx % 5000 == 0 ? "5.00" : "6.25";
+    const auto level = PowerIndex(row.power);
+    if (!level)
+        notes.push_back(prefix + Say(lang, "未设功率，按高功率写出（保存时对讲机也得到高功率）",
+                                     "no power level; written as High, which saving gives the radio too"));
+    f[kPower] = PowerText(level.value_or(0), Language::English);
+    f[kRxSignal] = SignallingColumn(row.rxSignal);
+    f[kTxSignal] = SignallingColumn(row.txSignal);
+    return f;
+}
+
+// The power column of every row is read before the rows, so that watts rank against each other.
+std::map<double, int> WattLevels(const std::vector<TextRecord>& rows, size_t powerColumn) {
+    std::set<double> watts;
+    for (const TextRecord& r : rows) {
+        if (powerColumn >= r.fields.size() || PowerLevel(r.fields[powerColumn])) continue;
+        if (const auto w = Watts(r.fields[powerColumn])) watts.insert(*w);
+    }
+    std::map<double, int> levels;
+    for (double w : watts) {
+        int level = 1;
+        if (w == *watts.rbegin()) level = 0;
+        else if (w == *watts.begin()) level = 2;
+        levels[w] = level;
+    }
+    return levels;
+}
+
+struct RowReader {
+    const std::vector<std::string>& fields;
+    const std::array<int, kCsvColumnCount>& column; // field index of each column, -1 when absent
+    std::string at(Col c) const {
+        const int k = column[size_t(c)];
+        return (k >= 0 && size_t(k) < fields.size()) ? std::string(Trimmed(fields[size_t(k)])) : std::string();
+    }
+};
+
+struct RowOutcome {
+    std::optional<ChannelRow> row;  // nullopt with an empty reason: the row leaves its channel empty
+    std::string reason;
+    std::vector<std::string> notes;
+};
+
+RowOutcome ReadRow(const RowReader& in, const std::map<double, int>& wattLevels, Language lang) {
+    RowOutcome out;
+    auto refuse = [&](std::string reason) {
+        out.reason = std::move(reason);
+        return out;
+    };
+    const std::string rxText = in.at(kFrequency);
+    if (rxText.empty()) return out;
+    ChannelRow row;
+
+    const CellValue rx = FrequencyCell(rxText, Say(lang, "接收频率", "receive frequency"), lang);
+    if (!rx.ok()) return refuse(rx.error);
+    if (!rx.note.empty()) out.notes.push_back(rx.note);
+    row.rxFreq = rx.cell;
+
+    const std::string duplex = LowerText(in.at(kDuplex)), offsetText = in.at(kOffset);
+    const std::string txWhat = Say(lang, "发射频率", "transmit frequency");
+    std::optional<std::string> txText;
+    if (duplex.empty()) {
+        txText = rxText;
+    } else if (duplex == "+" || duplex == "-" || duplex == "split") {
+        const auto offset = ParseStrictMHz(offsetText);
+        if (!offset) return refuse("Offset \"" + offsetText + Say(lang, "\" 不是以MHz为单位的数", "\" is not a number of MHz"));
+        const int64_t rxHz = *ParseStrictMHz(rxText);
+        int64_t txHz = *offset;
+        if (duplex == "+") txHz = rxHz + *offset;
+        if (duplex == "-") txHz = rxHz - *offset;
+        if (txHz < 0) return refuse(Say(lang, "发射频率低于 0 MHz", "transmit frequency below 0 MHz"));
+        txText = FormatMHz(txHz, 6);
+    } else if (duplex != "off") {
+        return refuse("Duplex \"" + in.at(kDuplex) + Say(lang, "\" 无法识别（应为 空、+、-、split、off）",
+                                                           "\" is not one of \"\", +, -, split, off"));
+    }
+    if (txText) {
+        const CellValue tx = FrequencyCell(*txText, txWhat, lang);
+        if (!tx.ok()) return refuse(tx.error);
+        if (!tx.note.empty()) out.notes.push_back(tx.note);
+        row.txFreq = tx.cell;
+    }
+
+    // Tone mode -> what each side is and which column it reads.
+    const std::string tone = LowerText(in.at(kTone));
+    SideKind txKind = SideKind::None, rxKind = SideKind::None;
+    Col txCtcss = kRToneFreq, rxCtcss = kCToneFreq, rxDcs = kRxDtcsCode;
+    if (tone == "tone") {
+        txKind = SideKind::Ctcss;
+    } else if (tone == "tsql") {
+        txKind = rxKind = SideKind::Ctcss;
+        txCtcss = kCToneFreq;
+    } else if (tone == "dtcs") {
+        txKind = rxKind = SideKind::Dcs;
+        rxDcs = kDtcsCode;
+    } else if (tone == "cross") {
+        const std::string mode = in.at(kCrossMode);
+        const CrossMode* found = nullptr;
+        for (const CrossMode& m : kCrossModes)
+            if (LowerText(m.name) == LowerText(mode)) found = &m;
+        if (!found) return refuse("CrossMode \"" + mode + Say(lang, "\" 无法识别", "\" is not a cross mode"));
+        txKind = found->tx;
+        rxKind = found->rx;
+    } else if (!tone.empty()) {
+        return refuse("Tone \"" + in.at(kTone) + Say(lang, "\" 无法识别（应为 空、Tone、TSQL、DTCS、Cross）",
+                                                      "\" is not one of \"\", Tone, TSQL, DTCS, Cross"));
+    }
+    std::string polarity = in.at(kDtcsPolarity);
+    if (polarity.empty()) polarity = "NN";
+    for (char& c : polarity) c = char(c & ~0x20);
+    const bool polarityOk = polarity.size() == 2 && (polarity[0] == 'N' || polarity[0] == 'R') &&
+                            (polarity[1] == 'N' || polarity[1] == 'R');
+    if (!polarityOk && (txKind == SideKind::Dcs || rxKind == SideKind::Dcs))
+        return refuse("DtcsPolarity \"" + in.at(kDtcsPolarity) + Say(lang, "\" 应为 NN、NR、RN 或 RR",
+                                                                      "\" must be NN, NR, RN or RR"));
+    auto sideCell = [&](SideKind kind, Col ctcssCol, Col dcsCol, char pol, const char* zhWhat, const char* enWhat,
+                        std::string* cell) -> bool {
+        const std::string what = Say(lang, zhWhat, enWhat);
+        if (kind == SideKind::None) {
+            *cell = NoneText(lang);
+            return true;
+        }
+        if (kind == SideKind::Ctcss) {
+            const std::string v = in.at(ctcssCol);
+            const auto i = CtcssIndex(v);
+            if (!i) {
+                out.reason = what + " " + v + Say(lang, " Hz 不在对讲机的亚音列表中", " Hz is not one of the radio's CTCSS tones");
+                return false;
+            }
+            *cell = kCtcssTones[*i].text;
+            return true;
+        }
+        const std::string v = in.at(dcsCol);
+        const auto code = DcsCode(v);
+        if (!code) {
+            out.reason = what + " DCS " + v + Say(lang, " 不是对讲机的数字亚音", " is not one of the radio's DCS codes");
+            return false;
+        }
+        *cell = "D" + *code + (pol == 'R' ? "I" : "N");
+        return true;
+    };
+    if (!sideCell(txKind, txCtcss, kDtcsCode, polarity.size() == 2 ? polarity[0] : 'N', "发射亚音", "transmit tone",
+                  &row.txTone) ||
+        !sideCell(rxKind, rxCtcss, rxDcs, polarity.size() == 2 ? polarity[1] : 'N', "接收亚音", "receive tone",
+                  &row.rxTone))
+        return out;
+
+    const std::string mode = LowerText(in.at(kMode));
+    if (!(mode.empty() || mode == "fm" || mode == "nfm" || mode == "auto"))
+        return refuse("Mode " + in.at(kMode) + Say(lang, "：对讲机只能用 FM", ": the radio works in FM only"));
+
+    const std::string power = in.at(kPower);
+    int level = 0;
+    if (const auto named = PowerLevel(power)) {
+        level = *named;
+    } else if (const auto w = Watts(power)) {
+        level = wattLevels.at(*w);
+    } else if (!power.empty()) {
+        return refuse("Power \"" + power + Say(lang, "\" 无法识别（应为 High、Middle、Low 或瓦数）",
+                                               "\" is not High, Middle, Low or watts"));
+    }
+    row.power = PowerText(level, lang);
+
+    const CellValue rxSig = SignallingCell(in.at(kRxSignal), "RxSignal", lang);
+    if (!rxSig.ok()) return refuse(rxSig.error);
+    const CellValue txSig = SignallingCell(in.at(kTxSignal), "TxSignal", lang);
+    if (!txSig.ok()) return refuse(txSig.error);
+    row.rxSignal = rxSig.cell;
+    row.txSignal = txSig.cell;
+    out.row = std::move(row);
+    return out;
+}
+
+} // namespace
+
+CsvExport ExportChannelsCsv(const ChannelGrid& grid, const RadioSettings& settings, Language lang) {
+    CsvExport out;
+    out.text = JoinRecord(std::vector<std::string>(kCsvColumns.begin(), kCsvColumns.end()), ',');
+    for (int i = 1; i <= kMaxChannels; ++i) {
+        const ChannelRow& row = grid[size_t(i - 1)];
+        if (row.rxFreq.empty()) continue;
+        out.text += JoinRecord(ExportRow(i, row, settings, lang, out.notes), ',');
+        ++out.channels;
+    }
+    return out;
+}
+
+std::string RejectedRowText(const RejectedRow& row, Language lang) {
+    std::string t = Say(lang, "第 ", "line ") + std::to_string(row.line) + Say(lang, " 行", "");
+    if (!row.location.empty()) t += " (Location " + row.location + ")";
+    return t + Say(lang, "：", ": ") + row.reason;
+}
+
+ChannelImport ImportChannelsCsv(std::string_view text, Language lang, char delimiter) {
+    ChannelImport out;
+    const DelimitedText parsed = ParseDelimited(text, delimiter);
+    auto records = parsed.records;
+    // Blank lines before the header or between rows carry nothing.
+    std::erase_if(records, [](const TextRecord& r) { return r.blank(); });
+    if (records.empty()) {
+        out.error = Say(lang, "文件中没有信道表", "the text holds no channel list");
+        return out;
+    }
+    std::array<int, kCsvColumnCount> column;
+    column.fill(-1);
+    const TextRecord& header = records.front();
+    for (size_t k = 0; k < header.fields.size(); ++k)
+        for (int c = 0; c < kCsvColumnCount; ++c)
+            if (column[size_t(c)] < 0 && LowerText(Trimmed(header.fields[k])) == LowerText(kCsvColumns[size_t(c)]))
+                column[size_t(c)] = int(k);
+    if (column[kLocation] < 0 || column[kFrequency] < 0) {
+        out.error = Say(lang, "第一行应为列名，且至少包含 Location 和 Frequency",
+                        "the first line must name the columns, Location and Frequency among them");
+        return out;
+    }
+    const std::vector<TextRecord> rows(records.begin() + 1, records.end());
+    const auto wattLevels = column[kPower] >= 0 ? WattLevels(rows, size_t(column[kPower])) : std::map<double, int>{};
+    std::array<int, kMaxChannels> lineOf{};
+    for (const TextRecord& record : rows) {
+        const RowReader in{record.fields, column};
+        RejectedRow rejected{record.line, in.at(kLocation), {}};
+        if (parsed.unclosedQuoteLine && &record == &rows.back()) {
+            // The open quote took the rest of the text into one field: nothing of it can be trusted.
+            rejected.reason = Say(lang, "第 ", "the quote opened on line ") + std::to_string(parsed.unclosedQuoteLine) +
+                              Say(lang, " 行的引号没有闭合", " is never closed");
+            out.rejected.push_back(std::move(rejected));
+            continue;
+        }
+        const std::string loc = in.at(kLocation);
+        int channel = 0;
+        if (!loc.empty() && loc.size() <= 3 && loc.find_first_not_of("0123456789") == std::string::npos)
+            channel = std::stoi(loc);
+        if (channel < 1 || channel > kMaxChannels) {
+            rejected.reason = Say(lang, "Location 应为 1-16（对讲机有 16 个信道）",
+                                  "Location must be 1-16 (the radio has 16 channels)");
+            out.rejected.push_back(std::move(rejected));
+            continue;
+        }
+        RowOutcome outcome = ReadRow(in, wattLevels, lang);
+        if (!outcome.reason.empty()) {
+            rejected.reason = std::move(outcome.reason);
+            out.rejected.push_back(std::move(rejected));
+            continue;
+        }
+        if (!outcome.row) continue; // no frequency: the channel stays empty
+        if (out.given[size_t(channel - 1)]) {
+            rejected.reason = Say(lang, "该信道已由第 ", "channel already given on line ") +
+                              std::to_string(lineOf[size_t(channel - 1)]) + Say(lang, " 行给出", "");
+            out.rejected.push_back(std::move(rejected));
+            continue;
+        }
+        for (auto& note : outcome.notes)
+            out.notes.push_back(Say(lang, "第 ", "line ") + std::to_string(record.line) + Say(lang, " 行：", ": ") + note);
+        out.grid[size_t(channel - 1)] = std::move(*outcome.row);
+        out.given[size_t(channel - 1)] = true;
+        lineOf[size_t(channel - 1)] = record.line;
+        ++out.imported;
+    }
+    return out;
+}
+
+} // namespace zr

@@ -1,0 +1,57 @@
+// Reading one channel value from outside text (a CSV file, a spreadsheet on the clipboard) into the
+// grid's cell text, with the grid's rules: the editor's bands and channel raster, the tone list, the
+// power list, signalling entries 1-3. A value the radio cannot hold gives the reason instead.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "image/tones.h"
+
+namespace zr {
+
+// A cell text, or why the value cannot go into the radio (in the interface language).
+struct CellValue {
+    std::string cell;
+    std::string error;   // empty when cell holds the value
+    std::string note;    // set when the value was moved (onto the channel raster)
+    bool ok() const { return error.empty(); }
+};
+
+// Text for messages in the interface language.
+inline std::string Say(Language lang, const char* chinese, const char* english) {
+    return lang == Language::Chinese ? chinese : english;
+}
+
+// A decimal MHz number: digits, an optional "." and digits; spaces around are allowed.
+std::optional<int64_t> ParseStrictMHz(std::string_view text);
+
+// A frequency in MHz put on the channel raster exactly as the grid's frequency editor does, as a
+// five-decimal cell ("145.01250"). Unlike the editor, a frequency outside the bands is refused, not
+// replaced by a band edge. `what` names the value in messages ("receive frequency").
+CellValue FrequencyCell(std::string_view mhzText, const std::string& what, Language lang);
+
+// One side's tone as a cell of the tone list. Accepts the list's texts in any case, either language's
+// "none" and an empty text, CTCSS tones by value ("67", "67.00") and DCS codes with or without the leading
+// zero ("D23N").
+CellValue ToneCell(std::string_view text, const std::string& what, Language lang);
+
+// The index in the CTCSS table of a tone given by value ("88.5", "88.50", "88"); nullopt when not there.
+std::optional<int> CtcssIndex(std::string_view text);
+// The three octal digits of a standard DCS code given as "23", "023" or "0023"; nullopt when not one.
+std::optional<std::string> DcsCode(std::string_view text);
+
+// The power list entry 0-2 of a text: the list's texts in either language and in any case, and the usual
+// short forms ("H", "Hi", "Mid", "Med", "M", "L", "Lo").
+std::optional<int> PowerLevel(std::string_view text);
+// Watts as channel-list tools write them ("5W", "5.0 W", "500mW", "0.5"); nullopt when not a number.
+std::optional<double> Watts(std::string_view text);
+
+// Signalling: empty, "0", either "none" -> no signalling; 1-3 (also "01") -> entry; else refused.
+CellValue SignallingCell(std::string_view text, const std::string& what, Language lang);
+
+// Spaces and tabs taken off both ends.
+std::string_view Trimmed(std::string_view text);
+
+} // namespace zr

@@ -1,0 +1,312 @@
+#include "csv/image_diff.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <map>
+#include <optional>
+
+#include "csv/channel_values.h"
+#include "csv/table_change.h"
+#include "image/hex.h"
+#include "image/radio_model.h"
+#include "image/radio_report.h"
+
+namespace zr {
+
+namespace {
+
+struct FieldContext {
+    const DecodedRadio& radio;
+    std::string_view record; // the channel's record digits (record fields)
+    int channel;             // 1-based (record fields)
+    Language lang;
+    const ChannelRow& row() const { return radio.grid[size_t(channel - 1)]; }
+};
+using ValueText = std::string (*)(const FieldContext&);
+
+enum class Area { Image, Record };
+
+// One field: a run of bytes under one mask, optionally one more byte under its own mask, and how a person
+// reads it. A field without a reader is a named byte: it is listed among the bytes, by its name.
+struct Field {
+    Area area;
+    int byte, width;
+    uint8_t mask;
+    int extraByte;
+    uint8_t extraMask;
+    const char* chinese;
+    const char* english;
+    ValueText value;
+};
+
+std::string OnOff(const FieldContext& c, bool on) { return on ? Say(c.lang, "开启", "on") : Say(c.lang, "关闭", "off"); }
+std::string Number(int n) { return std::to_string(n); }
+uint8_t RecordByte(const FieldContext& c, int k) { return ByteAt(c.record, k).value_or(0); }
+
+std::string BannerText(const FieldContext& c) {
+    std::string out;
+    for (int k = 0; k < 26; ++k) {
+        const auto b = ByteAt(c.radio.sections.banner, k);
+        out.push_back(b && *b >= 0x20 && *b < 0x7F ? char(*b) : '?');
+    }
+    return "\"" + out + "\"";
+}
+
+// Image bytes 0-127 (identity, alignment, options, banner, channel section head) and every channel record:
+//
+//  0-9 serial | 11-12 version | 17 ck || 42-44 power trims (7 bits) | 53 dev adj | 57 osc | 58 sysdev(4)
+//  squelch(3-0) | 63 ck || 67 PL dev(6-5) mic(1-0) | 75 low bat(7-4) | 76 lights | 78 key tones | 80 TOT
+//  81 max vol | 88-89 signalling address | 96 ck || 97-122 banner || 125 marker | 126 count | 127 ck
+//  record: 0 nr | 1-3 rx | 4-6 tx | 7-8 rx code | 9-10 tx code | 13 flags (rx 5,3,2; tx 4,1,0)
+//          14 power(7-6) vox(2) power save(1-0) | 16 rx signalling | 17 tx signalling
+constexpr Field kFields[] = {
+    {Area::Image, 0, 10, 0xFF, -1, 0, "机身号", "serial number", [](const FieldContext& c) { return c.radio.serial; }},
+    {Area::Image, 11, 2, 0xFF, -1, 0, "版本", "version", [](const FieldContext& c) { return c.radio.version; }},
+    {Area::Image, 17, 1, 0xFF, -1, 0, "身份区校验和", "identity checksum", nullptr},
+    {Area::Image, 42, 1, 0x7F, -1, 0, "低功率调整", "low power trim",
+     [](const FieldContext& c) { return Number(c.radio.settings.power[0]); }},
+    {Area::Image, 43, 1, 0x7F, -1, 0, "中功率调整", "middle power trim",
+     [](const FieldContext& c) { return Number(c.radio.settings.power[1]); }},
+    {Area::Image, 44, 1, 0x7F, -1, 0, "高功率调整", "high power trim",
+     [](const FieldContext& c) { return Number(c.radio.settings.power[2]); }},
+    {Area::Image, 53, 1, 0xFF, -1, 0, "偏离调整", "deviation adjustment",
+     [](const FieldContext& c) { return Number(c.radio.settings.devAdj); }},
+    {Area::Image, 57, 1, 0xFF, -1, 0, "振荡器调整", "oscillator adjustment",
+     [](const FieldContext& c) { return Number(c.radio.settings.oscillator); }},
+    {Area::Image, 58, 1, 0x10, -1, 0, "系统偏差", "system deviation",
+     [](const FieldContext& c) { return std::string(c.radio.settings.sysDev == 0 ? "2.5 kHz" : "5 kHz"); }},
+    {Area::Image, 58, 1, 0x0F, -1, 0, "静噪等级", "squelch",
+     [](const FieldContext& c) { return Number(c.radio.settings.squelch); }},
+    {Area::Image, 63, 1, 0xFF, -1, 0, "校准区校验和", "alignment checksum", nullptr},
+    {Area::Image, 67, 1, 0x60, -1, 0, "PL偏差", "PL deviation",
+     [](const FieldContext& c) {
+         return c.radio.plDevKnown ? Number(PlDeviationHz(c.radio.settings)) + " Hz" : Say(c.lang, "未设", "not set");
+     }},
+    {Area::Image, 67, 1, 0x03, -1, 0, "麦克风增益", "mic gain",
+     [](const FieldContext& c) {
+         const int db = MicGainDb(c.radio.settings);
+         return (db > 0 ? "+" : "") + Number(db) + " dB";
+     }},
+    {Area::Image, 75, 1, 0xF0, -1, 0, "低电量提示", "low battery alert",
+     [](const FieldContext& c) { return OnOff(c, c.radio.settings.lowBattery); }},
+    {Area::Image, 76, 1, 0xFF, -1, 0, "指示灯", "lights", [](const FieldContext& c) { return OnOff(c, c.radio.settings.lights); }},
+    {Area::Image, 78, 1, 0xFF, -1, 0, "提示音", "key tones", [](const FieldContext& c) { return OnOff(c, c.radio.settings.tones); }},
+    {Area::Image, 80, 1, 0xFF, -1, 0, "发射限时", "time-out timer",
+     [](const FieldContext& c) {
+         return c.radio.settings.tot == 0 ? Say(c.lang, "关闭", "off") : Number(c.radio.settings.tot) + " s";
+     }},
+    {Area::Image, 81, 1, 0xFF, -1, 0, "音量上限", "maximum volume",
+     [](const FieldContext& c) { return Number(c.radio.settings.maxVol); }},
+    {Area::Image, 88, 2, 0xFF, -1, 0, "信令区地址", "signalling section address", nullptr},
+    {Area::Image, 96, 1, 0xFF, -1, 0, "设置区校验和", "options checksum", nullptr},
+    {Area::Image, 97, 26, 0xFF, -1, 0, "机型文字", "banner text", BannerText},
+    {Area::Image, 125, 1, 0xFF, -1, 0, "信道区标记", "channel section marker", nullptr},
+    {Area::Image, 126, 1, 0xFF, -1, 0, "信道数", "channel count",
+     [](const FieldContext& c) { return Number(c.radio.sections.channelCount); }},
+    {Area::Image, 127, 1, 0xFF, -1, 0, "信道区校验和", "channel checksum", nullptr},
+
+    {Area::Record, 0, 1, 0xFF, -1, 0, "编号字节", "number byte", nullptr},
+    {Area::Record, 1, 3, 0xFF, -1, 0, "接收频率", "receive frequency", [](const FieldContext& c) { return c.row().rxFreq; }},
+    {Area::Record, 4, 3, 0xFF, -1, 0, "发射频率", "transmit frequency",
+     [](const FieldContext& c) { return c.row().txFreq.empty() ? Say(c.lang, "无", "none") : c.row().txFreq; }},
+    {Area::Record, 7, 2, 0xFF, 13, 0x2C, "接收亚音", "receive tone", [](const FieldContext& c) { return c.row().rxTone; }},
+    {Area::Record, 9, 2, 0xFF, 13, 0x13, "发射亚音", "transmit tone", [](const FieldContext& c) { return c.row().txTone; }},
+    {Area::Record, 14, 1, 0xC0, -1, 0, "功率", "power",
+     [](const FieldContext& c) { return c.row().power.empty() ? Say(c.lang, "无", "none") : c.row().power; }},
+    {Area::Record, 14, 1, 0x04, -1, 0, "VOX", "VOX", [](const FieldContext& c) { return OnOff(c, RecordByte(c, 14) & 0x04); }},
+    {Area::Record, 14, 1, 0x03, -1, 0, "省电", "power save",
+     [](const FieldContext& c) {
+         const int level = RecordByte(c, 14) & 3;
+         return level == 0 ? Say(c.lang, "关闭", "off") : Say(c.lang, "等级 ", "level ") + Number(level);
+     }},
+    {Area::Record, 16, 1, 0xFF, -1, 0, "接收尾音", "receive signalling", [](const FieldContext& c) { return c.row().rxSignal; }},
+    {Area::Record, 17, 1, 0xFF, -1, 0, "发射尾音", "transmit signalling", [](const FieldContext& c) { return c.row().txSignal; }},
+};
+
+// Where a byte sits, so that the two images are matched part by part.
+enum class Region { Fixed, Record, ChannelRest, SignallingHead, SignallingEntry, SignallingRest, Tail };
+struct Key {
+    Region region;
+    int index;  // channel or signalling entry (1-based); 0 elsewhere
+    int offset; // image offset (Fixed, Tail) or offset within the part
+    auto operator<=>(const Key&) const = default;
+};
+struct Located {
+    int offset; // image offset
+    uint8_t value;
+};
+
+struct Layout {
+    std::map<Key, Located> bytes;
+    int records = 0, entries = 0;
+};
+
+constexpr int kFixedBytes = kChannelSectionStart + kSectionHeadBytes; // 128
+
+Layout LayoutOf(const std::string& image, const Sections& s) {
+    Layout l;
+    auto at = [&](int offset) { return *ByteAt(image, offset); };
+    for (int k = 0; k < kFixedBytes; ++k) l.bytes[{Region::Fixed, 0, k}] = {k, at(k)};
+    const int channelBytes = int(s.channel.size() / 2);
+    l.records = std::max(0, (channelBytes - kSectionHeadBytes) / kChannelRecordBytes);
+    for (int i = 1; i <= l.records; ++i)
+        for (int k = 0; k < kChannelRecordBytes; ++k) {
+            const int offset = kFixedBytes + kChannelRecordBytes * (i - 1) + k;
+            l.bytes[{Region::Record, i, k}] = {offset, at(offset)};
+        }
+    for (int offset = kFixedBytes + kChannelRecordBytes * l.records; offset < kChannelSectionStart + channelBytes; ++offset)
+        l.bytes[{Region::ChannelRest, 0, offset - kChannelSectionStart}] = {offset, at(offset)};
+    const int sigStart = kChannelSectionStart + channelBytes, sigBytes = int(s.signalling.size() / 2);
+    for (int k = 0; k < std::min(sigBytes, kSectionHeadBytes); ++k)
+        l.bytes[{Region::SignallingHead, 0, k}] = {sigStart + k, at(sigStart + k)};
+    l.entries = std::max(0, (sigBytes - kSectionHeadBytes) / kSignallingRecordBytes);
+    for (int j = 1; j <= l.entries; ++j)
+        for (int k = 0; k < kSignallingRecordBytes; ++k) {
+            const int offset = sigStart + kSectionHeadBytes + kSignallingRecordBytes * (j - 1) + k;
+            l.bytes[{Region::SignallingEntry, j, k}] = {offset, at(offset)};
+        }
+    for (int offset = sigStart + kSectionHeadBytes + kSignallingRecordBytes * l.entries; offset < sigStart + sigBytes; ++offset)
+        l.bytes[{Region::SignallingRest, 0, offset - sigStart}] = {offset, at(offset)};
+    for (int offset = sigStart + sigBytes; offset < kImageBytes; ++offset)
+        l.bytes[{Region::Tail, 0, offset}] = {offset, at(offset)};
+    return l;
+}
+
+std::string SectionOf(int offset, Language lang) {
+    if (offset < kIdentityBytes) return Say(lang, "身份区", "identity");
+    if (offset < kIdentityBytes + kAlignmentBytes) return Say(lang, "校准区", "alignment");
+    if (offset < kIdentityBytes + kAlignmentBytes + kOptionsBytes) return Say(lang, "设置区", "options");
+    return Say(lang, "机型文字区", "banner");
+}
+
+std::string ByteName(const Key& key, int offset, Language lang) {
+    const std::string byte = Say(lang, " 字节 ", " byte ");
+    // Named bytes first.
+    for (const Field& f : kFields) {
+        if (f.value) continue;
+        const bool fixed = f.area == Area::Image && key.region == Region::Fixed;
+        const bool record = f.area == Area::Record && key.region == Region::Record;
+        if ((fixed || record) && key.offset >= f.byte && key.offset < f.byte + f.width) {
+            std::string name = Say(lang, f.chinese, f.english);
+            if (f.width > 1) name += byte + Number(key.offset - f.byte);
+            if (record) name = Say(lang, "信道 ", "channel ") + Number(key.index) + " " + name;
+            return name;
+        }
+    }
+    switch (key.region) {
+    case Region::Fixed: return SectionOf(key.offset, lang) + byte + Number(offset);
+    case Region::Record: return Say(lang, "信道 ", "channel ") + Number(key.index) + byte + Number(key.offset);
+    case Region::ChannelRest: return Say(lang, "信道区", "channel section") + byte + Number(key.offset);
+    case Region::SignallingHead: {
+        static constexpr const char* kNames[2][3] = {{"信令区标记", "信令数", "信令区校验和"},
+                                                     {"signalling section marker", "signalling entry count",
+                                                      "signalling checksum"}};
+        return kNames[lang == Language::Chinese ? 0 : 1][key.offset];
+    }
+    case Region::SignallingEntry: return Say(lang, "信令 ", "signalling entry ") + Number(key.index) + byte + Number(key.offset);
+    case Region::SignallingRest: return Say(lang, "信令区", "signalling section") + byte + Number(key.offset);
+    case Region::Tail:
+        return offset == kImageChecksumByte ? Say(lang, "整体校验和", "image checksum") : Say(lang, "填充", "fill") + byte + Number(offset);
+    }
+    return {};
+}
+
+struct Side {
+    std::string image;
+    DecodedRadio radio;
+    Layout layout;
+};
+
+} // namespace
+
+ImageDiff DiffImages(std::string_view textA, std::string_view textB, Language lang, const std::string& nameA,
+                     const std::string& nameB) {
+    ImageDiff diff;
+    const auto imageA = NormalizeImage(textA), imageB = NormalizeImage(textB);
+    if (!imageA || !imageB) {
+        diff.error = (!imageA ? nameA : nameB) + Say(lang, " 不是有效的内存数据（应为1024位十六进制数字）",
+                                                     " is not a valid memory image (1024 hexadecimal digits)");
+        return diff;
+    }
+    diff.equal = *imageA == *imageB;
+    if (diff.equal) return diff;
+    Side a{*imageA, *DecodeImage(*imageA, lang), {}}, b{*imageB, *DecodeImage(*imageB, lang), {}};
+    a.layout = LayoutOf(a.image, a.radio.sections);
+    b.layout = LayoutOf(b.image, b.radio.sections);
+
+    std::map<Key, uint8_t> explained; // bits of a byte that a field line accounts for
+    auto compareField = [&](const Field& f, Region region, int index) {
+        std::vector<std::pair<Key, uint8_t>> bits;
+        for (int k = f.byte; k < f.byte + f.width; ++k) bits.push_back({{region, index, k}, f.mask});
+        if (f.extraByte >= 0) bits.push_back({{region, index, f.extraByte}, f.extraMask});
+        bool differs = false;
+        for (const auto& [key, mask] : bits) {
+            const auto ia = a.layout.bytes.find(key), ib = b.layout.bytes.find(key);
+            if (ia == a.layout.bytes.end() || ib == b.layout.bytes.end()) return;
+            differs |= ((ia->second.value ^ ib->second.value) & mask) != 0;
+        }
+        if (!differs || !f.value) return;
+        const auto recordOf = [&](const Side& s) -> std::string_view {
+            if (region != Region::Record) return {};
+            return std::string_view(s.radio.sections.channel).substr(size_t(2 * (kSectionHeadBytes + kChannelRecordBytes * (index - 1))), 36);
+        };
+        const std::string va = f.value({a.radio, recordOf(a), index, lang});
+        const std::string vb = f.value({b.radio, recordOf(b), index, lang});
+        if (va == vb) return; // the bits differ but read the same: left to the byte list
+        std::string line = region == Region::Record ? Say(lang, "信道 ", "channel ") + Number(index) + " " : std::string();
+        diff.fields.push_back(line + Say(lang, f.chinese, f.english) + " " + va + " -> " + vb);
+        for (const auto& [key, mask] : bits) explained[key] |= mask;
+    };
+
+    for (const Field& f : kFields)
+        if (f.area == Area::Image) compareField(f, Region::Fixed, 0);
+    const int shownA = a.radio.channelsShown, shownB = b.radio.channelsShown;
+    for (int i = 1; i <= std::max(a.layout.records, b.layout.records); ++i) {
+        const bool inA = i <= a.layout.records, inB = i <= b.layout.records;
+        if (inA && inB) {
+            // Channels past the sixteenth are not shown by the radio: their bytes speak for them.
+            if (i <= shownA && i <= shownB)
+                for (const Field& f : kFields)
+                    if (f.area == Area::Record) compareField(f, Region::Record, i);
+            continue;
+        }
+        const Side& holder = inA ? a : b;
+        std::string line = Say(lang, "信道 ", "channel ") + Number(i) + Say(lang, " 仅在 ", " only in ") + (inA ? nameA : nameB);
+        if (i <= holder.radio.channelsShown) line += ": " + ChannelRowText(holder.radio.grid[size_t(i - 1)]);
+        diff.fields.push_back(line);
+    }
+    for (int j = 1; j <= std::max(a.layout.entries, b.layout.entries); ++j)
+        if ((j <= a.layout.entries) != (j <= b.layout.entries))
+            diff.fields.push_back(Say(lang, "信令 ", "signalling entry ") + Number(j) + Say(lang, " 仅在 ", " only in ") +
+                                  (j <= a.layout.entries ? nameA : nameB));
+
+    for (const auto& [key, la] : a.layout.bytes) {
+        const auto ib = b.layout.bytes.find(key);
+        if (ib == b.layout.bytes.end()) continue;
+        const Located& lb = ib->second;
+        const auto e = explained.find(key);
+        const uint8_t left = uint8_t((la.value ^ lb.value) & ~(e == explained.end() ? 0 : e->second));
+        if (left == 0) continue;
+        diff.bytes.push_back({kRadioBaseAddress + la.offset, kRadioBaseAddress + lb.offset, ByteName(key, la.offset, lang),
+                              la.value, lb.value});
+    }
+    std::stable_sort(diff.bytes.begin(), diff.bytes.end(),
+                     [](const ByteDifference& x, const ByteDifference& y) { return x.addressA < y.addressA; });
+    return diff;
+}
+
+std::string ImageDiffText(const ImageDiff& diff, Language lang) {
+    if (!diff.error.empty()) return diff.error + "\n";
+    std::string out;
+    for (const auto& line : diff.fields) out += line + "\n";
+    if (!diff.bytes.empty()) out += Say(lang, "其它字节：\n", "other bytes:\n");
+    for (const ByteDifference& d : diff.bytes) {
+        char address[32];
+        if (d.addressA == d.addressB) std::snprintf(address, sizeof address, "0x%03X", d.addressA);
+        else std::snprintf(address, sizeof address, "0x%03X/0x%03X", d.addressA, d.addressB);
+        out += std::string(address) + " " + d.where + ": " + ByteHex(d.a) + " -> " + ByteHex(d.b) + "\n";
+    }
+    return out;
+}
+
+} // namespace zr
