@@ -1,0 +1,279 @@
+#include "csv/channel_csv.h"
+
+#include <gtest/gtest.h>
+
+#include "csv/delimited_text.h"
+#include "csv_test_support.h"
+#include "image/default_image.h"
+
+using namespace zr;
+using namespace zr::test;
+
+namespace {
+
+const std::string kHeader =
+    "Location,Name,Frequency,Duplex,Offset,Tone,rToneFreq,cToneFreq,DtcsCode,DtcsPolarity,RxDtcsCode,CrossMode,"
+    "Mode,TStep,Skip,Power,Comment,URCALL,RPT1CALL,RPT2CALL,DVCODE,RxSignal,TxSignal";
+
+ChannelRow Row(std::string rx, std::string tx, std::string rxTone, std::string txTone, std::string power = "High",
+               std::string rxSig = "None", std::string txSig = "None") {
+    return {rx, tx, rxTone, txTone, power, rxSig, txSig};
+}
+
+// Every way the two sides' squelch can be combined, both duplex directions, split and off.
+ChannelGrid EveryToneMode() {
+    ChannelGrid g{};
+    g[0] = Row("145.00500", "", "67.0", "D023I", "Low", "02", "None");      // DTCS->Tone, off
+    g[1] = Row("438.01875", "430.01250", "D754N", "254.1", "Middle", "None", "03"); // Tone->DTCS, -
+    g[2] = Row("146.52000", "146.52000", "None", "None");
+    g[3] = Row("146.52000", "147.12000", "88.5", "88.5");                   // TSQL, +
+    g[4] = Row("440.00000", "445.00000", "None", "100.0");                  // Tone
+    g[5] = Row("145.00000", "435.00000", "D023N", "D023I");                 // DTCS RN, split
+    g[6] = Row("145.02500", "145.02500", "None", "D754I");                  // DTCS->
+    g[7] = Row("145.03125", "145.03125", "D411N", "None");                  // ->DTCS
+    g[8] = Row("145.05000", "145.05000", "67.0", "None");                   // ->Tone
+    g[9] = Row("145.06250", "145.06250", "67.0", "71.9");                   // Tone->Tone
+    g[10] = Row("145.07500", "145.07500", "D023N", "D025N");                // DTCS->DTCS
+    g[11] = Row("136.01250", "174.00000", "None", "None", "Middle", "03", "03");
+    return g;
+}
+
+std::string Field(const std::string& csv, int record, const char* column) {
+    const DelimitedText t = ParseDelimited(csv, ',');
+    const auto& header = t.records.at(0).fields;
+    const size_t k = size_t(std::find(header.begin(), header.end(), column) - header.begin());
+    return t.records.at(size_t(record)).fields.at(k);
+}
+
+TEST(ChannelCsv, ImageToCsvAndBackLeavesTheChannelBytesEqual) {
+    const std::string rich = [] {
+        const auto d = DecodeImage(DefaultImage(), Language::English);
+        return Encode(*d, EveryToneMode());
+    }();
+    for (const std::string& image : {FixtureImage("default.Rox"), FixtureImage("three_channels.Pex"), rich}) {
+        for (Language lang : {Language::English, Language::Chinese}) {
+            const auto d = DecodeImage(image, lang);
+            ASSERT_TRUE(d);
+            const CsvExport out = ExportChannelsCsv(d->grid, d->settings, lang);
+            EXPECT_TRUE(out.notes.empty());
+            EXPECT_EQ(out.channels, d->channelsShown);
+            const ChannelImport in = ImportChannelsCsv(out.text, lang);
+            EXPECT_EQ(in.error, "");
+            EXPECT_TRUE(in.rejected.empty()) << RejectedRowText(in.rejected.front(), lang);
+            EXPECT_TRUE(in.notes.empty());
+            EXPECT_EQ(in.imported, d->channelsShown);
+            EXPECT_EQ(in.grid, d->grid);
+            EXPECT_EQ(ChannelBytes(Encode(*d, in.grid)), ChannelBytes(image));
+        }
+    }
+}
+
+TEST(ChannelCsv, ExportWritesTheHeaderAndTheToneModesOtherToolsRead) {
+    const auto d = DecodeImage(DefaultImage(), Language::English);
+    const std::string csv = ExportChannelsCsv(EveryToneMode(), d->settings, Language::English).text;
+    EXPECT_EQ(csv.substr(0, csv.find("\r\n")), kHeader);
+    struct Expect {
+        int record;
+        const char *duplex, *offset, *tone, *rTone, *cTone, *dtcs, *polarity, *rxDtcs, *cross, *power;
+    } rows[] = {
+        {1, "off", "0.000000", "Cross", "88.5", "67.0", "023", "RN", "023", "DTCS->Tone", "Low"},
+        {2, "-", "8.006250", "Cross", "254.1", "88.5", "023", "NN", "754", "Tone->DTCS", "Middle"},
+        {3, "", "0.000000", "", "88.5", "88.5", "023", "NN", "023", "Tone->Tone", "High"},
+        {4, "+", "0.600000", "TSQL", "88.5", "88.5", "023", "NN", "023", "Tone->Tone", "High"},
+        {5, "+", "5.000000", "Tone", "100.0", "88.5", "023", "NN", "023", "Tone->Tone", "High"},
+        {6, "split", "435.000000", "DTCS", "88.5", "88.5", "023", "RN", "023", "Tone->Tone", "High"},
+        {7, "", "0.000000", "Cross", "88.5", "88.5", "754", "RN", "023", "DTCS->", "High"},
+        {8, "", "0.000000", "Cross", "88.5", "88.5", "023", "NN", "411", "->DTCS", "High"},
+        {9, "", "0.000000", "Cross", "88.5", "67.0", "023", "NN", "023", "->Tone", "High"},
+        {10, "", "0.000000", "Cross", "71.9", "67.0", "023", "NN", "023", "Tone->Tone", "High"},
+        {11, "", "0.000000", "Cross", "88.5", "88.5", "025", "NN", "023", "DTCS->DTCS", "High"},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.record);
+        EXPECT_EQ(Field(csv, r.record, "Duplex"), r.duplex);
+        EXPECT_EQ(Field(csv, r.record, "Offset"), r.offset);
+        EXPECT_EQ(Field(csv, r.record, "Tone"), r.tone);
+        EXPECT_EQ(Field(csv, r.record, "rToneFreq"), r.rTone);
+        EXPECT_EQ(Field(csv, r.record, "cToneFreq"), r.cTone);
+        EXPECT_EQ(Field(csv, r.record, "DtcsCode"), r.dtcs);
+        EXPECT_EQ(Field(csv, r.record, "DtcsPolarity"), r.polarity);
+        EXPECT_EQ(Field(csv, r.record, "RxDtcsCode"), r.rxDtcs);
+        EXPECT_EQ(Field(csv, r.record, "CrossMode"), r.cross);
+        EXPECT_EQ(Field(csv, r.record, "Power"), r.power);
+    }
+    EXPECT_EQ(Field(csv, 1, "Frequency"), "145.005000");
+    EXPECT_EQ(Field(csv, 1, "RxSignal"), "2");
+    EXPECT_EQ(Field(csv, 2, "TxSignal"), "3");
+    EXPECT_EQ(Field(csv, 8, "TStep"), "6.25");
+    EXPECT_EQ(Field(csv, 1, "Mode"), d->settings.sysDev == 0 ? "NFM" : "FM");
+}
+
+TEST(ChannelCsv, ACsvFromAnotherToolMapsAsStated) {
+    // Columns in another order, some missing, names quoted with commas, watts for power.
+    const std::string csv =
+        "Location,Name,Frequency,Duplex,Offset,Tone,rToneFreq,cToneFreq,DtcsCode,DtcsPolarity,Mode,TStep,Skip,"
+        "Comment,URCALL,RPT1CALL,RPT2CALL,DVCODE,RxDtcsCode,CrossMode,Power\r\n"
+        "1,\"Rpt, North\",146.940000,-,0.600000,Tone,100.0,88.5,023,NN,FM,5.00,,\"say \"\"hi\"\"\",,,,,023,Tone->Tone,5.0W\r\n"
+        "2,Simplex,146.520000,,0.000000,,88.5,88.5,023,NN,FM,5.00,,,,,,,023,Tone->Tone,1.0W\r\n"
+        "3,TSQL,446.000000,+,5.000000,TSQL,88.5,123.0,023,NN,NFM,12.50,,,,,,,023,Tone->Tone,2.5W\r\n"
+        "4,DCS,462.562500,,0.000000,DTCS,88.5,88.5,754,RN,NFM,12.50,,,,,,,023,Tone->Tone,2.5W\r\n"
+        "5,Cross,145.000000,split,435.000000,Cross,100.0,88.5,023,NR,FM,5.00,,,,,,,411,Tone->DTCS,5.0W\r\n"
+        "6,RxOnly,162.550000,off,0.000000,Cross,88.5,88.5,023,NN,FM,5.00,,,,,,,065,->DTCS,1.0W\r\n"
+        "7,DCS both,145.500000,,0.000000,Cross,88.5,88.5,115,RR,FM,5.00,,,,,,,116,DTCS->DTCS,1.0W\r\n"
+        "8,Tone only rx,145.600000,,0.000000,Cross,88.5,156.7,023,NN,FM,5.00,,,,,,,023,->Tone,Low\r\n"
+        "10,Gap,145.7,,,,,,,,,,,,,,,,,,Mid\r\n";
+    const ChannelImport in = ImportChannelsCsv(csv, Language::English);
+    ASSERT_EQ(in.error, "");
+    EXPECT_TRUE(in.rejected.empty()) << RejectedRowText(in.rejected.front(), Language::English);
+    EXPECT_EQ(in.imported, 9);
+    const ChannelRow expected[] = {
+        Row("146.94000", "146.34000", "None", "100.0", "High"),
+        Row("146.52000", "146.52000", "None", "None", "Low"),
+        Row("446.00000", "451.00000", "123.0", "123.0", "Middle"),
+        Row("462.56250", "462.56250", "D754N", "D754I", "Middle"),
+        Row("145.00000", "435.00000", "D411I", "100.0", "High"),
+        Row("162.55000", "", "D065N", "None", "Low"),
+        Row("145.50000", "145.50000", "D116I", "D115I", "Low"),
+        Row("145.60000", "145.60000", "156.7", "None", "Low"),
+    };
+    for (int i = 0; i < 8; ++i) EXPECT_EQ(in.grid[size_t(i)], expected[i]) << "channel " << i + 1;
+    EXPECT_FALSE(in.given[8]);
+    EXPECT_EQ(in.grid[8], ChannelRow{});
+    EXPECT_EQ(in.grid[9], Row("145.70000", "145.70000", "None", "None", "Middle"));
+
+    // The same file for a Chinese interface gives the Chinese list entries.
+    const ChannelImport zh = ImportChannelsCsv(csv, Language::Chinese);
+    EXPECT_EQ(zh.grid[1], Row("146.52000", "146.52000", "无", "无", "低功率", "无", "无"));
+}
+
+TEST(ChannelCsv, WattsRankByOrder) {
+    struct Case {
+        std::vector<const char*> powers;
+        std::vector<const char*> levels;
+    } cases[] = {
+        {{"4W", "1W", "4W"}, {"High", "Low", "High"}},
+        {{"0.5W", "500mW", "2 W"}, {"Low", "Low", "High"}},
+        {{"8", "5", "1", "3"}, {"High", "Middle", "Low", "Middle"}},
+        {{"5.0W"}, {"High"}},
+        {{"Low", "2W", "H"}, {"Low", "High", "High"}},
+    };
+    for (const auto& c : cases) {
+        std::string csv = "Location,Frequency,Power\n";
+        for (size_t i = 0; i < c.powers.size(); ++i) csv += std::to_string(i + 1) + ",146.5," + c.powers[i] + "\n";
+        const ChannelImport in = ImportChannelsCsv(csv, Language::English);
+        ASSERT_TRUE(in.rejected.empty());
+        for (size_t i = 0; i < c.levels.size(); ++i) EXPECT_EQ(in.grid[i].power, c.levels[i]) << c.powers[i];
+    }
+}
+
+TEST(ChannelCsv, RowsTheRadioCannotHoldAreRefusedOneByOneAndTheRestImports) {
+    const std::string good = ",,146.520000,,0.000000,,88.5,88.5,023,NN,023,Tone->Tone,FM,5.00,,High,,,,,,0,0";
+    struct Case {
+        std::string row;
+        const char* reason;
+    } cases[] = {
+        {"0" + good, "Location must be 1-16"},
+        {"17" + good, "Location must be 1-16"},
+        {"x" + good, "Location must be 1-16"},
+        {",,146.52", "Location must be 1-16"},
+        {"1,,100.000000", "receive frequency 100.00000 MHz is outside the radio's bands"},
+        {"1,,600.000000", "outside the radio's bands"},
+        {"1,,146.5.2", "receive frequency \"146.5.2\" is not a frequency in MHz"},
+        {"1,,179.000000,+,5.000000", "transmit frequency 184.00000 MHz is outside the radio's bands"},
+        {"1,,146.520000,-,200.000000", "transmit frequency below 0 MHz"},
+        {"1,,146.520000,+,abc", "Offset \"abc\" is not a number of MHz"},
+        {"1,,146.520000,x", "Duplex \"x\" is not one of"},
+        {"1,,146.520000,,,TSQL,88.5,159.8", "transmit tone 159.8 Hz is not one of the radio's CTCSS tones"},
+        {"1,,146.520000,,,Tone,69.4", "transmit tone 69.4 Hz is not one of the radio's CTCSS tones"},
+        {"1,,146.520000,,,DTCS,,,017", "transmit tone DCS 017 is not one of the radio's DCS codes"},
+        {"1,,146.520000,,,DTCS,,,023,XY", "DtcsPolarity \"XY\" must be NN, NR, RN or RR"},
+        {"1,,146.520000,,,Cross,,,,,,Tone->X", "CrossMode \"Tone->X\" is not a cross mode"},
+        {"1,,146.520000,,,TSQL-R", "Tone \"TSQL-R\" is not one of"},
+        {"1,,146.520000,,,,,,,,,,AM", "Mode AM: the radio works in FM only"},
+        {"1,,146.520000,,,,,,,,,,FM,,,Turbo", "Power \"Turbo\" is not High, Middle, Low or watts"},
+        {"1,,146.520000,,,,,,,,,,FM,,,High,,,,,,4", "RxSignal \"4\" is not a signalling entry"},
+        {"1,,146.520000,,,,,,,,,,FM,,,High,,,,,,,x", "TxSignal \"x\" is not a signalling entry"},
+    };
+    for (const auto& c : cases) {
+        const std::string csv = kHeader + "\r\n2" + good + "\r\n" + c.row + "\r\n3" + good + "\r\n";
+        const ChannelImport in = ImportChannelsCsv(csv, Language::English);
+        ASSERT_EQ(in.rejected.size(), 1u) << c.row;
+        EXPECT_EQ(in.rejected[0].line, 3);
+        EXPECT_NE(in.rejected[0].reason.find(c.reason), std::string::npos) << in.rejected[0].reason;
+        EXPECT_EQ(in.imported, 2) << c.row;
+        EXPECT_TRUE(in.given[1] && in.given[2]);
+    }
+    // Values in columns that the row's tone mode does not use are not checked.
+    const ChannelImport unused = ImportChannelsCsv(kHeader + "\r\n1,,146.52,,,Tone,67.0,999,777,QQ,888,nonsense", Language::English);
+    EXPECT_TRUE(unused.rejected.empty());
+}
+
+TEST(ChannelCsv, LinesAndDuplicatesAreNamedInTheReport) {
+    const std::string csv = "\xEF\xBB\xBF Frequency ,location\r\n"
+                            "146.52,3\r\n"
+                            "\r\n"
+                            "\"146.5\r\n2\",4\r\n"
+                            "147.0,3\r\n"
+                            ",5\r\n";
+    const ChannelImport in = ImportChannelsCsv(csv, Language::English);
+    ASSERT_EQ(in.rejected.size(), 2u);
+    EXPECT_EQ(RejectedRowText(in.rejected[0], Language::English),
+              "line 4 (Location 4): receive frequency \"146.5\r\n2\" is not a frequency in MHz");
+    EXPECT_EQ(RejectedRowText(in.rejected[1], Language::English),
+              "line 6 (Location 3): channel already given on line 2");
+    EXPECT_EQ(in.imported, 1);
+    EXPECT_FALSE(in.given[4]); // no frequency: the channel stays empty, nothing to report
+    const ChannelImport zh = ImportChannelsCsv(csv, Language::Chinese);
+    EXPECT_EQ(RejectedRowText(zh.rejected.at(1), Language::Chinese), "第 6 行 (Location 3)：该信道已由第 2 行给出");
+}
+
+TEST(ChannelCsv, TextThatIsNotAChannelListIsRefusedWhole) {
+    for (const char* text : {"", "\r\n\r\n", "Name,Comment\r\nx,y\r\n", "1,146.52\r\n", "Location\r\n1\r\n"}) {
+        const ChannelImport in = ImportChannelsCsv(text, Language::English);
+        EXPECT_FALSE(in.error.empty()) << text;
+        EXPECT_EQ(in.imported, 0);
+    }
+    const ChannelImport open = ImportChannelsCsv("Location,Frequency,Name\n1,146.52,ok\n2,146.53,\"open\n3,146.54,x\n",
+                                                 Language::English);
+    EXPECT_EQ(open.imported, 1);
+    ASSERT_EQ(open.rejected.size(), 1u);
+    EXPECT_EQ(open.rejected[0].reason, "the quote opened on line 3 is never closed");
+}
+
+TEST(ChannelCsv, FrequenciesGoOnTheGridRasterAndSayWhenTheyMoved) {
+    struct Case {
+        const char* frequency;
+        const char* cell;
+        bool moved;
+    } cases[] = {
+        {"146.520000", "146.52000", false}, {"136.0134", "136.01250", true},  {"438.018800", "438.01875", true},
+        {"435.0031", "435.00000", true},    {"145.002500", "145.00000", true}, {"135.6", "135.60000", false},
+        {"180.4", "180.40000", false},      {"550.000000", "550.00000", false}, {" 145.5 ", "145.50000", false},
+    };
+    for (const auto& c : cases) {
+        const ChannelImport in = ImportChannelsCsv(std::string("Location,Frequency\n1,") + c.frequency + "\n", Language::English);
+        ASSERT_EQ(in.imported, 1) << c.frequency;
+        EXPECT_EQ(in.grid[0].rxFreq, c.cell) << c.frequency;
+        EXPECT_EQ(in.grid[0].txFreq, c.cell) << c.frequency;
+        EXPECT_EQ(in.notes.size(), c.moved ? 2u : 0u) << c.frequency;
+    }
+    const ChannelImport in = ImportChannelsCsv("Location,Frequency\n1,136.0134\n", Language::English);
+    EXPECT_EQ(in.notes.at(0), "line 2: receive frequency 136.013400 MHz put on the channel raster: 136.01250");
+    for (const char* out : {"135.4", "180.6", "329.4", "550.6"})
+        EXPECT_EQ(ImportChannelsCsv(std::string("Location,Frequency\n1,") + out + "\n", Language::English).imported, 0) << out;
+}
+
+TEST(ChannelCsv, ExportNotesWhatTheFileCannotCarry) {
+    ChannelGrid g{};
+    g[0] = Row("146.52000", "146.52000", "023", "None", "");
+    g[2] = Row("146.53000", "146.53000", "None", "None", "High", "10", "None");
+    const CsvExport out = ExportChannelsCsv(g, RadioSettings{}, Language::English);
+    EXPECT_EQ(out.channels, 2);
+    ASSERT_EQ(out.notes.size(), 2u);
+    EXPECT_EQ(out.notes[0], "channel 1: receive tone 023 is not in the tone list; written as none");
+    EXPECT_EQ(Field(out.text, 1, "Power"), "High");
+    EXPECT_EQ(Field(out.text, 2, "Location"), "3");
+    EXPECT_EQ(Field(out.text, 2, "RxSignal"), "10");
+}
+
+} // namespace
