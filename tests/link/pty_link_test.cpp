@@ -1,13 +1,17 @@
 // The real serial adapter and transfer driver against the virtual radio on a real pseudo-terminal.
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 
 #include "image/default_image.h"
 #include "image/sections.h"
 #include "link/auto_backup.h"
+#include "link/commands.h"
+#include "link/frame.h"
 #include "link/serial_adapter.h"
 #include "link/transfer_session.h"
 #include "sim_thread.h"
@@ -45,6 +49,32 @@ SessionOptions Read(const AutoBackupWriter* backup = nullptr, int retries = 2) {
 }
 
 } // namespace
+
+TEST(SerialAdapterOnPty, TakesTheTransferSettingsAndDeliversWhatArrives) {
+    SimThread sim(PatternMemory(1), {}, false);
+    SerialAdapter port;
+    port.setPortName(sim.path());
+    ASSERT_TRUE(port.open()) << port.errorString().toStdString();
+    EXPECT_TRUE(port.isPseudoTerminal());
+    // 7 data bits and even parity are refused by a pty; harmless there, so the settings count as taken.
+    EXPECT_TRUE(port.setLineSettings(QStringLiteral("1200,e,7,1"))) << port.errorString().toStdString();
+    EXPECT_EQ(port.baud(), 1200);
+    EXPECT_TRUE(port.setLineSettings(QStringLiteral("9600,e,7,1")));
+    EXPECT_EQ(port.baud(), 9600);
+    EXPECT_FALSE(port.setLineSettings(QStringLiteral("9600")));
+
+    QByteArray got;
+    QObject::connect(&port, &SerialAdapter::received, [&](const QByteArray& b) { got += b; });
+    const auto frame = FrameBytes(CommandText(Command::StartProgram));
+    ASSERT_TRUE(port.write(QByteArray(reinterpret_cast<const char*>(frame.data()), 13)));
+    QElapsedTimer t;
+    t.start();
+    while (got.size() < 26 && t.elapsed() < 3000) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    ASSERT_EQ(got.size(), 26);
+    EXPECT_EQ(got.left(13), QByteArray(reinterpret_cast<const char*>(frame.data()), 13)); // the echo first
+    port.close();
+    EXPECT_FALSE(port.write("x"));
+}
 
 TEST(PtyLink, ReadAtLineSpeedWritesOneBackupAndTracesEveryByte) {
     const auto memory = PatternMemory(11);
