@@ -90,7 +90,21 @@ void TransferMachine::SetBar(TransferEvents& out, double value) {
     out.push_back(ProgressChange{value, kind_ != TransferKind::Restore});
 }
 
-bool TransferMachine::EchoLeads() const { return rxHex_.starts_with(lastFrameHex_); }
+bool TransferMachine::TakeBlock(std::string* block) {
+    // Bytes ahead of the echo of our own frame (the tail of an over-long earlier reply) would shift the
+    // data; bytes outside 0x30-0x3F are not digits. Either way nothing is taken and the step is left to
+    // the watchdog.
+    if (!rxHex_.starts_with(lastFrameHex_)) {
+        stall_ = Stall::OutOfStep;
+        return false;
+    }
+    *block = BlockDataFromReply(rxHex_);
+    if (block->empty()) {
+        stall_ = Stall::BadData;
+        return false;
+    }
+    return true;
+}
 
 TransferEvents TransferMachine::Received(std::span<const uint8_t> bytes) {
     if (step_ == 0) return {}; // finished or stopped: nothing of it is waiting for bytes
@@ -111,11 +125,9 @@ TransferEvents TransferMachine::Received(std::span<const uint8_t> bytes) {
         break;
     case 2:
         if (kind_ == TransferKind::Write) {
-            // The identity block goes into the radio: take it only from an exchange that is in step and
-            // carries digits, otherwise leave the step to the watchdog.
-            if (!EchoLeads()) return stall_ = Stall::OutOfStep, TransferEvents{};
-            const std::string header = BlockDataFromReply(rxHex_);
-            if (header.empty()) return stall_ = Stall::BadData, TransferEvents{};
+            // The identity block goes into the radio: taken only as TakeBlock allows.
+            std::string header;
+            if (!TakeBlock(&header)) return {};
             const std::string identity = MergeRadioHeader(transferImage_, header, options_.serialNoHex);
             out.push_back(IdentityMerged{identity, transferImage_});
         }
@@ -142,11 +154,8 @@ TransferEvents TransferMachine::Received(std::span<const uint8_t> bytes) {
         break;
     case 5:
         if (kind_ == TransferKind::Read) {
-            // A reply that is out of step (stray bytes ahead of the echo) or carries non-digit bytes
-            // would put wrong bytes into the image: leave the step to the watchdog instead.
-            if (!EchoLeads()) return stall_ = Stall::OutOfStep, TransferEvents{};
-            const std::string block = BlockDataFromReply(rxHex_);
-            if (block.empty()) return stall_ = Stall::BadData, TransferEvents{};
+            std::string block;
+            if (!TakeBlock(&block)) return {};
             transferImage_ += block;
         }
         if (arm) ArmWatchdog(out);

@@ -101,7 +101,8 @@ private:
     void Send(TransferEvents& out, Command c);
     void SendNextBlock(TransferEvents& out);
     void SetBar(TransferEvents& out, double value);
-    bool EchoLeads() const;
+    // The 32 digits of a block reply, when the exchange is in step and carries only digit bytes.
+    bool TakeBlock(std::string* block);
     std::string StallReason() const;
 
     TransferKind kind_;

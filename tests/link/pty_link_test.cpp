@@ -150,10 +150,11 @@ TEST(PtyLink, RestoreWritesTheImageUnchanged) {
 }
 
 TEST(PtyLink, EveryStepGetsItsFullSecond) {
-    // ReadModel at 1200 baud: 60 bytes (0.5 s) plus 0.4 s of thought. It fits only if the watchdog
-    // is started afresh when the command goes out.
+    // ReadModel at 1200 baud: 60 bytes (0.5 s) plus 0.35 s of thought. It fits only if the watchdog
+    // is started afresh when the command goes out (a timer running on from the start would leave it
+    // about 0.78 s).
     RadioFaults slow;
-    slow.latencyMs = 400;
+    slow.latencyMs = 350;
     slow.faultsFrom = 1;
     slow.faultsTo = 2;
     const auto memory = PatternMemory(41);

@@ -1,0 +1,219 @@
+#include "link/zr18_rebak_window.h"
+
+#include <QCloseEvent>
+#include <QDir>
+#include <QFileSystemWatcher>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+#include "app/paths.h"
+#include "app/prompter.h"
+#include "files/backup_listing.h"
+#include "files/image_file_io.h"
+#include "link/serial_adapter.h"
+#include "link/transfer_driver.h"
+
+namespace zr {
+
+namespace {
+
+QString U(const char* s) { return QString::fromUtf8(s); }
+
+constexpr const char* kCaption = "ZR18/ZR420恢复工具";
+constexpr const char* kChooseLabel = "请选择要恢复的文件：";
+constexpr const char* kStart = "开始恢复";
+constexpr const char* kExit = "退出";
+constexpr const char* kExplanation =
+    "说明：此工具仅用于恢复ZR18/ZR420\n"
+    "由于读写频（复制）等原因引起的错误，\n"
+    "可用此工具恢复到对应时间点内的文件存档\n"
+    "注：每次操作读频成功后，软件会自动进行存档，\n"
+    "当遇到写频后，出现异常情况，可用此工具进行恢复！";
+
+constexpr const char* kRestored = "恢复成功！";
+constexpr const char* kPortFailed = "打开端口失败，请检查端口！#000";
+constexpr const char* kStartError = "编程指令出错#001！";
+// Refusals: nothing is sent for them.
+constexpr const char* kNoFileChosen = "请先选择要恢复的文件！";
+constexpr const char* kNotAnImage = "所选文件不是有效的存档，无法恢复！";
+constexpr const char* kLinkBusy = "正在读写频，请等待完成后再恢复！";
+constexpr const char* kPortLost = "端口已断开，恢复未完成！";
+
+constexpr int kRestoreMode = 3;
+
+} // namespace
+
+ZR18ReBak::ZR18ReBak(Prompter& prompter, RecoveryLink link, QWidget* parent, const QString& folder)
+    : QDialog(parent), prompter_(prompter), link_(std::move(link)),
+      folder_(QDir::cleanPath(folder.isEmpty() ? BackupFolder() : folder)) {
+    setObjectName("ZR18ReBak");
+    setWindowTitle(U(kCaption));
+    setModal(false);
+
+    Label2 = new QLabel(U(kChooseLabel), this);
+    Label2->setObjectName("Label2");
+    File1 = new QTreeWidget(this);
+    File1->setObjectName("File1");
+    File1->setColumnCount(2);
+    File1->setHeaderHidden(true);
+    File1->setRootIsDecorated(false);
+    File1->setUniformRowHeights(true);
+    File1->setSelectionMode(QAbstractItemView::SingleSelection);
+    File1->header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
+    File1->header()->setStretchLastSection(true);
+    StartRecovery = new QPushButton(U(kStart), this);
+    StartRecovery->setObjectName("StartRecovery");
+    StartRecovery->setAutoDefault(false);
+    CancelButton = new QPushButton(U(kExit), this);
+    CancelButton->setObjectName("CancelButton");
+    CancelButton->setAutoDefault(false);
+    Label1 = new QLabel(U(kExplanation), this);
+    Label1->setObjectName("Label1");
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(StartRecovery);
+    buttons->addWidget(CancelButton);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(Label2);
+    layout->addWidget(File1, 1);
+    layout->addWidget(Label1);
+    layout->addLayout(buttons);
+    resize(460, 400);
+
+    connect(File1, &QTreeWidget::itemSelectionChanged, this, &ZR18ReBak::File1_Click);
+    connect(StartRecovery, &QPushButton::clicked, this, &ZR18ReBak::StartRecovery_Click);
+    connect(CancelButton, &QPushButton::clicked, this, &ZR18ReBak::CancelButton_Click);
+
+    // Backups made while the window is open (a read in the main window) appear without reopening it.
+    watcher_ = new QFileSystemWatcher(this);
+    connect(watcher_, &QFileSystemWatcher::directoryChanged, this, [this] { refreshList(); });
+
+    driver_ = link_.port ? new TransferDriver(link_.port, this) : nullptr;
+    if (driver_) {
+        connect(driver_, &TransferDriver::progress, this, [this](double value, bool) {
+            if (link_.showProgress) link_.showProgress(value);
+        });
+        connect(driver_, &TransferDriver::finished, this, &ZR18ReBak::onFinished);
+        connect(driver_, &TransferDriver::failed, this, &ZR18ReBak::onFailed);
+        connect(driver_, &TransferDriver::commandError, this, &ZR18ReBak::onCommandError);
+    }
+    refreshList();
+}
+
+ZR18ReBak::~ZR18ReBak() {
+    if (driver_ && driver_->isRunning()) driver_->abort();
+}
+
+bool ZR18ReBak::restoreRunning() const { return driver_ && driver_->isRunning(); }
+
+void ZR18ReBak::refreshList() {
+    const QString kept = File1->currentItem() && File1->currentItem()->isSelected()
+                             ? File1->currentItem()->text(0)
+                             : QString();
+    {
+        const QSignalBlocker block(File1);
+        File1->clear();
+        for (const BackupArchive& a : ListBackupArchives(folder_)) {
+            auto* item = new QTreeWidgetItem(File1, {QString::fromStdString(a.name),
+                                                     QString::fromStdString(ReadableBackupTime(a.time))});
+            if (item->text(0) == kept) {
+                File1->setCurrentItem(item);
+                item->setSelected(true);
+            }
+        }
+    }
+    File1_Click();
+    if (!watcher_->directories().contains(folder_) && QDir(folder_).exists()) watcher_->addPath(folder_);
+}
+
+void ZR18ReBak::File1_Click() {
+    const QList<QTreeWidgetItem*> chosen = File1->selectedItems();
+    RestorePath = chosen.isEmpty() ? QString() : QDir(folder_).filePath(chosen.front()->text(0));
+}
+
+void ZR18ReBak::StartRecovery_Click() {
+    if (restoreRunning()) return; // Start is disabled meanwhile; a second start would cut in mid-transfer
+    if (RestorePath.isEmpty()) {
+        prompter_.message(this, U(kNoFileChosen), PromptIcon::Warning);
+        return;
+    }
+    if (link_.transferRunning && link_.transferRunning()) {
+        prompter_.message(this, U(kLinkBusy), PromptIcon::Warning);
+        return;
+    }
+    if (!LoadRestoreFile()) {
+        prompter_.message(this, U(kNotAnImage), PromptIcon::Critical);
+        return;
+    }
+    OpenRecoveryLink();
+}
+
+// The whole archive must be one image: anything else would put bytes into the radio it cannot use.
+bool ZR18ReBak::LoadRestoreFile() {
+    const ImageLoad load = LoadImageFile(RestorePath);
+    if (!load.image) return false;
+    RestoreImage = QString::fromStdString(*load.image);
+    return true;
+}
+
+void ZR18ReBak::OpenRecoveryLink() {
+    if (link_.setTransferMode) link_.setTransferMode(kRestoreMode);
+    TransferOptions options;
+    options.autoRetries = 0;
+    options.watchdog = false;
+    if (!driver_ || !driver_->start(TransferKind::Restore, RestoreImage, options)) {
+        QString text = U(kPortFailed);
+        const QString why = driver_ ? driver_->lastError() : QString();
+        if (!why.isEmpty()) text += QLatin1Char('\n') + why; // what a user needs to fix it
+        prompter_.message(this, text, PromptIcon::Warning);
+        return;
+    }
+    setRunning(true);
+}
+
+void ZR18ReBak::onFinished() {
+    setRunning(false);
+    prompter_.message(this, U(kRestored), PromptIcon::Information);
+}
+
+void ZR18ReBak::onFailed(const QString&) {
+    setRunning(false);
+    prompter_.message(this, U(kPortLost), PromptIcon::Warning);
+}
+
+void ZR18ReBak::onCommandError(int code, const QString& commandText) {
+    if (code == 1) {
+        prompter_.message(this, U(kStartError), PromptIcon::Warning);
+        return;
+    }
+    prompter_.message(this, QStringLiteral("编程指令出错#00%1：").arg(code) + commandText, PromptIcon::Warning);
+}
+
+void ZR18ReBak::setRunning(bool running) { StartRecovery->setEnabled(!running); }
+
+void ZR18ReBak::CancelButton_Click() { close(); }
+
+void ZR18ReBak::reject() { close(); }
+
+void ZR18ReBak::showEvent(QShowEvent* e) {
+    refreshList();
+    QDialog::showEvent(e);
+}
+
+void ZR18ReBak::closeEvent(QCloseEvent* e) {
+    // Closing stops a restore by closing the port. A read or write of the main window keeps its port.
+    if (restoreRunning()) {
+        driver_->abort();
+        setRunning(false);
+    } else if (link_.port && link_.port->isOpen() && !(link_.transferRunning && link_.transferRunning())) {
+        link_.port->close();
+    }
+    QDialog::closeEvent(e);
+}
+
+} // namespace zr

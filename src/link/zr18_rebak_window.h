@@ -1,0 +1,79 @@
+// The backup recovery window ZR18ReBak: lists the automatic backups and writes the chosen one back into
+// the radio, unchanged (identity block and serial number included), over the main window's port.
+// No encoding before, no decoding after, no watchdog: a silent radio waits until the window is closed.
+// All its texts are Chinese, whatever the interface language.
+#pragma once
+
+#include <functional>
+
+#include <QDialog>
+#include <QString>
+
+class QFileSystemWatcher;
+class QLabel;
+class QPushButton;
+class QTreeWidget;
+class QTreeWidgetItem;
+
+namespace zr {
+
+class Prompter;
+class SerialAdapter;
+class TransferDriver;
+
+// What the window uses of the main window.
+struct RecoveryLink {
+    SerialAdapter* port = nullptr;                // MSComm1
+    std::function<void(double)> showProgress;     // ProgressBar1 (no progress text in a restore)
+    std::function<void(int)> setTransferMode;     // TransferMode; 3 from a restore's start on
+    std::function<bool()> transferRunning;        // a read or write of the main window is under way
+};
+
+class ZR18ReBak : public QDialog {
+    Q_OBJECT
+public:
+    // folder: the backup folder; empty means zr::BackupFolder().
+    ZR18ReBak(Prompter& prompter, RecoveryLink link, QWidget* parent = nullptr, const QString& folder = {});
+    ~ZR18ReBak() override;
+
+    QLabel* Label2;
+    QTreeWidget* File1; // name and readable time of each archive, newest first
+    QPushButton* StartRecovery;
+    QPushButton* CancelButton;
+    QLabel* Label1;
+
+    QString folder() const { return folder_; }
+    // The archive chosen in File1 (empty when none) and the image last loaded from one.
+    QString RestorePath;
+    QString RestoreImage;
+
+    // Lists the folder again, keeping the selection when its file is still there.
+    void refreshList();
+    bool restoreRunning() const;
+
+public slots:
+    void File1_Click();
+    void StartRecovery_Click();
+    void CancelButton_Click();
+
+protected:
+    void showEvent(QShowEvent* e) override;
+    void closeEvent(QCloseEvent* e) override;
+    void reject() override; // Esc closes the window as Exit does
+
+private:
+    bool LoadRestoreFile();
+    void OpenRecoveryLink();
+    void onFinished();
+    void onFailed(const QString& reason);
+    void onCommandError(int code, const QString& commandText);
+    void setRunning(bool running);
+
+    Prompter& prompter_;
+    RecoveryLink link_;
+    QString folder_;
+    TransferDriver* driver_;
+    QFileSystemWatcher* watcher_;
+};
+
+} // namespace zr
