@@ -52,11 +52,19 @@ std::string BannerText(const FieldContext& c) {
     return "\"" + out + "\"";
 }
 
+std::string SignallingAddress(const FieldContext& c) {
+    const int at = kSignallingAddressByte - kIdentityBytes - kAlignmentBytes; // within the options section
+    const int high = ByteAt(c.radio.sections.options, at).value_or(0), low = ByteAt(c.radio.sections.options, at + 1).value_or(0);
+    char text[16];
+    std::snprintf(text, sizeof text, "0x%03X", ((high & 0x0F) << 8) | low);
+    return text;
+}
+
 // Image bytes 0-127 (identity, alignment, options, banner, channel section head) and every channel record:
 //
 //  0-9 serial | 11-12 version | 17 ck || 42-44 power trims (7 bits) | 53 dev adj | 57 osc | 58 sysdev(4)
 //  squelch(3-0) | 63 ck || 67 PL dev(6-5) mic(1-0) | 75 low bat(7-4) | 76 lights | 78 key tones | 80 TOT
-//  81 max vol | 88-89 signalling address | 96 ck || 97-122 banner || 125 marker | 126 count | 127 ck
+//  81 max vol | 88-89 signalling address (low 12 bits) | 96 ck || 97-122 banner || 125 marker | 126 count | 127 ck
 //  record: 0 nr | 1-3 rx | 4-6 tx | 7-8 rx code | 9-10 tx code | 13 flags (rx 5,3,2; tx 4,1,0)
 //          14 power(7-6) vox(2) power save(1-0) | 16 rx signalling | 17 tx signalling
 constexpr Field kFields[] = {
@@ -97,7 +105,7 @@ constexpr Field kFields[] = {
      }},
     {Area::Image, 81, 1, 0xFF, -1, 0, "音量上限", "maximum volume",
      [](const FieldContext& c) { return Number(c.radio.settings.maxVol); }},
-    {Area::Image, 88, 2, 0xFF, -1, 0, "信令区地址", "signalling section address", nullptr},
+    {Area::Image, 88, 1, 0x0F, 89, 0xFF, "信令区地址", "signalling section address", SignallingAddress},
     {Area::Image, 96, 1, 0xFF, -1, 0, "设置区校验和", "options checksum", nullptr},
     {Area::Image, 97, 26, 0xFF, -1, 0, "机型文字", "banner text", BannerText},
     {Area::Image, 125, 1, 0xFF, -1, 0, "信道区标记", "channel section marker", nullptr},

@@ -79,9 +79,8 @@ TEST(ImageDiff, AChannelAddedDoesNotShiftTheSignallingEntries) {
         EXPECT_EQ(byte.where.find("signalling entry"), std::string::npos) << byte.where;
         if (byte.where == "signalling checksum") ADD_FAILURE() << "the signalling section did not change";
     }
-    // Bytes of the signalling section are at different addresses in the two images.
-    const auto wheres = Wheres(diff);
-    EXPECT_TRUE(Has(wheres, "signalling section address byte 1"));
+    // The signalling section sits 18 bytes further on.
+    EXPECT_TRUE(Has(diff.fields, "signalling section address 0x6B6 -> 0x6C8")) << ImageDiffText(diff, Language::English);
 }
 
 TEST(ImageDiff, BitsThatReadTheSameAreListedAsBytes) {

@@ -1,0 +1,109 @@
+// zrtool export-csv and import-csv: the channel table as the CSV file other programming tools exchange.
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <cstdio>
+
+#include "cli/cli.h"
+#include "csv/channel_csv.h"
+#include "csv/table_change.h"
+#include "files/image_file.h"
+#include "files/image_file_io.h"
+#include "image/radio_model.h"
+
+namespace zr::cli {
+namespace {
+
+// import-csv wrote OUT but left rows out: scripts can tell this from a clean import and from a failure.
+constexpr int kSomeRowsRejected = 3;
+
+bool SameFile(const QString& a, const QString& b) {
+    return QFileInfo::exists(b) && QFileInfo(a).canonicalFilePath() == QFileInfo(b).canonicalFilePath();
+}
+
+void Say(const char* command, const std::string& line) {
+    std::fprintf(stderr, "zrtool %s: %s\n", command, line.c_str());
+}
+
+extern const Command kExportCsv, kImportCsv;
+
+const Command kExportCsv{
+    QStringLiteral("export-csv"), QStringLiteral("export-csv IN OUT.csv"),
+    QStringLiteral("write the channel table of IN (.Pex or .Rox) as a CSV channel list"),
+    QStringLiteral("The columns are those of the generic CSV format of multi-radio programming tools:\n"
+                   "  Location,Name,Frequency,Duplex,Offset,Tone,rToneFreq,cToneFreq,DtcsCode,DtcsPolarity,\n"
+                   "  RxDtcsCode,CrossMode,Mode,TStep,Skip,Power,Comment,URCALL,RPT1CALL,RPT2CALL,DVCODE\n"
+                   "followed by RxSignal,TxSignal (the signalling entry of each side, 0 for none).\n"
+                   "Values the file cannot carry as the radio holds them are noted on stderr.\n"
+                   "Exit status 0 when written, 1 when IN cannot be read or OUT cannot be written, 2 for\n"
+                   "usage errors.\n"),
+    [](const QStringList& args) -> int {
+        if (args.size() != 2) return UsageError(kExportCsv, QStringLiteral("expects IN and OUT.csv"));
+        if (SameFile(args[0], args[1])) return UsageError(kExportCsv, QStringLiteral("IN and OUT are the same file"));
+        int code = kOk;
+        const std::string image = LoadImageOrFail(args[0], &code);
+        if (code != kOk) return code;
+        const auto radio = DecodeImage(image, Language::English);
+        const CsvExport out = ExportChannelsCsv(radio->grid, radio->settings, Language::English);
+        QSaveFile file(args[1]);
+        if (!file.open(QIODevice::WriteOnly) || file.write(out.text.data(), qint64(out.text.size())) != qint64(out.text.size()) ||
+            !file.commit())
+            return Fail(QStringLiteral("%1: not written: %2").arg(args[1], file.errorString()));
+        for (const auto& note : out.notes) Say("export-csv", "note: " + note);
+        std::printf("%d channels written to %s\n", out.channels, qPrintable(args[1]));
+        return kOk;
+    }};
+
+const Command kImportCsv{
+    QStringLiteral("import-csv"), QStringLiteral("import-csv IN CSV OUT [--dry-run]"),
+    QStringLiteral("replace the channel table of IN with the channels of CSV, write OUT"),
+    QStringLiteral("CSV is a channel list as export-csv writes it or as other programming tools do; columns\n"
+                   "go by name, Location 1-16 picks the channel, rows without a Frequency leave their\n"
+                   "channel empty. Everything outside the channel table (settings, trims, signalling)\n"
+                   "comes from IN, and so do the record bytes no editor shows.\n"
+                   "What the import replaces is printed on stdout. Rows the radio cannot hold are\n"
+                   "reported on stderr, line by line with the reason; the other rows import.\n"
+                   "--dry-run reports the same and writes nothing.\n"
+                   "Exit status: 0 every row imported and OUT written; 3 OUT written but some rows were\n"
+                   "rejected; 1 nothing imported or a file could not be read or written (OUT is then\n"
+                   "not written); 2 usage errors. OUT ends in .Pex or .Rox and may be IN.\n"),
+    [](QStringList args) -> int {
+        const bool dryRun = TakeFlag(args, QStringLiteral("--dry-run"));
+        if (args.size() != 3) return UsageError(kImportCsv, QStringLiteral("expects IN, CSV and OUT"));
+        if (FormatOfName(args[2].toStdString()) == ImageFileFormat::Unknown)
+            return UsageError(kImportCsv, QStringLiteral("OUT must end in .Pex or .Rox"));
+        if (SameFile(args[1], args[2])) return UsageError(kImportCsv, QStringLiteral("CSV and OUT are the same file"));
+        int code = kOk;
+        const std::string image = LoadImageOrFail(args[0], &code);
+        if (code != kOk) return code;
+        QFile csvFile(args[1]);
+        if (!csvFile.open(QIODevice::ReadOnly)) return Fail(QStringLiteral("%1: %2").arg(args[1], csvFile.errorString()));
+        const QByteArray csv = csvFile.readAll();
+
+        const auto radio = DecodeImage(image, Language::English);
+        const ChannelImport in = ImportChannelsCsv(std::string_view(csv.constData(), size_t(csv.size())), Language::English);
+        if (!in.error.empty()) return Fail(QStringLiteral("%1: %2").arg(args[1], QString::fromStdString(in.error)));
+        for (const auto& row : in.rejected) Say("import-csv", "rejected " + RejectedRowText(row, Language::English));
+        for (const auto& note : in.notes) Say("import-csv", "note: " + note);
+        if (in.imported == 0) return Fail(QStringLiteral("%1: no channel imported; %2 not written").arg(args[1], args[2]));
+
+        ChannelGrid before{};
+        for (int i = 0; i < radio->channelsShown; ++i) before[size_t(i)] = radio->grid[size_t(i)];
+        const std::string change = TableChangeText(CompareTables(before, in.grid), Language::English);
+        std::fwrite(change.data(), 1, change.size(), stdout);
+        if (dryRun) return in.rejected.empty() ? kOk : kSomeRowsRejected;
+
+        // The encoder's questions are about empty channels below the last one; the summary above has
+        // named them, and keeping the image's record there is what the window does on Yes.
+        const EncodeResult encoded =
+            EncodeImage(radio->sections, radio->settings, in.grid, [](const std::string&) { return true; });
+        if (!encoded.ok) return Fail(QString::fromStdString(encoded.error));
+        const QString why = SaveImageFile(args[2], encoded.memory);
+        if (!why.isEmpty()) return Fail(QStringLiteral("%1: not written: %2").arg(args[2], why));
+        return in.rejected.empty() ? kOk : kSomeRowsRejected;
+    }};
+
+const Registrar registerExportCsv{kExportCsv}, registerImportCsv{kImportCsv};
+
+} // namespace
+} // namespace zr::cli

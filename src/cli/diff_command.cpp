@@ -1,0 +1,39 @@
+// zrtool diff: what differs between two images, in words, then by address.
+#include <cstdio>
+
+#include "cli/cli.h"
+#include "csv/image_diff.h"
+
+namespace zr::cli {
+namespace {
+
+extern const Command kDiff;
+
+const Command kDiff{
+    QStringLiteral("diff"), QStringLiteral("diff A B"),
+    QStringLiteral("show how the images A and B (.Pex or .Rox) differ"),
+    QStringLiteral("First the fields by name, as A -> B (\"channel 3 receive frequency 410.00000 -> 410.02500\",\n"
+                   "\"squelch 4 -> 5\"), then every other byte that differs, by radio address. Channels\n"
+                   "and signalling entries are matched by number. Nothing is printed when they are equal.\n"
+                   "Exit status 0 equal, 1 different, 2 usage errors or a file that cannot be read.\n"),
+    [](const QStringList& args) -> int {
+        if (args.size() != 2) return UsageError(kDiff, QStringLiteral("expects two files"));
+        int code = kOk;
+        const std::string a = LoadImageOrFail(args[0], &code);
+        if (code != kOk) return kUsage;
+        const std::string b = LoadImageOrFail(args[1], &code);
+        if (code != kOk) return kUsage;
+        const ImageDiff diff = DiffImages(a, b, Language::English, args[0].toStdString(), args[1].toStdString());
+        if (!diff.error.empty()) {
+            Fail(QString::fromStdString(diff.error));
+            return kUsage;
+        }
+        const std::string text = ImageDiffText(diff, Language::English);
+        std::fwrite(text.data(), 1, text.size(), stdout);
+        return diff.equal ? kOk : kFailed;
+    }};
+
+const Registrar registerDiff{kDiff};
+
+} // namespace
+} // namespace zr::cli
