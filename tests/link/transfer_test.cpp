@@ -183,6 +183,8 @@ TEST_P(WriteIdentity, RadioKeepsItsIdentityBlockAndTakesTheRest) {
     EXPECT_EQ(link.merges[0].identity, expectedIdentity);
     EXPECT_EQ(link.merges[0].transferImage, written);
     EXPECT_TRUE(CheckImage(written).identity);
+    // A sealed section sums to 0 mod 256, so the whole-image checksum survives the merge.
+    EXPECT_TRUE(CheckImage(written).image);
 }
 
 INSTANTIATE_TEST_SUITE_P(Serial, WriteIdentity,
