@@ -24,6 +24,8 @@
 #include "image/default_image.h"
 #include "image/hex.h"
 #include "settings/settings_panel.h"
+#include "signalling/sig_setting2_window.h"
+#include "signalling/sig_setting_window.h"
 
 namespace zr {
 
@@ -376,6 +378,23 @@ bool TORV::eventFilter(QObject* watched, QEvent* e) {
     return QMainWindow::eventFilter(watched, e);
 }
 
+// ---- secondary windows ----
+
+void TORV::Signal1_Click() {
+    // One signalling window at a time: a list opened beside an open detail editor (or a second list)
+    // would store its copy over what the other one stores.
+    for (QWidget* open : {signallingListWindow.data(), signallingDetailWindow.data()}) {
+        if (!open) continue;
+        open->raise();
+        open->activateWindow();
+        return;
+    }
+    auto* list = new SigSetting(sections_, prompter_, this);
+    signallingListWindow = list;
+    connect(list, &SigSetting::detailEditorOpened, this, [this](SigSetting2* editor) { signallingDetailWindow = editor; });
+    list->show();
+}
+
 // ---- handlers whose work lies with the other parts of the program ----
 
 void TORV::Open1_Click() {}
@@ -383,7 +402,6 @@ void TORV::Save_Click() {}
 void TORV::Read_Click() {}
 void TORV::Write1_Click() {}
 void TORV::RandomFreCommand_Click() {}
-void TORV::Signal1_Click() {}
 void TORV::Recovery_Click() {}
 void TORV::Chinese_Click() {}
 void TORV::English_Click() {}

@@ -1,0 +1,152 @@
+#include "signalling/sig_setting_window.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSignalBlocker>
+#include <QVBoxLayout>
+
+#include "app/prompter.h"
+#include "image/sections.h"
+#include "signalling/sig_setting2_window.h"
+
+namespace zr {
+
+namespace {
+QString Qs(const std::string& s) { return QString::fromStdString(s); }
+} // namespace
+
+SigSetting::SigSetting(Sections& sections, Prompter& prompter, QWidget* parent)
+    : QWidget(parent, Qt::Window), sections_(sections), prompter_(prompter),
+      list_(sections.signallingCount, sections.signalling) {
+    setObjectName("SigSetting");
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowTitle(kListCaption);
+
+    auto* layout = new QVBoxLayout(this);
+    for (int i = 0; i < kSignallingSlots; ++i) {
+        const QString n = QString::number(i);
+        SigFrame[i] = new QGroupBox(QString("信令%1").arg(i + 1), this);
+        SigFrame[i]->setObjectName("SigFrame" + n);
+        SigEnabled[i] = new QCheckBox("启用", SigFrame[i]);
+        SigEnabled[i]->setObjectName("SigEnabled" + n);
+        SigType[i] = new QComboBox(SigFrame[i]);
+        SigType[i]->setObjectName("SigType" + n);
+        for (SignallingType t : kListTypes) SigType[i]->addItem(ListTypeText(t));
+        SigType[i]->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+        // The two option buttons of a slot exclude each other because they share its frame.
+        Pre[i] = new QRadioButton("发射前提示音", SigFrame[i]);
+        Pre[i]->setObjectName("Pre" + n);
+        Post[i] = new QRadioButton("发射后提示音", SigFrame[i]);
+        Post[i]->setObjectName("Post" + n);
+
+        auto* row = new QHBoxLayout(SigFrame[i]);
+        row->addWidget(SigEnabled[i]);
+        row->addSpacing(8);
+        row->addWidget(SigType[i]);
+        row->addSpacing(16);
+        row->addWidget(Pre[i]);
+        row->addWidget(Post[i]);
+        row->addStretch(1);
+        layout->addWidget(SigFrame[i]);
+
+        connect(SigEnabled[i], &QCheckBox::clicked, this, [this, i] { SigEnabled_Click(i); });
+        connect(SigType[i], &QComboBox::activated, this, [this, i] { SigType_Click(i); });
+        connect(Pre[i], &QRadioButton::clicked, this, [this, i] {
+            list_.setTone(i, PromptTone::Before);
+            showSlots();
+        });
+        connect(Post[i], &QRadioButton::clicked, this, [this, i] {
+            list_.setTone(i, PromptTone::After);
+            showSlots();
+        });
+    }
+
+    auto button = [this](const char* name, const char* text, void (SigSetting::*slot)()) {
+        auto* b = new QPushButton(text, this);
+        b->setObjectName(name);
+        b->setAutoDefault(false);
+        connect(b, &QPushButton::clicked, this, slot);
+        return b;
+    };
+    OKButton = button("OKButton", "确定", &SigSetting::OKButton_Click);
+    CancelButton = button("CancelButton", "取消", &SigSetting::CancelButton_Click);
+    Senior = button("Senior", "高级设置", &SigSetting::Senior_Click);
+    Help = button("Help", "帮助", &SigSetting::Help_Click);
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(Senior);
+    buttons->addWidget(Help);
+    buttons->addStretch(1);
+    buttons->addWidget(OKButton);
+    buttons->addWidget(CancelButton);
+    layout->addLayout(buttons);
+
+    showSlots();
+}
+
+// The controls follow the list: a slot's type list is usable while it is enabled, its option
+// buttons while it is an enabled MDC-1200 or DTMF slot.
+void SigSetting::showSlots() {
+    for (int i = 0; i < kSignallingSlots; ++i) {
+        const SignallingSlot& s = list_.slot(i);
+        const QSignalBlocker b1(SigEnabled[i]), b2(SigType[i]), b3(Pre[i]), b4(Post[i]);
+        SigEnabled[i]->setChecked(s.enabled);
+        SigType[i]->setCurrentIndex(ListTypeIndex(s.type));
+        SigType[i]->setEnabled(list_.typeEnabled(i));
+        if (s.tone == PromptTone::Unset) {
+            // Neither button is selected until a record or the user picks one.
+            Pre[i]->setAutoExclusive(false);
+            Post[i]->setAutoExclusive(false);
+            Pre[i]->setChecked(false);
+            Post[i]->setChecked(false);
+            Pre[i]->setAutoExclusive(true);
+            Post[i]->setAutoExclusive(true);
+        } else {
+            (s.tone == PromptTone::Before ? Pre[i] : Post[i])->setChecked(true);
+        }
+        Pre[i]->setEnabled(list_.toneEnabled(i));
+        Post[i]->setEnabled(list_.toneEnabled(i));
+    }
+}
+
+void SigSetting::SigEnabled_Click(int i) {
+    const EnableOutcome outcome = list_.setEnabled(i, SigEnabled[i]->isChecked());
+    if (!outcome.accepted && !outcome.message.empty())
+        prompter_.message(this, Qs(outcome.message), PromptIcon::Warning);
+    showSlots(); // a refused click puts the box back
+}
+
+void SigSetting::SigType_Click(int i) {
+    const int index = SigType[i]->currentIndex();
+    if (index >= 0 && index < static_cast<int>(kListTypes.size())) list_.setType(i, kListTypes[index]);
+    showSlots();
+}
+
+void SigSetting::storeBlock() {
+    const SignallingBlock block = list_.build();
+    sections_.signalling = block.section;
+    sections_.signallingCount = block.count;
+}
+
+void SigSetting::OKButton_Click() {
+    storeBlock();
+    close();
+}
+
+void SigSetting::Senior_Click() {
+    storeBlock();
+    auto* editor = new SigSetting2(sections_, parentWidget());
+    editor->show();
+    emit detailEditorOpened(editor);
+    close();
+}
+
+void SigSetting::CancelButton_Click() { close(); }
+
+void SigSetting::Help_Click() { prompter_.message(this, kListHelpText, PromptIcon::Information); }
+
+} // namespace zr

@@ -1,0 +1,118 @@
+// The signalling windows as the main window opens them: list, detail editor, and the encode that
+// puts their block into the memory image with its checksum.
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <gtest/gtest.h>
+
+#include "app/fake_prompter.h"
+#include "app/torv.h"
+#include "image/hex.h"
+#include "image/sections.h"
+#include "signalling/sig_setting2_window.h"
+#include "signalling/sig_setting_window.h"
+#include "signalling/window_helpers.h"
+
+namespace zr {
+namespace {
+
+using test::Click;
+using test::FakePrompter;
+using test::Retype;
+
+class SignallingFlowTest : public ::testing::Test {
+protected:
+    FakePrompter prompter;
+    TORV w{prompter};
+
+    void SetUp() override {
+        w.show();
+        ASSERT_TRUE(w.decodeImage()); // the built-in image with its channels and one MDC-1200 entry
+    }
+    SigSetting* openList() {
+        Click(w.Signal1);
+        auto* list = qobject_cast<SigSetting*>(w.signallingListWindow.data());
+        EXPECT_NE(list, nullptr);
+        return list;
+    }
+    std::string memory() const { return StripLineBreaks(w.memoryText().toStdString()); }
+};
+
+TEST_F(SignallingFlowTest, TwoSlotsWithMdcIdsReachTheImageSealed) {
+    // Start from a radio without signalling: switch the built-in entry off and encode.
+    SigSetting* list = openList();
+    ASSERT_NE(list, nullptr);
+    EXPECT_TRUE(list->isVisible());
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr); // the main window stays usable
+    Click(list->SigEnabled[0]);
+    Click(list->OKButton);
+    ASSERT_TRUE(w.encodeImage());
+    EXPECT_EQ(ReadDistinguish(memory()).signallingCount, 0);
+
+    list = openList();
+    ASSERT_NE(list, nullptr);
+    EXPECT_FALSE(list->SigEnabled[0]->isChecked());
+    Click(list->SigEnabled[0]);
+    Click(list->SigEnabled[1]);
+    Click(list->Senior);
+    auto* detail = qobject_cast<SigSetting2*>(w.signallingDetailWindow.data());
+    ASSERT_NE(detail, nullptr);
+    EXPECT_EQ(w.sections().signallingCount, 2); // the list stored its block before handing over
+    Retype(detail->MdcID, "1234");
+    Click(detail->NextChannel);
+    EXPECT_EQ(detail->SignallingType->currentText(), "MDC-1200");
+    Retype(detail->MdcID, "77");
+    Click(detail->YesOK);
+    EXPECT_EQ(w.sections().signallingCount, 3);
+    EXPECT_TRUE(prompter.shown.empty());
+
+    ASSERT_TRUE(w.encodeImage());
+    const std::string image = memory();
+    const Sections s = ReadDistinguish(image);
+    ASSERT_EQ(s.signallingCount, 3);
+    const std::string& section = s.signalling;
+    ASSERT_EQ(section.size(), 144u);
+    // Right after the channel block, at the address the options section names.
+    EXPECT_EQ(image.find(section), size_t(2 * (kChannelSectionStart + kSectionHeadBytes + kChannelRecordBytes * s.channelCount)));
+    EXPECT_EQ(section.substr(0, 4), "5A03");
+    EXPECT_EQ(section.substr(6 + 18, 4), "1234");
+    EXPECT_EQ(section.substr(52 + 18, 4), "0077");
+    EXPECT_EQ(section.substr(98), std::string(46, 'F'));
+    std::string unsealed = section;
+    unsealed.replace(4, 2, "00");
+    EXPECT_EQ(section.substr(4, 2), RepairCount(unsealed));
+    EXPECT_TRUE(CheckImage(image).allHold());
+
+    // Read back into the list: two enabled MDC-1200 slots, the all-F record as an unchecked slot.
+    ASSERT_TRUE(w.decodeImage());
+    list = openList();
+    ASSERT_NE(list, nullptr);
+    EXPECT_TRUE(list->SigEnabled[1]->isChecked());
+    EXPECT_EQ(list->SigType[1]->currentText(), "MDC-1200");
+    EXPECT_FALSE(list->SigEnabled[2]->isChecked());
+    EXPECT_EQ(list->SigType[2]->currentText(), "无");
+}
+
+TEST_F(SignallingFlowTest, OneSignallingWindowAtATimeAndClosedWithTheMainWindow) {
+    SigSetting* list = openList();
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(openList(), list); // a second click brings the open list forward
+    Click(list->Senior);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(w.signallingListWindow.isNull());
+    QPointer<QWidget> detail = w.signallingDetailWindow;
+    ASSERT_FALSE(detail.isNull());
+    // While the detail editor is open, the list would store over it: the editor comes forward instead.
+    Click(w.Signal1);
+    EXPECT_TRUE(w.signallingListWindow.isNull());
+
+    w.close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(detail.isNull());
+}
+
+} // namespace
+} // namespace zr
