@@ -3,7 +3,7 @@
 #include <cmath>
 
 // g++ 12 warns of uninitialised strings inside std::variant when a vector of them grows: a known false
-// positive (GCC bug 107138 family).
+// positive of that compiler.
 #if defined(__GNUC__) && !defined(__clang__)
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
 #endif
