@@ -10,6 +10,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QScrollBar>
+#include <QStringListModel>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -119,7 +120,11 @@ ChannelGridEditor::ChannelGridEditor(QWidget* parent) : QWidget(parent) {
     DQTCombox->setEditable(true);
     DQTCombox->setInsertPolicy(QComboBox::NoInsert);
     DQTCombox->setMaxVisibleItems(16);
-    for (const auto& t : ToneList(Language::Chinese)) DQTCombox->addItem(Qs(t));
+    DQTCombox->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon); // 251 entries
+    DQTCombox->setMinimumContentsLength(5);
+    QStringList tones;
+    for (const auto& t : ToneList(Language::Chinese)) tones << Qs(t);
+    DQTCombox->setModel(new QStringListModel(tones, DQTCombox));
     // The list drops down while typing and follows the typed text.
     DQTCombox->completer()->setCompletionMode(QCompleter::UnfilteredPopupCompletion);
     DQTCombox->completer()->setCaseSensitivity(Qt::CaseInsensitive);

@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QScrollBar>
+#include <QStringListModel>
 #include <QVBoxLayout>
 
 #include "app/captions.h"
@@ -36,17 +37,20 @@ protected:
 
 QString Qs(const std::string& s) { return QString::fromStdString(s); }
 
-QComboBox* PickList(const char* name, QWidget* parent) {
+// Sized by the longest entry text rather than by measuring every entry: the number lists are long.
+QComboBox* PickList(const char* name, QWidget* parent, int longestEntry) {
     auto* c = new QComboBox(parent);
     c->setObjectName(name);
-    c->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    c->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    c->setMinimumContentsLength(longestEntry);
     return c;
 }
 
-void FillNumbers(QComboBox* c, int maximum) {
+// Long lists sit in a plain string model: far lighter than one standard item per entry.
+void FillNumbers(QComboBox* c, int maximum, const QString& first = {}) {
     QStringList items;
-    for (int v = 0; v <= maximum; ++v) items << QString::number(v);
-    c->addItems(items);
+    for (int v = 0; v <= maximum; ++v) items << (v == 0 && !first.isEmpty() ? first : QString::number(v));
+    c->setModel(new QStringListModel(items, c));
 }
 
 QScrollBar* TrimScroll(const TrimSpec& spec, QWidget* parent) {
@@ -60,7 +64,7 @@ QScrollBar* TrimScroll(const TrimSpec& spec, QWidget* parent) {
 }
 
 QComboBox* TrimCombo(const TrimSpec& spec, QWidget* parent) {
-    QComboBox* c = PickList(spec.combo, parent);
+    QComboBox* c = PickList(spec.combo, parent, 3);
     FillNumbers(c, spec.maximum);
     return c;
 }
@@ -100,9 +104,9 @@ SettingsPanel::SettingsPanel(Prompter& prompter, QWidget* parent) : QWidget(pare
         shown->setMinimumWidth(QFontMetrics(font()).horizontalAdvance("WWWWWWWWWW") + 12);
         shown->setTextInteractionFlags(Qt::TextSelectableByMouse);
     }
-    PowerSave = PickList("PowerSave", this);
+    PowerSave = PickList("PowerSave", this, 13);
     PowerSave->setToolTip(kPowerSaveTip);
-    VOX = PickList("VOX", this);
+    VOX = PickList("VOX", this, 7);
     VOX->setToolTip(kVoxTip);
 
     // Power.
@@ -138,16 +142,15 @@ SettingsPanel::SettingsPanel(Prompter& prompter, QWidget* parent) : QWidget(pare
     OtherFrame->setObjectName("OtherFrame");
     auto* otherLayout = new QGridLayout(OtherFrame);
     TOTLabel = Label(OtherFrame, "TOTLabel");
-    TOT = PickList("TOT", OtherFrame);
-    TOT->addItem(Qs(TotOffText(Language::Chinese)));
-    for (int s = 1; s <= kTotMaxSeconds; ++s) TOT->addItem(QString::number(s));
+    TOT = PickList("TOT", OtherFrame, 7);
+    FillNumbers(TOT, kTotMaxSeconds, Qs(TotOffText(Language::Chinese)));
     TOT->setMaxVisibleItems(16);
     TonesLabel = Label(OtherFrame, "TonesLabel");
-    Tones = PickList("Tones", OtherFrame);
+    Tones = PickList("Tones", OtherFrame, 7);
     LightsLabel = Label(OtherFrame, "LightsLabel");
-    Lights = PickList("Lights", OtherFrame);
+    Lights = PickList("Lights", OtherFrame, 7);
     LowBatLabel = Label(OtherFrame, "LowBatLabel");
-    LowBat = PickList("LowBat", OtherFrame);
+    LowBat = PickList("LowBat", OtherFrame, 7);
     auto* serialEdit = new SerialEdit(OtherFrame);
     SerialNOText = serialEdit;
     SerialNOText->setObjectName("SerialNOText");
@@ -174,13 +177,12 @@ SettingsPanel::SettingsPanel(Prompter& prompter, QWidget* parent) : QWidget(pare
     AdjustmentFrame->setObjectName("AdjustmentFrame");
     auto* adjLayout = new QGridLayout(AdjustmentFrame);
     SysDevLabel = Label(AdjustmentFrame, "SysDevLabel");
-    SysDev = PickList("SysDev", AdjustmentFrame);
+    SysDev = PickList("SysDev", AdjustmentFrame, 6);
     SetListTexts(SysDev, SysDevEntries());
     PLDevLabel = Label(AdjustmentFrame, "PLDevLabel");
-    PLDev = PickList("PLDev", AdjustmentFrame);
-    PLDev->setMinimumContentsLength(4);
+    PLDev = PickList("PLDev", AdjustmentFrame, 4);
     MicGainLabel = Label(AdjustmentFrame, "MicGainLabel");
-    MicGain = PickList("MicGain", AdjustmentFrame);
+    MicGain = PickList("MicGain", AdjustmentFrame, 4);
     SetListTexts(MicGain, MicGainEntries());
     VoLLabel = Label(AdjustmentFrame, "VoLLabel");
     MaxVol = TrimCombo(TrimOf(Trim::MaxVolume), AdjustmentFrame);

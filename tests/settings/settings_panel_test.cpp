@@ -16,6 +16,12 @@
 namespace zr {
 namespace {
 
+// This machine's service flags must not change what the window shows under test.
+const bool kNoCounterFile = [] {
+    qputenv("ZRPROG_COUNTER_FILE", ZR_BINARY_DIR "/window-tests-no-counter-file.dat");
+    return true;
+}();
+
 class SettingsTest : public ::testing::Test {
 protected:
     test::FakePrompter prompter;
@@ -63,11 +69,11 @@ TEST_F(SettingsTest, PastedSerialNumberIsCutToTenAndTickingArmsIt) {
     s.SerialNOText->setText("12 34 56\n78 90 12");
     leaveSerialBox();
     EXPECT_EQ(s.SerialNOText->text(), "1234567890");
-    QTest::mouseClick(s.ModifyCheck, Qt::LeftButton);
+    s.ModifyCheck->click();
     ASSERT_TRUE(s.ModifyCheck->isChecked());
     EXPECT_EQ(s.serialNoHex(), "31323334353637383930");
     // Unticking keeps what was armed.
-    QTest::mouseClick(s.ModifyCheck, Qt::LeftButton);
+    s.ModifyCheck->click();
     EXPECT_EQ(s.serialNoHex(), "31323334353637383930");
 }
 
