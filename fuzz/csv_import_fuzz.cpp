@@ -1,0 +1,69 @@
+// Any text as a channel list (CSV file or pasted spreadsheet rows): every row either is refused with a
+// reason or gives cells the radio can hold, and writing the imported table out and reading it back
+// gives the same table.
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+
+#include "csv/channel_clipboard.h"
+#include "csv/channel_csv.h"
+#include "image/frequency.h"
+
+using namespace zr;
+
+namespace {
+
+void CheckRow(const ChannelRow& row, Language lang) {
+    if (row.rxFreq.empty()) {
+        if (!(row == ChannelRow{})) std::abort();
+        return;
+    }
+    if (!EncodeFrequency(row.rxFreq, FreqKind::Receive)) std::abort();
+    if (!row.txFreq.empty() && !EncodeFrequency(row.txFreq, FreqKind::Transmit)) std::abort();
+    bool rxListed = false, txListed = false;
+    for (const auto& tone : ToneList(lang)) {
+        rxListed |= tone == row.rxTone;
+        txListed |= tone == row.txTone;
+    }
+    if (!rxListed || !txListed || !PowerIndex(row.power)) std::abort();
+    for (const std::string* sig : {&row.rxSignal, &row.txSignal}) {
+        const auto n = EncodeSignallingNumber(*sig);
+        if (!n || *n > 3) std::abort();
+    }
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    if (size == 0) return 0;
+    const Language lang = data[0] & 1 ? Language::Chinese : Language::English;
+    const char delimiter = data[0] & 2 ? '\t' : ',';
+    const std::string_view text(reinterpret_cast<const char*>(data + 1), size - 1);
+
+    const ChannelImport in = ImportChannelsCsv(text, lang, delimiter);
+    if (!in.error.empty() && (in.imported != 0 || !in.rejected.empty())) std::abort();
+    int given = 0;
+    for (int i = 0; i < kMaxChannels; ++i) {
+        if (in.given[size_t(i)]) ++given;
+        else if (!(in.grid[size_t(i)] == ChannelRow{})) std::abort();
+        CheckRow(in.grid[size_t(i)], lang);
+    }
+    if (given != in.imported) std::abort();
+    for (const auto& r : in.rejected)
+        if (r.reason.empty() || r.line < 2) std::abort();
+
+    if (in.imported > 0) {
+        const CsvExport out = ExportChannelsCsv(in.grid, RadioSettings{}, lang);
+        const ChannelImport back = ImportChannelsCsv(out.text, lang);
+        if (!out.notes.empty() || !back.rejected.empty() || !back.notes.empty() || !(back.grid == in.grid)) std::abort();
+    }
+
+    const ChannelPaste paste = PasteChannelRows(text, 1 + data[0] % 16, lang);
+    for (const auto& [channel, row] : paste.rows) {
+        if (channel < 1 || channel > kMaxChannels) std::abort();
+        CheckRow(row, lang);
+    }
+    return 0;
+}
