@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "image/hex.h"
+#include "signalling/signalling_view.h"
 
 namespace zr {
 
@@ -36,6 +37,32 @@ std::string JsonQuote(std::string_view text) {
 namespace {
 
 std::string Bool(bool b) { return b ? "true" : "false"; }
+
+std::string JsonValue(const ViewField& f) {
+    switch (f.kind) {
+    case ViewKind::Text: return JsonQuote(f.value);
+    case ViewKind::Null: return "null";
+    default: return f.value; // integer, decimal and boolean literals
+    }
+}
+
+// One object per signalling record: slot, type, then the type's fields.
+std::string SignallingJson(const Sections& s) {
+    std::string j = "[";
+    bool firstEntry = true;
+    for (const ViewEntry& entry : DescribeSignalling(s.signalling, s.signallingCount)) {
+        j += firstEntry ? "{" : ", {";
+        firstEntry = false;
+        bool firstField = true;
+        for (const ViewField& f : entry) {
+            if (!firstField) j += ", ";
+            firstField = false;
+            j += JsonQuote(f.key) + ": " + JsonValue(f);
+        }
+        j += "}";
+    }
+    return j + "]";
+}
 
 int SignallingValue(const std::string& text) { return IsNoneText(text) ? 0 : std::stoi(text); }
 
@@ -78,7 +105,7 @@ std::string RadioJson(const std::string& image) {
              ", \"rx_signalling\": " + std::to_string(SignallingValue(r.rxSignal)) +
              ", \"tx_signalling\": " + std::to_string(SignallingValue(r.txSignal)) + "}";
     }
-    j += "]}";
+    j += "], \"signalling\": " + SignallingJson(d->sections) + "}";
     return j;
 }
 

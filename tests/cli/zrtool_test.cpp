@@ -78,6 +78,22 @@ TEST(Zrtool, ShowJsonFollowsTheContract) {
     EXPECT_EQ(c2["tx_signalling"].toInt(), 3);
 }
 
+TEST(Zrtool, ShowJsonListsTheSignallingEntries) {
+    const ToolRun r = Zrtool({"show", kFixtures + "/default.Rox", "--json"});
+    ASSERT_EQ(r.code, 0) << r.err.toStdString();
+    QJsonParseError error;
+    const QJsonDocument doc = QJsonDocument::fromJson(r.out, &error);
+    ASSERT_EQ(error.error, QJsonParseError::NoError) << error.errorString().toStdString();
+    const QJsonArray sig = doc.object()["signalling"].toArray();
+    ASSERT_EQ(sig.size(), 1); // the built-in image holds one MDC-1200 entry
+    const QJsonObject e = sig[0].toObject();
+    EXPECT_EQ(e["slot"].toInt(), 1);
+    EXPECT_EQ(e["type"].toString(), "MDC-1200");
+    EXPECT_EQ(e["id"].toString(), "4539");
+    EXPECT_EQ(e["ptt_id"].toString(), "post");
+    EXPECT_EQ(e["ack_preamble_s"].toDouble(), 0.5);
+}
+
 TEST(Zrtool, FailuresExitNonZeroWithOneLineAndWriteNothing) {
     QTemporaryDir dir;
     QFile bad(dir.path() + "/bad.Rox");
