@@ -23,6 +23,8 @@
 #include "channels/channel_grid_editor.h"
 #include "image/default_image.h"
 #include "image/hex.h"
+#include "link/serial_adapter.h"
+#include "service/torv_service.h"
 #include "settings/settings_panel.h"
 #include "signalling/sig_setting2_window.h"
 #include "signalling/sig_setting_window.h"
@@ -37,6 +39,7 @@ constexpr int kComPorts = 20;
 TORV::TORV(Prompter& prompter, QWidget* parent) : QMainWindow(parent), prompter_(prompter) {
     setObjectName("TORV");
     exitApplication = [](int code) { QCoreApplication::exit(code); };
+    MSComm1 = new SerialAdapter(this);
     buildMenus();
     setCentralWidget(buildCentral());
     Form_Load();
@@ -120,7 +123,8 @@ QWidget* TORV::buildCentral() {
     DevPasswordBox->setEchoMode(QLineEdit::Password);
     DevPasswordBox->setStyleSheet("lineedit-password-character: 42;"); // "*"
     DevPasswordBox->setMaximumWidth(200);
-    HLoad = named(new QGroupBox("高级隐藏功能", advanced), "HLoad");
+    service_ = new TorvService(*this, *MSComm1, advanced);
+    HLoad = service_->panel();
     Memory = named(new QPlainTextEdit(advanced), "Memory");
     Memory->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
     Memory->setPlainText(Qs(DefaultImage()));
@@ -193,7 +197,7 @@ QWidget* TORV::buildCentral() {
 
 void TORV::Form_Load() {
     TorvName();
-    // The service-code state (counter file) is applied here once the service functions exist.
+    service_->ApplyServiceFlags();
     InitChannelGrid();
     InitSelections();
     Clean_Click();
@@ -407,7 +411,8 @@ void TORV::Chinese_Click() {}
 void TORV::English_Click() {}
 void TORV::ComSet_Click() {}
 void TORV::UpLoad_Click() {}
-void TORV::AdvancedFunction_Click() {}
+void TORV::AdvancedFunction_Click() { service_->AdvancedFunction_Click(); }
 void TORV::Com_Click() {}
+void TORV::内存写频_Click() {}
 
 } // namespace zr

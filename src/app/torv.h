@@ -23,7 +23,9 @@ namespace zr {
 
 class ChannelGridEditor;
 class Prompter;
+class SerialAdapter;
 class SettingsPanel;
+class TorvService;
 
 class TORV : public QMainWindow {
     Q_OBJECT
@@ -71,6 +73,9 @@ public:
     QPushButton* Recovery;
     QPushButton* CmdExit;
 
+    // The serial port control: the link opens it per transfer, the developer panel on demand.
+    SerialAdapter* MSComm1;
+
     // Transfer progress (driven by the link).
     QLabel* ProgressText;
     QProgressBar* ProgressBar1;
@@ -78,7 +83,7 @@ public:
     // Advanced tab: developer password and the developer panel frame (filled by the service functions).
     QLabel* DevPasswordLabel;
     QLineEdit* DevPasswordBox;
-    QGroupBox* HLoad;
+    QGroupBox* HLoad; // the DeveloperPanel of the service functions
 
     // Secondary windows, closed in this order when the main window is closed.
     QPointer<QWidget> dialogWindow;           // random generator
@@ -152,6 +157,10 @@ public slots:
     void AdvancedFunction_Click();
     void Com_Click();
 
+public:
+    // Developer panel: writes the memory image as it stands, without encoding first.
+    void 内存写频_Click();
+
 protected:
     // Form_Unload: the secondary windows go first.
     void closeEvent(QCloseEvent* e) override;
@@ -165,6 +174,7 @@ private:
     Prompter& prompter_;
     ChannelGridEditor* grid_;
     SettingsPanel* settings_;
+    TorvService* service_;
     Sections sections_;
     QString port_;
     bool exiting_ = false;

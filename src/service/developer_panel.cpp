@@ -130,6 +130,11 @@ bool DeveloperPanel::ensurePortOpen() {
     return false;
 }
 
+void DeveloperPanel::reportSendFailure(bool sent) {
+    if (sent) return;
+    prompter_.message(window(), QStringLiteral("数据发送失败：") + port_.errorString(), PromptIcon::Warning);
+}
+
 void DeveloperPanel::打开端口_Click() { ensurePortOpen(); }
 
 void DeveloperPanel::关闭端口_Click() {
@@ -138,13 +143,14 @@ void DeveloperPanel::关闭端口_Click() {
 
 void DeveloperPanel::版本信息_Click() {
     if (!ensurePortOpen()) return;
-    port_.sendData(QString::fromLatin1(kVersionFrameHex.data(), qsizetype(kVersionFrameHex.size())));
+    reportSendFailure(port_.sendData(QString::fromLatin1(kVersionFrameHex.data(), qsizetype(kVersionFrameHex.size()))));
     if (port_.isOpen()) port_.close();
 }
 
 void DeveloperPanel::OwnerNotice_Click() {
     if (!ensurePortOpen()) return;
-    port_.sendHexData(QString::fromLatin1(kOwnershipSentenceHex.data(), qsizetype(kOwnershipSentenceHex.size())));
+    reportSendFailure(
+        port_.sendHexData(QString::fromLatin1(kOwnershipSentenceHex.data(), qsizetype(kOwnershipSentenceHex.size()))));
     port_.close();
 }
 
@@ -155,7 +161,9 @@ void DeveloperPanel::Command1_Click() { showPlain(QString::number(host_.channelC
 void DeveloperPanel::Command2_Click() { showPlain(now_().toString(QStringLiteral("yyyy-MM-dd(H.mm.ss)"))); }
 
 void DeveloperPanel::TraceSwitch_Toggled(bool on) {
-    if (port_.traceEnabled() != on) port_.setTraceEnabled(on);
+    if (port_.traceEnabled() != on && !port_.setTraceEnabled(on))
+        prompter_.message(window(), QStringLiteral("无法写入跟踪文件：") + port_.traceFilePath() + "\n" + port_.errorString(),
+                          PromptIcon::Warning);
     refreshTrace();
 }
 

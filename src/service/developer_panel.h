@@ -8,6 +8,8 @@
 #include <QGroupBox>
 #include <QString>
 
+#include "service/panel_port.h"
+
 class QCheckBox;
 class QLabel;
 class QPushButton;
@@ -30,20 +32,6 @@ public:
     virtual void encodeMemory() = 0;           // editors -> image
     virtual void writeMemoryToRadio() = 0;     // the image as it stands, no encoding first
     virtual void openRecovery() = 0;           // the backup recovery window
-};
-
-// The serial port of the main window as the panel uses it.
-class PanelPort {
-public:
-    virtual ~PanelPort() = default;
-    virtual bool isOpen() const = 0;
-    virtual bool open() = 0;                         // false when the port cannot be opened
-    virtual void close() = 0;
-    virtual void sendData(const QString& hex) = 0;    // as a command frame (0x04, digit bytes, checksum)
-    virtual void sendHexData(const QString& hex) = 0; // raw bytes, two digits each
-    virtual bool traceEnabled() const = 0;
-    virtual void setTraceEnabled(bool on) = 0;
-    virtual QString traceFilePath() const = 0;
 };
 
 class DeveloperPanel : public QGroupBox {
@@ -94,6 +82,7 @@ public:
 private:
     QPushButton* addButton(const QString& name, const QString& caption, void (DeveloperPanel::*handler)());
     bool ensurePortOpen();
+    void reportSendFailure(bool sent);
     void showPlain(const QString& text, const QString& title = {});
     void refreshTrace();
 

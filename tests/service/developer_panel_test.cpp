@@ -10,7 +10,7 @@
 #include "image/hex.h"
 #include "image/sections.h"
 #include "service/developer_tools.h"
-#include "service/fake_prompter.h"
+#include "app/fake_prompter.h"
 #include "service/panel_fakes.h"
 
 namespace zr {
@@ -19,6 +19,9 @@ namespace {
 using test::FakePanelHost;
 using test::FakePanelPort;
 using test::FakePrompter;
+using test::InputPrompts;
+using test::MessageTexts;
+using test::Messages;
 
 class DeveloperPanelTest : public ::testing::Test {
 protected:
@@ -60,8 +63,8 @@ TEST_F(DeveloperPanelTest, ChecksumReadOutsOfTheDefaultImageMatchItsSealedBytes)
         "地址补码为：" + byteOfDefault(96),  "频率补码为：" + byteOfDefault(127),
         "信令补码为：" + byteOfDefault(418), "全局补码为：" + byteOfDefault(489),
     };
-    EXPECT_EQ(prompter.texts(), expected);
-    for (const auto& m : prompter.messages) EXPECT_EQ(m.icon, PromptIcon::None);
+    EXPECT_EQ(MessageTexts(prompter), expected);
+    for (const auto& m : Messages(prompter)) EXPECT_EQ(m.icon, PromptIcon::None);
     EXPECT_EQ(host.memory, before);
     EXPECT_EQ(byteOfDefault(127), "58"); // the documented channel head checksum
 }
@@ -79,10 +82,10 @@ TEST_F(DeveloperPanelTest, ChecksumReadOutsShowWhatTheEncoderWouldWrite) {
     FixAlignmentChecksum(s.alignment);
     std::string whole = image;
     FixImageChecksum(whole);
-    ASSERT_EQ(prompter.messages.size(), 6u);
-    EXPECT_EQ(prompter.messages[0].text, "机型补码为：" + QString::fromStdString(s.identity.substr(34, 2)));
-    EXPECT_EQ(prompter.messages[1].text, "调试补码为：" + QString::fromStdString(s.alignment.substr(90, 2)));
-    EXPECT_EQ(prompter.messages[5].text, "全局补码为：" + QString::fromStdString(whole.substr(978, 2)));
+    ASSERT_EQ(Messages(prompter).size(), 6u);
+    EXPECT_EQ(Messages(prompter)[0].text, "机型补码为：" + QString::fromStdString(s.identity.substr(34, 2)));
+    EXPECT_EQ(Messages(prompter)[1].text, "调试补码为：" + QString::fromStdString(s.alignment.substr(90, 2)));
+    EXPECT_EQ(Messages(prompter)[5].text, "全局补码为：" + QString::fromStdString(whole.substr(978, 2)));
     EXPECT_EQ(host.memory.toStdString(), image);
 }
 
@@ -113,11 +116,11 @@ TEST_F(DeveloperPanelTest, MemoryTableToggleReturnsToItsFirstState) {
 TEST_F(DeveloperPanelTest, BlocksAreShownWithoutChangingTheWindow) {
     click("显示各区块");
     const Sections s = ReadDistinguish(DefaultImage());
-    ASSERT_EQ(prompter.messages.size(), 7u);
-    EXPECT_EQ(prompter.messages[0].text.toStdString(), s.identity);
-    EXPECT_EQ(prompter.messages[4].text.toStdString(), s.channel);
-    EXPECT_EQ(prompter.messages[5].text.toStdString(), s.signalling);
-    EXPECT_EQ(prompter.messages[6].text.toStdString(), s.tail);
+    ASSERT_EQ(Messages(prompter).size(), 7u);
+    EXPECT_EQ(Messages(prompter)[0].text.toStdString(), s.identity);
+    EXPECT_EQ(Messages(prompter)[4].text.toStdString(), s.channel);
+    EXPECT_EQ(Messages(prompter)[5].text.toStdString(), s.signalling);
+    EXPECT_EQ(Messages(prompter)[6].text.toStdString(), s.tail);
     EXPECT_TRUE(host.calls.isEmpty());
 }
 
@@ -133,8 +136,8 @@ TEST_F(DeveloperPanelTest, BrokenTableIsNeverWrittenToARadio) {
     host.memory.chop(2);
     click("内存写频");
     EXPECT_TRUE(host.calls.isEmpty());
-    ASSERT_EQ(prompter.messages.size(), 1u);
-    EXPECT_EQ(prompter.messages[0].icon, PromptIcon::Warning);
+    ASSERT_EQ(Messages(prompter).size(), 1u);
+    EXPECT_EQ(Messages(prompter)[0].icon, PromptIcon::Warning);
 }
 
 TEST_F(DeveloperPanelTest, PortButtons) {
@@ -163,8 +166,8 @@ TEST_F(DeveloperPanelTest, FramesAreNotSentWhenThePortWillNotOpen) {
     click("版本信息");
     click("OwnerNotice");
     EXPECT_TRUE(port.sent.isEmpty());
-    ASSERT_EQ(prompter.messages.size(), 2u);
-    EXPECT_EQ(prompter.messages[0].text, "打开端口失败，请检查端口！#000");
+    ASSERT_EQ(Messages(prompter).size(), 2u);
+    EXPECT_EQ(Messages(prompter)[0].text, "打开端口失败，请检查端口！#000");
 }
 
 TEST_F(DeveloperPanelTest, ReadOutsOfFlagsChannelsAndClock) {
@@ -174,7 +177,7 @@ TEST_F(DeveloperPanelTest, ReadOutsOfFlagsChannelsAndClock) {
     click("错误信息");
     click("Command1");
     click("Command2");
-    EXPECT_EQ(prompter.texts(), (QStringList{"1000001000", "3", "2026-12-04(9.05.07)"}));
+    EXPECT_EQ(MessageTexts(prompter), (QStringList{"1000001000", "3", "2026-12-04(9.05.07)"}));
 }
 
 TEST_F(DeveloperPanelTest, TraceSwitchDrivesTheAdapterAndShowsTheFile) {
@@ -185,6 +188,13 @@ TEST_F(DeveloperPanelTest, TraceSwitchDrivesTheAdapterAndShowsTheFile) {
     EXPECT_TRUE(panel.TraceFileLabel->text().endsWith("/tmp/zr-trace.log"));
     panel.TraceSwitch->click();
     EXPECT_FALSE(port.trace);
+    EXPECT_TRUE(Messages(prompter).empty());
+
+    port.traceFails = true; // the switch does not claim a trace that is not being written
+    panel.TraceSwitch->click();
+    EXPECT_FALSE(panel.TraceSwitch->isChecked());
+    ASSERT_EQ(Messages(prompter).size(), 1u);
+    EXPECT_EQ(Messages(prompter)[0].icon, PromptIcon::Warning);
 }
 
 } // namespace

@@ -4,9 +4,29 @@
 #include <QString>
 #include <QStringList>
 
+#include "app/fake_prompter.h"
 #include "service/developer_panel.h"
 
 namespace zr::test {
+
+// The message boxes a window showed, without its questions and input boxes.
+inline std::vector<FakePrompter::Shown> Messages(const FakePrompter& p) {
+    std::vector<FakePrompter::Shown> out;
+    for (const auto& s : p.shown)
+        if (s.kind == FakePrompter::Kind::Message) out.push_back(s);
+    return out;
+}
+inline QStringList MessageTexts(const FakePrompter& p) {
+    QStringList out;
+    for (const auto& s : Messages(p)) out << s.text;
+    return out;
+}
+inline QStringList InputPrompts(const FakePrompter& p) {
+    QStringList out;
+    for (const auto& s : p.shown)
+        if (s.kind == FakePrompter::Kind::Input) out << s.text;
+    return out;
+}
 
 class FakePanelHost : public DeveloperPanelHost {
 public:
@@ -47,10 +67,22 @@ public:
         ++closes;
         opened = false;
     }
-    void sendData(const QString& hex) override { sent << (opened ? "data:" : "closed-data:") + hex; }
-    void sendHexData(const QString& hex) override { sent << (opened ? "raw:" : "closed-raw:") + hex; }
+    bool traceFails = false;
+    bool sendData(const QString& hex) override {
+        sent << (opened ? "data:" : "closed-data:") + hex;
+        return opened;
+    }
+    bool sendHexData(const QString& hex) override {
+        sent << (opened ? "raw:" : "closed-raw:") + hex;
+        return opened;
+    }
+    QString errorString() const override { return QStringLiteral("fake error"); }
     bool traceEnabled() const override { return trace; }
-    void setTraceEnabled(bool on) override { trace = on; }
+    bool setTraceEnabled(bool on) override {
+        if (on && traceFails) return false;
+        trace = on;
+        return true;
+    }
     QString traceFilePath() const override { return trace ? QStringLiteral("/tmp/zr-trace.log") : QString(); }
 };
 

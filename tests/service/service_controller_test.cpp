@@ -15,7 +15,7 @@
 #include "service/counter_file.h"
 #include "service/developer_panel.h"
 #include "service/developer_tools.h"
-#include "service/fake_prompter.h"
+#include "app/fake_prompter.h"
 #include "service/panel_fakes.h"
 
 namespace zr {
@@ -24,6 +24,9 @@ namespace {
 using test::FakePanelHost;
 using test::FakePanelPort;
 using test::FakePrompter;
+using test::InputPrompts;
+using test::MessageTexts;
+using test::Messages;
 
 // One run of the program: the controls as the main window lays them out before any code runs.
 struct ProgramRun {
@@ -92,8 +95,8 @@ TEST_F(ServiceControllerTest, CodesShowControlsAndPersistAcrossARestart) {
         EXPECT_FALSE(run.modifyCheck->isHidden());
         EXPECT_FALSE(run.devPasswordBox->isHidden());
         EXPECT_FALSE(run.devPasswordLabel->isHidden());
-        EXPECT_EQ(run.prompter.messages.back().icon, PromptIcon::Information);
-        EXPECT_EQ(run.prompter.prompts.value(0), "请输入高级功能代码");
+        EXPECT_EQ(Messages(run.prompter).back().icon, PromptIcon::Information);
+        EXPECT_EQ(InputPrompts(run.prompter).value(0), "请输入高级功能代码");
         EXPECT_EQ(fileContent(), "0000111000\r\n");
 
         run.enterCode("GANTRIXOLEM");
@@ -105,7 +108,7 @@ TEST_F(ServiceControllerTest, CodesShowControlsAndPersistAcrossARestart) {
     EXPECT_FALSE(again.recovery->isHidden());
     EXPECT_TRUE(again.serialNoText->isHidden());
     EXPECT_FALSE(again.devPasswordBox->isHidden());
-    EXPECT_TRUE(again.prompter.messages.empty());
+    EXPECT_TRUE(Messages(again.prompter).empty());
 }
 
 TEST_F(ServiceControllerTest, CancelOrEmptyAnswerDoesNothing) {
@@ -113,7 +116,7 @@ TEST_F(ServiceControllerTest, CancelOrEmptyAnswerDoesNothing) {
     run.prompter.inputs.push_back(std::nullopt);
     run.service->AdvancedFunction_Click();
     run.enterCode("");
-    EXPECT_TRUE(run.prompter.messages.empty());
+    EXPECT_TRUE(Messages(run.prompter).empty());
     EXPECT_EQ(run.service->wrongEntryCount(), 0);
 }
 
@@ -125,8 +128,8 @@ TEST_F(ServiceControllerTest, ThreeWrongCodesLockUntilVoskilanAndARestart) {
         EXPECT_FALSE(run.framesLocked());
         run.enterCode("y");
         EXPECT_TRUE(run.framesLocked()); // at once
-        EXPECT_EQ(run.prompter.messages.back().text, "您已偿试次数超过错误，软件功率调整与静噪功能被锁定！");
-        EXPECT_EQ(run.prompter.messages.back().icon, PromptIcon::None);
+        EXPECT_EQ(Messages(run.prompter).back().text, "您已偿试次数超过错误，软件功率调整与静噪功能被锁定！");
+        EXPECT_EQ(Messages(run.prompter).back().icon, PromptIcon::None);
         EXPECT_EQ(run.service->wrongEntryCount(), 0);
         EXPECT_EQ(fileContent(), "1000000000\r\n");
     }
@@ -134,7 +137,7 @@ TEST_F(ServiceControllerTest, ThreeWrongCodesLockUntilVoskilanAndARestart) {
         ProgramRun locked(counterFile());
         EXPECT_TRUE(locked.framesLocked());
         locked.enterCode("VOSKILAN");
-        EXPECT_EQ(locked.prompter.messages.back().text, "错误信息已清除，请重新打开软件！");
+        EXPECT_EQ(Messages(locked.prompter).back().text, "错误信息已清除，请重新打开软件！");
         EXPECT_TRUE(locked.framesLocked()); // only the next start shows them again
         EXPECT_EQ(fileContent(), "0000000000\r\n");
     }
@@ -145,7 +148,7 @@ TEST_F(ServiceControllerTest, ThreeWrongCodesLockUntilVoskilanAndARestart) {
 TEST_F(ServiceControllerTest, FlixSendsTheOwnershipSentenceAndKeepsTheFlags) {
     ProgramRun run(counterFile());
     run.enterCode("FLIX");
-    EXPECT_TRUE(run.prompter.messages.empty());
+    EXPECT_TRUE(Messages(run.prompter).empty());
     EXPECT_EQ(run.port.sent, QStringList{"raw:" + QString::fromLatin1(kOwnershipSentenceHex.data())});
     EXPECT_FALSE(run.port.isOpen());
     EXPECT_EQ(fileContent(), "<missing>");
@@ -174,13 +177,13 @@ TEST_F(PasswordTest, PasswordFollowsTheLastCharacterOfTheShortDate) {
     run.enterPassword(PasswordOn(day1));
     EXPECT_FALSE(run.hLoad->isHidden());
     EXPECT_TRUE(run.devPasswordBox->text().isEmpty());
-    EXPECT_TRUE(run.prompter.messages.empty());
+    EXPECT_TRUE(Messages(run.prompter).empty());
 
     today = day2; // yesterday's password no longer opens the panel, and the panel closes
     run.enterPassword(PasswordOn(day1));
     EXPECT_TRUE(run.hLoad->isHidden());
-    EXPECT_EQ(run.prompter.texts(), QStringList{"密码错误"});
-    EXPECT_EQ(run.prompter.messages.back().icon, PromptIcon::Warning);
+    EXPECT_EQ(MessageTexts(run.prompter), QStringList{"密码错误"});
+    EXPECT_EQ(Messages(run.prompter).back().icon, PromptIcon::Warning);
     run.enterPassword(PasswordOn(day2));
     EXPECT_FALSE(run.hLoad->isHidden());
 }
@@ -204,7 +207,7 @@ TEST_F(PasswordTest, OneWrongCodeAndTwoWrongPasswordsWithdrawTheBoxForGood) {
         EXPECT_TRUE(run.devPasswordBox->isHidden());
         EXPECT_TRUE(run.devPasswordLabel->isHidden());
         EXPECT_FALSE(run.framesLocked());
-        EXPECT_EQ(run.prompter.messages.back().text, "密码错误！\n您已输入错误次数太多，不再提供高级功能入口！");
+        EXPECT_EQ(Messages(run.prompter).back().text, "密码错误！\n您已输入错误次数太多，不再提供高级功能入口！");
         EXPECT_EQ(fileContent(), "0100001000\r\n");
         run.enterCode("QURTZ"); // position 7 is set again, but the withdrawal wins
         EXPECT_FALSE(run.devPasswordBox->isHidden()); // the code itself shows the box for this run

@@ -1,0 +1,44 @@
+// The developer panel's port on the real serial adapter, with the switchable trace file.
+#pragma once
+
+#include <memory>
+#include <QString>
+
+#include "service/panel_port.h"
+
+namespace zr {
+
+class SerialAdapter;
+class SerialTrace;
+
+// Per user, so that no other account can plant a file there: <app data>/serial-trace.txt.
+QString DefaultSerialTracePath();
+
+class SerialPanelPort : public PanelPort {
+public:
+    explicit SerialPanelPort(SerialAdapter& adapter, QString tracePath = DefaultSerialTracePath());
+    ~SerialPanelPort() override;
+
+    bool isOpen() const override;
+    // Opens at the radio's resting line, "1200,e,7,1".
+    bool open() override;
+    void close() override;
+    bool sendData(const QString& hex) override;
+    bool sendHexData(const QString& hex) override;
+    QString errorString() const override { return error_; }
+
+    bool traceEnabled() const override { return trace_ != nullptr; }
+    // On: the file is started afresh; off: the adapter stops writing to it.
+    bool setTraceEnabled(bool on) override;
+    QString traceFilePath() const override { return tracePath_; }
+
+private:
+    bool write(const std::vector<uint8_t>& bytes);
+
+    SerialAdapter& adapter_;
+    QString tracePath_;
+    std::unique_ptr<SerialTrace> trace_;
+    QString error_;
+};
+
+} // namespace zr
