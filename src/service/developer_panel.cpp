@@ -9,6 +9,7 @@
 #include "app/prompter.h"
 #include "image/hex.h"
 #include "image/sections.h"
+#include "link/backup_name.h"
 #include "service/developer_tools.h"
 
 namespace zr {
@@ -158,7 +159,13 @@ void DeveloperPanel::错误信息_Click() { showPlain(host_.serviceFlagsText());
 
 void DeveloperPanel::Command1_Click() { showPlain(QString::number(host_.channelCount())); }
 
-void DeveloperPanel::Command2_Click() { showPlain(now_().toString(QStringLiteral("yyyy-MM-dd(H.mm.ss)"))); }
+void DeveloperPanel::Command2_Click() {
+    // The time stamp the automatic backup would name an archive with now.
+    const QDateTime now = now_();
+    const QDate d = now.date();
+    const QTime t = now.time();
+    showPlain(FromUtf8(BackupTimeStamp({d.year(), d.month(), d.day(), t.hour(), t.minute(), t.second()})));
+}
 
 void DeveloperPanel::TraceSwitch_Toggled(bool on) {
     if (port_.traceEnabled() != on && !port_.setTraceEnabled(on))
