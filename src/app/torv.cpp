@@ -13,12 +13,14 @@
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QProgressBar>
+#include <QProxyStyle>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
 #include "app/captions.h"
 #include "app/prompter.h"
+#include "app/look.h"
 #include "app/radio_models.h"
 #include "channels/channel_grid_editor.h"
 #include "image/default_image.h"
@@ -34,6 +36,17 @@ namespace zr {
 namespace {
 QString Qs(const std::string& s) { return QString::fromStdString(s); }
 constexpr int kComPorts = 20;
+
+// The developer password box shows "*" for every typed character, whatever the platform's style.
+class StarPasswordStyle : public QProxyStyle {
+public:
+    explicit StarPasswordStyle(QObject* owner) : QProxyStyle() { setParent(owner); }
+    int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                  QStyleHintReturn* ret) const override {
+        if (hint == SH_LineEdit_PasswordCharacter) return '*';
+        return QProxyStyle::styleHint(hint, option, widget, ret);
+    }
+};
 } // namespace
 
 TORV::TORV(Prompter& prompter, QWidget* parent) : QMainWindow(parent), prompter_(prompter) {
@@ -99,7 +112,7 @@ QWidget* TORV::buildCentral() {
     for (int n = 1; n <= kComPorts; ++n) Com->addItem(QString("COM%1").arg(n));
     Com->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     ReadPrompt = named(new QLabel(central), "ReadPrompt");
-    ReadPrompt->setStyleSheet("color: #c00000; font-weight: bold;");
+    SetWarningColour(ReadPrompt);
     ReadPrompt->setWordWrap(true);
     auto* top = new QHBoxLayout;
     top->addWidget(Model1);
@@ -121,13 +134,13 @@ QWidget* TORV::buildCentral() {
     DevPasswordLabel = named(new QLabel(advanced), "DevPasswordLabel");
     DevPasswordBox = named(new QLineEdit(advanced), "DevPasswordBox");
     DevPasswordBox->setEchoMode(QLineEdit::Password);
-    DevPasswordBox->setStyleSheet("lineedit-password-character: 42;"); // "*"
+    DevPasswordBox->setStyle(new StarPasswordStyle(DevPasswordBox));
     DevPasswordBox->setMaximumWidth(200);
     service_ = new TorvService(*this, *MSComm1, advanced);
     HLoad = service_->panel();
     Memory = named(new QPlainTextEdit(advanced), "Memory");
-    Memory->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
     Memory->setPlainText(Qs(DefaultImage()));
+    Memory->installEventFilter(this); // its fixed-pitch font is loaded when it is first shown
     Memory->viewport()->installEventFilter(this);
     auto* password = new QHBoxLayout;
     password->addWidget(DevPasswordLabel);
@@ -375,6 +388,10 @@ void TORV::closeEvent(QCloseEvent* e) {
 }
 
 bool TORV::eventFilter(QObject* watched, QEvent* e) {
+    if (watched == Memory && e->type() == QEvent::Show && !Memory->property("fixedFont").toBool()) {
+        Memory->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+        Memory->setProperty("fixedFont", true);
+    }
     if (watched == Memory->viewport() && e->type() == QEvent::MouseButtonRelease) {
         Memory_Click();
         return false;

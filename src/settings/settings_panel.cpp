@@ -16,6 +16,7 @@
 #include <QVBoxLayout>
 
 #include "app/captions.h"
+#include "app/look.h"
 #include "app/prompter.h"
 #include "settings/serial_number.h"
 #include "settings/settings_lists.h"
@@ -195,7 +196,7 @@ SettingsPanel::SettingsPanel(Prompter& prompter, QWidget* parent) : QWidget(pare
     OscHScroll = TrimScroll(TrimOf(Trim::Oscillator), AdjustmentFrame);
     Notice2 = Label(AdjustmentFrame, "Notice2");
     Notice2->setWordWrap(true);
-    Notice2->setStyleSheet("color: #b00000;");
+    SetWarningColour(Notice2);
     auto* choices = new QHBoxLayout;
     for (auto [label, box] : {std::pair{SysDevLabel, SysDev}, std::pair{PLDevLabel, PLDev},
                               std::pair{MicGainLabel, MicGain}}) {
