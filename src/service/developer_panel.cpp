@@ -144,15 +144,17 @@ void DeveloperPanel::关闭端口_Click() {
 
 void DeveloperPanel::版本信息_Click() {
     if (!ensurePortOpen()) return;
-    reportSendFailure(port_.sendData(QString::fromLatin1(kVersionFrameHex.data(), qsizetype(kVersionFrameHex.size()))));
+    const bool sent = port_.sendData(QString::fromLatin1(kVersionFrameHex.data(), qsizetype(kVersionFrameHex.size())));
     if (port_.isOpen()) port_.close();
+    reportSendFailure(sent);
 }
 
 void DeveloperPanel::OwnerNotice_Click() {
     if (!ensurePortOpen()) return;
-    reportSendFailure(
-        port_.sendHexData(QString::fromLatin1(kOwnershipSentenceHex.data(), qsizetype(kOwnershipSentenceHex.size()))));
+    const bool sent =
+        port_.sendHexData(QString::fromLatin1(kOwnershipSentenceHex.data(), qsizetype(kOwnershipSentenceHex.size())));
     port_.close();
+    reportSendFailure(sent);
 }
 
 void DeveloperPanel::错误信息_Click() { showPlain(host_.serviceFlagsText()); }
