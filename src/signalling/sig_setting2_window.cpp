@@ -10,6 +10,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPalette>
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QStackedWidget>
@@ -239,6 +240,11 @@ QWidget* SigSetting2::makeControl(const FieldSpec& spec) {
         auto* c = new QComboBox(this);
         for (const std::string& entry : FieldEntries(id)) c->addItem(Qs(entry));
         c->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+        // A value shown without an entry (see showField) is a real value, not a hint: draw it as text.
+        QPalette palette = c->palette();
+        for (auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
+            palette.setColor(group, QPalette::PlaceholderText, palette.color(group, QPalette::ButtonText));
+        c->setPalette(palette);
         connect(c, &QComboBox::activated, this, [this, id](int index) { fieldEdited(id, FieldValueFromEntry(id, index)); });
         w = c;
         break;
