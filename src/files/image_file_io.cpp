@@ -23,9 +23,12 @@ QString SaveImageFile(const QString& path, const std::string& image, ImageFileFo
                                                   : QStringLiteral("the memory image is not 1024 hexadecimal digits");
     }
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) return file.errorString();
+    // Unbuffered: a buffered QSaveFile reports a short write (a full disk) nowhere and commits the
+    // cut file over the old one; unbuffered, write() tells how much really went out.
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) return file.errorString();
     if (file.write(reinterpret_cast<const char*>(bytes->data()), qint64(bytes->size())) != qint64(bytes->size())) {
-        const QString why = file.errorString();
+        const QString why =
+            file.error() == QFileDevice::NoError ? QStringLiteral("the file could not be written whole") : file.errorString();
         file.cancelWriting();
         return why;
     }

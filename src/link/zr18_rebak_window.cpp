@@ -198,22 +198,29 @@ void ZR18ReBak::setRunning(bool running) { StartRecovery->setEnabled(!running); 
 
 void ZR18ReBak::CancelButton_Click() { close(); }
 
-void ZR18ReBak::reject() { close(); }
-
 void ZR18ReBak::showEvent(QShowEvent* e) {
     refreshList();
     QDialog::showEvent(e);
 }
 
 void ZR18ReBak::closeEvent(QCloseEvent* e) {
-    // Closing stops a restore by closing the port. A read or write of the main window keeps its port.
+    stopLink();
+    QDialog::closeEvent(e);
+}
+
+void ZR18ReBak::done(int result) {
+    stopLink();
+    QDialog::done(result);
+}
+
+// Closing stops a restore by closing the port. A read or write of the main window keeps its port.
+void ZR18ReBak::stopLink() {
     if (restoreRunning()) {
         driver_->abort();
         setRunning(false);
     } else if (link_.port && link_.port->isOpen() && !(link_.transferRunning && link_.transferRunning())) {
         link_.port->close();
     }
-    QDialog::closeEvent(e);
 }
 
 } // namespace zr

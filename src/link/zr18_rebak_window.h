@@ -59,7 +59,7 @@ public slots:
 protected:
     void showEvent(QShowEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
-    void reject() override; // Esc closes the window as Exit does
+    void done(int result) override; // Esc: the window goes as with Exit
 
 private:
     bool LoadRestoreFile();
@@ -68,6 +68,7 @@ private:
     void onFailed(const QString& reason);
     void onCommandError(int code, const QString& commandText);
     void setRunning(bool running);
+    void stopLink();
 
     Prompter& prompter_;
     RecoveryLink link_;

@@ -1,0 +1,29 @@
+// The archives of the backup folder as the recovery window lists them: newest first, each with the
+// moment of its read, taken from its name ("2026-12-04(9.05.07).rox").
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "link/backup_name.h"
+
+namespace zr {
+
+// The moment an automatic backup's name stands for; nullopt for any other name (a file the user put
+// there, or a name that is not a real date and time).
+std::optional<LocalTime> TimeOfBackupName(std::string_view fileName);
+
+struct BackupArchive {
+    std::string name; // file name only
+    LocalTime time;   // from the name, else the file's own modification time
+};
+
+// Newest first; equal times by name, so the order never depends on the folder listing.
+void SortNewestFirst(std::vector<BackupArchive>& archives);
+
+// "2026年12月04日 09:05:07": the window is Chinese only.
+std::string ReadableBackupTime(const LocalTime& t);
+
+} // namespace zr

@@ -1,0 +1,157 @@
+#include "files/file_commands.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFileInfo>
+#include <QMenu>
+#include <QMimeData>
+#include <QUrl>
+
+#include "app/prompter.h"
+#include "app/torv.h"
+#include "files/image_file_io.h"
+#include "files/save_name.h"
+
+namespace zr {
+
+namespace {
+
+// These exist in Chinese only, whatever the interface language.
+constexpr const char* kOpenFailed = "读取存档出错！";
+constexpr const char* kSaveFailed = "存档出错！";
+constexpr const char* kOverwrite = "该文件已存在是否覆盖?";
+
+QString Pick(Language lang, const char* chinese, const char* english) {
+    return QString::fromUtf8(lang == Language::Chinese ? chinese : english);
+}
+
+// The one image file a drag carries, or empty: several files or anything else are not taken.
+QString DroppedImageFile(const QMimeData* mime) {
+    if (!mime || !mime->hasUrls()) return {};
+    const QList<QUrl> urls = mime->urls();
+    if (urls.size() != 1 || !urls.front().isLocalFile()) return {};
+    const QString path = urls.front().toLocalFile();
+    if (FormatOfName(path.toStdString()) == ImageFileFormat::Unknown) return {};
+    return path;
+}
+
+} // namespace
+
+QString ImageFileFilter() {
+    return QString::fromUtf8(kPexFilterEntry) + QStringLiteral(";;") + QString::fromUtf8(kRoxFilterEntry);
+}
+
+FileCommands::FileCommands(TORV& window) : QObject(&window), w_(window) {
+    setObjectName("FileCommands");
+    recentMenu_ = new QMenu(&w_);
+    recentMenu_->setObjectName("RecentFiles");
+    // Between Save and the separator above Exit.
+    const QList<QAction*> items = w_.File->actions();
+    const qsizetype exitAt = items.indexOf(w_.Exit);
+    QAction* before = exitAt > 0 && items[exitAt - 1]->isSeparator() ? items[exitAt - 1] : w_.Exit;
+    w_.File->insertMenu(before, recentMenu_);
+    connect(w_.Chinese, &QAction::toggled, this, &FileCommands::applyCaptions);
+    applyCaptions();
+
+    // Drops anywhere in the window, also on its text boxes, which would take a file's name as text.
+    w_.setAcceptDrops(true);
+    qApp->installEventFilter(this);
+}
+
+void FileCommands::applyCaptions() {
+    recentMenu_->setTitle(Pick(w_.language(), "最近的文件", "Recent Files"));
+    rebuildRecentMenu();
+}
+
+void FileCommands::rebuildRecentMenu() {
+    recentMenu_->clear();
+    const QStringList files = recent_.list();
+    int n = 0;
+    for (const QString& path : files) {
+        const QString shown = QDir::toNativeSeparators(path);
+        QAction* a = recentMenu_->addAction(QStringLiteral("&%1 %2").arg(++n).arg(shown));
+        a->setData(path);
+        connect(a, &QAction::triggered, this, [this, path] {
+            // A file that has gone away leaves the list; one that is merely not an image stays.
+            if (!openFile(path) && !QFileInfo::exists(path)) {
+                recent_.remove(path);
+                rebuildRecentMenu();
+            }
+        });
+    }
+    if (!files.isEmpty()) recentMenu_->addSeparator();
+    QAction* clear = recentMenu_->addAction(Pick(w_.language(), "清除列表", "Clear List"));
+    clear->setObjectName("ClearRecentFiles");
+    clear->setEnabled(!files.isEmpty());
+    connect(clear, &QAction::triggered, this, [this] {
+        recent_.clear();
+        rebuildRecentMenu();
+    });
+    recentMenu_->setEnabled(!files.isEmpty());
+}
+
+void FileCommands::Open1_Click() {
+    QString selected = QString::fromUtf8(kPexFilterEntry);
+    const QString path = w_.prompter().openFileName(&w_, ImageFileFilter(), &selected);
+    if (path.isEmpty()) return;
+    openFile(path);
+}
+
+bool FileCommands::openFile(const QString& path) {
+    Prompter& p = w_.prompter();
+    // The image is checked whole before anything changes: a file a radio could not take never
+    // replaces the image in the window (an empty or short file included).
+    const ImageLoad load = LoadImageFile(path);
+    if (!load.image) {
+        p.message(&w_, QString::fromUtf8(kOpenFailed), PromptIcon::Critical);
+        return false;
+    }
+    w_.setMemoryText(QString::fromStdString(*load.image));
+    w_.decodeImage();
+    p.message(&w_, Pick(w_.language(), "读取存档成功！", "Open OK!"), PromptIcon::Information);
+    recent_.add(path);
+    rebuildRecentMenu();
+    return true;
+}
+
+void FileCommands::Save_Click() {
+    Prompter& p = w_.prompter();
+    if (!w_.encodeImage()) return; // declined (the encoder has said so) or not an image
+
+    QString selected = QString::fromUtf8(kPexFilterEntry);
+    QString path = p.saveFileName(&w_, ImageFileFilter(), &selected);
+    if (path.isEmpty()) return;
+    path = QString::fromStdString(
+        NameWithImageEnding(path.toStdString(), FormatOfFilterEntry(selected.toStdString())));
+
+    if (QFileInfo::exists(path) && !p.question(&w_, QString::fromUtf8(kOverwrite), PromptIcon::None)) return;
+    if (!SaveImageFile(path, w_.memoryText().toStdString()).isEmpty()) {
+        p.message(&w_, QString::fromUtf8(kSaveFailed), PromptIcon::Critical);
+        return;
+    }
+    p.message(&w_, Pick(w_.language(), "存档成功！", "Save OK!"), PromptIcon::Information);
+    recent_.add(path);
+    rebuildRecentMenu();
+}
+
+bool FileCommands::eventFilter(QObject* watched, QEvent* e) {
+    const QEvent::Type type = e->type();
+    if (type != QEvent::DragEnter && type != QEvent::DragMove && type != QEvent::Drop) return false;
+    auto* widget = qobject_cast<QWidget*>(watched);
+    if (!widget || widget->window() != &w_) return false;
+    auto* drop = static_cast<QDropEvent*>(e); // QDragEnterEvent and QDragMoveEvent derive from it
+    const QString path = DroppedImageFile(drop->mimeData());
+    if (path.isEmpty()) return false; // not ours: the widget handles it as before
+    drop->setDropAction(Qt::CopyAction);
+    drop->accept();
+    if (type == QEvent::Drop) {
+        // Open after the drag has ended, so the messages do not run inside the platform's drag loop.
+        QMetaObject::invokeMethod(this, [this, path] { openFile(path); }, Qt::QueuedConnection);
+    }
+    return true;
+}
+
+} // namespace zr

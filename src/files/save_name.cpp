@@ -1,0 +1,18 @@
+#include "files/save_name.h"
+
+namespace zr {
+
+ImageFileFormat FormatOfFilterEntry(std::string_view entry) {
+    return entry == kRoxFilterEntry ? ImageFileFormat::Rox : ImageFileFormat::Pex;
+}
+
+std::string NameWithImageEnding(std::string_view name, ImageFileFormat selected) {
+    std::string out(name);
+    if (FormatOfName(name) != ImageFileFormat::Unknown) return out;
+    // A trailing dot ("radio.") would otherwise give "radio..Pex".
+    if (!out.empty() && out.back() == '.') out.pop_back();
+    out += selected == ImageFileFormat::Rox ? ".Rox" : ".Pex";
+    return out;
+}
+
+} // namespace zr
