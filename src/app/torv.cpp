@@ -23,6 +23,8 @@
 #include "app/look.h"
 #include "app/radio_models.h"
 #include "channels/channel_grid_editor.h"
+#include "files/file_commands.h"
+#include "link/zr18_rebak_window.h"
 #include "image/default_image.h"
 #include "image/hex.h"
 #include "link/serial_adapter.h"
@@ -55,6 +57,7 @@ TORV::TORV(Prompter& prompter, QWidget* parent) : QMainWindow(parent), prompter_
     MSComm1 = new SerialAdapter(this);
     buildMenus();
     setCentralWidget(buildCentral());
+    files_ = new FileCommands(*this);
     Form_Load();
 }
 
@@ -418,12 +421,24 @@ void TORV::Signal1_Click() {
 
 // ---- handlers whose work lies with the other parts of the program ----
 
-void TORV::Open1_Click() {}
-void TORV::Save_Click() {}
+void TORV::Open1_Click() { files_->Open1_Click(); }
+void TORV::Save_Click() { files_->Save_Click(); }
 void TORV::Read_Click() {}
 void TORV::Write1_Click() {}
 void TORV::RandomFreCommand_Click() {}
-void TORV::Recovery_Click() {}
+void TORV::Recovery_Click() {
+    if (!recoveryWindow) {
+        RecoveryLink link;
+        link.port = MSComm1;
+        link.showProgress = [this](double value) { ProgressBar1->setValue(static_cast<int>(value)); };
+        auto* window = new ZR18ReBak(prompter_, std::move(link), this);
+        window->setAttribute(Qt::WA_DeleteOnClose);
+        recoveryWindow = window;
+    }
+    recoveryWindow->show();
+    recoveryWindow->raise();
+    recoveryWindow->activateWindow();
+}
 void TORV::Chinese_Click() {}
 void TORV::English_Click() {}
 void TORV::ComSet_Click() {}

@@ -22,6 +22,7 @@ class QTabWidget;
 namespace zr {
 
 class ChannelGridEditor;
+class FileCommands;
 class Prompter;
 class SerialAdapter;
 class SettingsPanel;
@@ -174,6 +175,7 @@ private:
     Prompter& prompter_;
     ChannelGridEditor* grid_;
     SettingsPanel* settings_;
+    FileCommands* files_ = nullptr; // Open, Save, dropped files, recent files
     TorvService* service_;
     Sections sections_;
     QString port_;

@@ -4,12 +4,14 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QTest>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
 
 #include "app/fake_prompter.h"
+#include "app/torv.h"
 #include "files/files_test_env.h"
 #include "link/serial_adapter.h"
 #include "link/zr18_rebak_window.h"
@@ -218,6 +220,37 @@ TEST_F(RecoveryTest, ClosingTheWindowStopsARestoreThatWaitsForASilentRadio) {
     EXPECT_FALSE(w->restoreRunning());
     EXPECT_TRUE(prompter.shown.empty());
     EXPECT_EQ(sim.Stop().framesReceived(), 1); // the first StartProgram, never repeated
+}
+
+TEST_F(RecoveryTest, TheMainWindowOpensOneWindowBesideItAndLendsItsPortAndBar) {
+    const auto saved = PatternMemory(9);
+    WriteAll(backup("2026-12-04(9.05.07).rox"), Image(saved).toLatin1() + "\r\n");
+    SimThread sim(PatternMemory(1), {}, false);
+    TORV main(prompter);
+    main.MSComm1->setPortName(sim.path());
+    main.Recovery_Click();
+    auto* w = qobject_cast<ZR18ReBak*>(main.recoveryWindow.data());
+    ASSERT_NE(w, nullptr);
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_FALSE(w->isModal());
+    EXPECT_TRUE(w->isWindow());
+    main.Recovery_Click();
+    EXPECT_EQ(main.recoveryWindow.data(), w);
+    EXPECT_EQ(main.findChildren<ZR18ReBak*>().size(), 1);
+
+    const QString image = main.memoryText();
+    prompter.clear();
+    select(*w, "2026-12-04(9.05.07).rox");
+    w->StartRecovery->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !prompter.shown.empty(); }, 30000));
+    EXPECT_EQ(prompter.texts(), QStringList{"恢复成功！"});
+    EXPECT_EQ(main.ProgressBar1->value(), 98);
+    EXPECT_EQ(main.memoryText(), image); // the window's own image is not touched
+    EXPECT_FALSE(main.MSComm1->isOpen());
+    EXPECT_EQ(Image(sim.Stop().memory()), Image(saved));
+
+    main.close(); // closing the main window closes this one first
+    EXPECT_TRUE(QTest::qWaitFor([&] { return main.recoveryWindow.isNull() || !main.recoveryWindow->isVisible(); }));
 }
 
 } // namespace
