@@ -1,0 +1,54 @@
+#include "csv/backup_diff_view.h"
+
+#include <QBoxLayout>
+#include <QFontDatabase>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QTreeWidget>
+
+#include "csv/image_diff.h"
+#include "files/image_file_io.h"
+#include "link/zr18_rebak_window.h"
+
+namespace zr {
+
+BackupDiffView::BackupDiffView(ZR18ReBak& recovery, std::function<QString()> windowImage)
+    : QWidget(&recovery), recovery_(recovery), windowImage_(std::move(windowImage)) {
+    setObjectName("BackupDiffView");
+    DiffLabel = new QLabel(QStringLiteral("所选备份与窗口中数据的差别（窗口 -> 备份）："), this);
+    DiffLabel->setObjectName("DiffLabel");
+    DiffText = new QPlainTextEdit(this);
+    DiffText->setObjectName("DiffText");
+    DiffText->setReadOnly(true);
+    DiffText->setLineWrapMode(QPlainTextEdit::NoWrap);
+    DiffText->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(DiffLabel);
+    layout->addWidget(DiffText, 1);
+    // Under the archive list.
+    if (auto* box = qobject_cast<QBoxLayout*>(recovery.layout()))
+        box->insertWidget(box->indexOf(recovery.File1) + 1, this, 1);
+    recovery.resize(recovery.width(), recovery.height() + 200);
+    // After the window's own handler, which sets RestorePath.
+    connect(recovery.File1, &QTreeWidget::itemSelectionChanged, this, &BackupDiffView::refresh);
+    refresh();
+}
+
+void BackupDiffView::refresh() {
+    if (recovery_.RestorePath.isEmpty()) {
+        DiffText->setPlainText(QStringLiteral("（未选择备份）"));
+        return;
+    }
+    const ImageLoad backup = LoadImageFile(recovery_.RestorePath);
+    if (!backup.image) {
+        DiffText->setPlainText(QStringLiteral("该文件不是有效的内存数据：") + QString::fromStdString(backup.error));
+        return;
+    }
+    const ImageDiff diff = DiffImages(windowImage_().toStdString(), *backup.image, Language::Chinese, "窗口", "备份");
+    if (!diff.error.empty()) DiffText->setPlainText(QString::fromStdString(diff.error));
+    else if (diff.equal) DiffText->setPlainText(QStringLiteral("与窗口中的数据完全相同。"));
+    else DiffText->setPlainText(QString::fromStdString(ImageDiffText(diff, Language::Chinese)));
+}
+
+} // namespace zr

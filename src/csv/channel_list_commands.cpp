@@ -1,0 +1,245 @@
+#include "csv/channel_list_commands.h"
+
+#include <QAction>
+#include <QClipboard>
+#include <QDate>
+#include <QFile>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLocale>
+#include <QMenu>
+#include <QPrintDialog>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
+#include <QSaveFile>
+#include <QTableWidget>
+#include <QTextDocument>
+#include <QComboBox>
+
+#include "app/prompter.h"
+#include "app/torv.h"
+#include "channels/channel_grid_editor.h"
+#include "csv/channel_clipboard.h"
+#include "csv/channel_csv.h"
+#include "csv/channel_values.h"
+#include "csv/table_change.h"
+#include "settings/settings_panel.h"
+
+namespace zr {
+
+namespace {
+
+QString Qs(const std::string& s) { return QString::fromStdString(s); }
+QString Tr(Language lang, const char* chinese, const char* english) { return Qs(Say(lang, chinese, english)); }
+
+// A report of refused rows short enough for a message box.
+QString RejectedLines(const std::vector<RejectedRow>& rows, Language lang) {
+    constexpr size_t kShown = 20;
+    QString t;
+    for (size_t i = 0; i < rows.size() && i < kShown; ++i) t += Qs(RejectedRowText(rows[i], lang)) + "\r\n";
+    if (rows.size() > kShown)
+        t += Tr(lang, "……另有 ", "... and ") + QString::number(rows.size() - kShown) + Tr(lang, " 行\r\n", " more\r\n");
+    return t;
+}
+
+QString NoteLines(const std::vector<std::string>& notes) {
+    QString t;
+    for (const auto& n : notes) t += Qs(n) + "\r\n";
+    return t;
+}
+
+QString CsvFilter(Language lang) { return Tr(lang, "CSV 文件 (*.csv);;所有文件 (*)", "CSV files (*.csv);;All files (*)"); }
+
+} // namespace
+
+ChannelListCommands::ChannelListCommands(TORV& window) : QObject(&window), window_(window) {
+    setObjectName("ChannelListCommands");
+    today = [] { return QLocale::system().toString(QDate::currentDate(), QLocale::ShortFormat); };
+    auto action = [this](const char* name, void (ChannelListCommands::*slot)()) {
+        auto* a = new QAction(&window_);
+        a->setObjectName(name);
+        connect(a, &QAction::triggered, this, slot);
+        return a;
+    };
+    ImportCsv = action("ImportCsv", &ChannelListCommands::ImportCsv_Click);
+    ExportCsv = action("ExportCsv", &ChannelListCommands::ExportCsv_Click);
+    PrintTable = action("PrintTable", &ChannelListCommands::PrintTable_Click);
+    PrintPreview = action("PrintPreview", &ChannelListCommands::PrintPreview_Click);
+    PrintTable->setShortcut(QKeySequence::Print);
+
+    // Before the separator above Exit: New, Open, Save, ..., | Import, Export | Print, Preview | Exit.
+    QMenu* file = window_.File;
+    const QList<QAction*> items = file->actions();
+    const qsizetype exitAt = items.indexOf(window_.Exit);
+    QAction* before = exitAt > 0 && items[exitAt - 1]->isSeparator() ? items[exitAt - 1] : window_.Exit;
+    file->insertSeparator(before);
+    file->insertActions(before, {ImportCsv, ExportCsv});
+    file->insertSeparator(before);
+    file->insertActions(before, {PrintTable, PrintPreview});
+
+    // Row commands work while the grid itself has the keyboard; an open cell editor keeps its own
+    // copy and paste of text.
+    QTableWidget* grid = window_.channelGrid()->MSFlexGrid1;
+    CopyRows = action("CopyRows", &ChannelListCommands::CopyRows_Click);
+    CopyAllRows = action("CopyAllRows", &ChannelListCommands::CopyAllRows_Click);
+    PasteRows = action("PasteRows", &ChannelListCommands::PasteRows_Click);
+    CopyRows->setShortcut(QKeySequence::Copy);
+    PasteRows->setShortcut(QKeySequence::Paste);
+    for (QAction* a : {CopyRows, CopyAllRows, PasteRows}) {
+        a->setShortcutContext(Qt::WidgetShortcut);
+        grid->addAction(a);
+    }
+    grid->setContextMenuPolicy(Qt::ActionsContextMenu);
+
+    connect(window_.Chinese, &QAction::toggled, this, [this] { applyCaptions(window_.language()); });
+    applyCaptions(window_.language());
+}
+
+void ChannelListCommands::applyCaptions(Language lang) {
+    ImportCsv->setText(Tr(lang, "导入CSV...", "Import CSV..."));
+    ExportCsv->setText(Tr(lang, "导出CSV...", "Export CSV..."));
+    PrintTable->setText(Tr(lang, "打印信道表...", "Print Channel Table..."));
+    PrintPreview->setText(Tr(lang, "打印预览...", "Print Preview..."));
+    CopyRows->setText(Tr(lang, "复制本信道", "Copy Channel"));
+    CopyAllRows->setText(Tr(lang, "复制全部信道", "Copy All Channels"));
+    PasteRows->setText(Tr(lang, "粘贴信道", "Paste Channels"));
+}
+
+void ChannelListCommands::ImportCsv_Click() {
+    const Language lang = window_.language();
+    Prompter& ask = window_.prompter();
+    const QString name = ask.openFileName(&window_, CsvFilter(lang));
+    if (name.isEmpty()) return;
+    QFile file(name);
+    if (!file.open(QIODevice::ReadOnly)) {
+        ask.message(&window_, Tr(lang, "无法读取文件：", "The file cannot be read: ") + file.errorString(), PromptIcon::Critical);
+        return;
+    }
+    const QByteArray text = file.readAll();
+    ChannelGridEditor* grid = window_.channelGrid();
+    grid->commitOpenEditor();
+    const ChannelImport in = ImportChannelsCsv(std::string_view(text.constData(), size_t(text.size())), lang);
+    if (!in.error.empty()) {
+        ask.message(&window_, QFileInfo(name).fileName() + ": " + Qs(in.error), PromptIcon::Warning);
+        return;
+    }
+    QString rejected;
+    if (!in.rejected.empty()) rejected = Tr(lang, "以下行不能导入：\r\n", "These rows cannot be imported:\r\n") + RejectedLines(in.rejected, lang);
+    if (in.imported == 0) {
+        ask.message(&window_, Tr(lang, "没有可导入的信道，信道表未改变。\r\n", "No channel can be imported; the channel table is unchanged.\r\n") + rejected,
+                    PromptIcon::Warning);
+        return;
+    }
+    const TableChange change = CompareTables(grid->grid(), in.grid);
+    QString question = Qs(TableChangeText(change, lang)) + rejected + NoteLines(in.notes) +
+                       Tr(lang, "是否替换信道表？", "Replace the channel table?");
+    if (!ask.question(&window_, question, PromptIcon::Question, Tr(lang, "导入CSV", "Import CSV"))) return;
+    grid->loadGrid(in.grid, kMaxChannels);
+}
+
+void ChannelListCommands::ExportCsv_Click() {
+    const Language lang = window_.language();
+    Prompter& ask = window_.prompter();
+    QString name = ask.saveFileName(&window_, CsvFilter(lang));
+    if (name.isEmpty()) return;
+    if (QFileInfo(name).suffix().isEmpty()) name += ".csv";
+    ChannelGridEditor* grid = window_.channelGrid();
+    grid->commitOpenEditor();
+    const CsvExport out = ExportChannelsCsv(grid->grid(), window_.settingsPanel()->settings(), lang);
+    QSaveFile file(name);
+    if (!file.open(QIODevice::WriteOnly) || file.write(out.text.data(), qint64(out.text.size())) != qint64(out.text.size()) ||
+        !file.commit()) {
+        ask.message(&window_, Tr(lang, "导出失败：", "Export failed: ") + file.errorString(), PromptIcon::Critical);
+        return;
+    }
+    ask.message(&window_,
+                Tr(lang, "已导出 ", "Exported ") + QString::number(out.channels) + Tr(lang, " 个信道。\r\n", " channels.\r\n") +
+                    NoteLines(out.notes),
+                PromptIcon::Information);
+}
+
+void ChannelListCommands::copyChannels(int first, int last) {
+    ChannelGridEditor* grid = window_.channelGrid();
+    grid->commitOpenEditor();
+    QGuiApplication::clipboard()->setText(Qs(CopyChannelRows(grid->grid(), first, last)));
+}
+
+void ChannelListCommands::CopyRows_Click() {
+    const int row = window_.channelGrid()->row();
+    copyChannels(row, row);
+}
+
+void ChannelListCommands::CopyAllRows_Click() { copyChannels(1, kMaxChannels); }
+
+void ChannelListCommands::PasteRows_Click() {
+    const Language lang = window_.language();
+    Prompter& ask = window_.prompter();
+    ChannelGridEditor* grid = window_.channelGrid();
+    grid->commitOpenEditor();
+    const std::string text = QGuiApplication::clipboard()->text().toStdString();
+    const ChannelPaste paste = PasteChannelRows(text, grid->row(), lang);
+    if (!paste.error.empty()) {
+        ask.message(&window_, Qs(paste.error), PromptIcon::Warning);
+        return;
+    }
+    QString rejected;
+    if (!paste.rejected.empty())
+        rejected = Tr(lang, "以下行不能粘贴：\r\n", "These rows cannot be pasted:\r\n") + RejectedLines(paste.rejected, lang);
+    if (paste.rows.empty()) {
+        ask.message(&window_, rejected, PromptIcon::Warning);
+        return;
+    }
+    const ChannelGrid before = grid->grid();
+    ChannelGrid after = before;
+    for (const auto& [channel, row] : paste.rows) after[size_t(channel - 1)] = row;
+    const TableChange change = CompareTables(before, after);
+    // There is no undo: channels that hold data are only overwritten after a yes.
+    bool overwrites = false;
+    for (const ChannelChange& c : change.changes) overwrites |= c.kind != ChannelChange::Kind::Added;
+    if (overwrites) {
+        QString question;
+        for (const ChannelChange& c : change.changes)
+            if (c.kind != ChannelChange::Kind::Added)
+                question += Tr(lang, "信道 ", "channel ") + QString::number(c.channel) + ": " + Qs(ChannelRowText(c.before)) +
+                            " -> " + (c.after.rxFreq.empty() ? Tr(lang, "（清空）", "(emptied)") : Qs(ChannelRowText(c.after))) + "\r\n";
+        question += rejected + Tr(lang, "是否覆盖这些信道？", "Overwrite these channels?");
+        if (!ask.question(&window_, question, PromptIcon::Question, Tr(lang, "粘贴信道", "Paste Channels"))) return;
+    } else if (!rejected.isEmpty()) {
+        ask.message(&window_, rejected, PromptIcon::Warning);
+    }
+    grid->loadGrid(after, kMaxChannels);
+}
+
+ChannelSheet ChannelListCommands::sheet() const {
+    ChannelSheet s;
+    window_.channelGrid()->commitOpenEditor();
+    s.model = window_.Model->currentText().toStdString();
+    s.serial = window_.settingsPanel()->SerialNO->text().toStdString();
+    s.version = window_.settingsPanel()->Version->text().toStdString();
+    s.date = today().toStdString();
+    s.settings = window_.settingsPanel()->settings();
+    s.grid = window_.channelGrid()->grid();
+    return s;
+}
+
+void ChannelListCommands::printSheet(QPrinter* printer) const {
+    QTextDocument doc;
+    doc.setHtml(Qs(ChannelSheetHtml(sheet(), window_.language())));
+    doc.print(printer);
+}
+
+void ChannelListCommands::PrintTable_Click() {
+    QPrinter printer(QPrinter::HighResolution);
+    QPrintDialog dialog(&printer, &window_);
+    if (dialog.exec() == QDialog::Accepted) printSheet(&printer);
+}
+
+void ChannelListCommands::PrintPreview_Click() {
+    QPrinter printer(QPrinter::HighResolution);
+    QPrintPreviewDialog preview(&printer, &window_);
+    connect(&preview, &QPrintPreviewDialog::paintRequested, this, &ChannelListCommands::printSheet);
+    preview.exec();
+}
+
+} // namespace zr

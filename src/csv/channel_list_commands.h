@@ -1,0 +1,59 @@
+// The main window's channel-list commands: File > Import CSV..., Export CSV..., Print..., Print
+// Preview..., and copy and paste of whole channel rows in the grid (tab-separated, for spreadsheets).
+// The rules are the core's (channel_csv, channel_clipboard, channel_sheet); this maps them to the
+// window's grid, menus, clipboard and printer.
+#pragma once
+
+#include <functional>
+
+#include <QObject>
+#include <QString>
+
+#include "csv/channel_sheet.h"
+
+class QAction;
+class QPrinter;
+
+namespace zr {
+
+class TORV;
+
+class ChannelListCommands : public QObject {
+    Q_OBJECT
+public:
+    // Adds the menu entries to the window's File menu and the row commands to its grid.
+    explicit ChannelListCommands(TORV& window);
+
+    QAction* ImportCsv;
+    QAction* ExportCsv;
+    QAction* PrintTable;
+    QAction* PrintPreview;
+    // On the grid (Ctrl+C, Ctrl+V and its context menu).
+    QAction* CopyRows;    // the current channel
+    QAction* CopyAllRows; // channels 1-16
+    QAction* PasteRows;   // from the current channel down
+
+    void ImportCsv_Click();
+    void ExportCsv_Click();
+    void PrintTable_Click();
+    void PrintPreview_Click();
+    void CopyRows_Click();
+    void CopyAllRows_Click();
+    void PasteRows_Click();
+
+    // The sheet as the window holds it now, and laid onto a printer (a PDF printer too).
+    ChannelSheet sheet() const;
+    void printSheet(QPrinter* printer) const;
+
+    void applyCaptions(Language lang);
+
+    // The date printed on the sheet; the system's short date unless a test sets it.
+    std::function<QString()> today;
+
+private:
+    void copyChannels(int first, int last);
+
+    TORV& window_;
+};
+
+} // namespace zr

@@ -1,0 +1,223 @@
+// The channel-list commands in the main window: CSV import and export through the File menu, rows
+// pasted into the grid from a spreadsheet, the printed sheet, and the recovery window's diff view.
+#include "csv/channel_list_commands.h"
+
+#include <QAction>
+#include <QClipboard>
+#include <QDir>
+#include <QFile>
+#include <QGuiApplication>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QPrinter>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTreeWidget>
+#include <gtest/gtest.h>
+
+#include "app/fake_prompter.h"
+#include "app/torv.h"
+#include "channels/channel_grid_editor.h"
+#include "csv/backup_diff_view.h"
+#include "files/image_file_io.h"
+#include "image/default_image.h"
+#include "link/zr18_rebak_window.h"
+
+namespace zr {
+namespace {
+
+const bool kNoCounterFile = [] {
+    qputenv("ZRPROG_COUNTER_FILE", ZR_BINARY_DIR "/csv-window-tests-no-counter-file.dat");
+    return true;
+}();
+
+using test::FakePrompter;
+
+class ChannelListWindow : public ::testing::Test {
+protected:
+    FakePrompter prompter;
+    TORV w{prompter};
+    ChannelGridEditor& g = *w.channelGrid();
+    ChannelListCommands* commands = [this] {
+        auto* c = w.findChild<ChannelListCommands*>();
+        return c ? c : new ChannelListCommands(w);
+    }();
+    QTemporaryDir dir;
+
+    QString writeFile(const QString& name, const QByteArray& content) {
+        const QString path = dir.filePath(name);
+        QFile f(path);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(content);
+        return path;
+    }
+    void setRow(int row, const QStringList& cells) {
+        for (int c = 1; c <= 7; ++c) g.setText(row, c, cells[c - 1]);
+    }
+    QStringList row(int r) const {
+        QStringList cells;
+        for (int c = 1; c <= 7; ++c) cells << g.text(r, c);
+        return cells;
+    }
+};
+
+TEST_F(ChannelListWindow, FileMenuCarriesTheCommandsInTheInterfaceLanguage) {
+    const QList<QAction*> items = w.File->actions();
+    const qsizetype import = items.indexOf(commands->ImportCsv), exit = items.indexOf(w.Exit);
+    ASSERT_GE(import, 0);
+    EXPECT_LT(import, items.indexOf(commands->ExportCsv));
+    EXPECT_LT(items.indexOf(commands->PrintPreview), exit);
+    EXPECT_EQ(commands->ImportCsv->text(), "导入CSV...");
+    w.English->setChecked(true);
+    w.Chinese->setChecked(false);
+    EXPECT_EQ(commands->ImportCsv->text(), "Import CSV...");
+    EXPECT_EQ(commands->PasteRows->text(), "Paste Channels");
+}
+
+TEST_F(ChannelListWindow, ImportShowsWhatItReplacesAndReplacesOnlyOnYes) {
+    setRow(1, {"400.00000", "400.00000", "无", "无", "高功率", "无", "无"});
+    setRow(2, {"410.00000", "410.00000", "无", "无", "高功率", "无", "无"});
+    prompter.openName = writeFile("list.csv", "Location,Frequency,Duplex,Offset,Tone,rToneFreq,Power,RxSignal\r\n"
+                                              "1,146.520000,,,Tone,67.0,Low,2\r\n"
+                                              "3,438.018750,-,8.00625,,,Middle,0\r\n"
+                                              "17,146.520000\r\n");
+    prompter.answers = {false};
+    commands->ImportCsv->trigger();
+    ASSERT_EQ(prompter.shown.size(), 2u);
+    EXPECT_EQ(prompter.shown[0].kind, FakePrompter::Kind::OpenFile);
+    const QString question = prompter.shown[1].text;
+    EXPECT_EQ(prompter.shown[1].kind, FakePrompter::Kind::Question);
+    EXPECT_TRUE(question.contains("信道 1: 400.00000 / 400.00000, 无 / 无, 高功率, 无 / 无 -> 146.52000 / 146.52000, 无 / 67.0, 低功率, 02 / 无"))
+        << question.toStdString();
+    EXPECT_TRUE(question.contains("信道 2: 清空"));
+    EXPECT_TRUE(question.contains("信道 3: 新增 438.01875 / 430.01250"));
+    EXPECT_TRUE(question.contains("第 4 行 (Location 17)：Location 应为 1-16"));
+    EXPECT_TRUE(question.contains("信道 2 为空但后面还有信道"));
+    EXPECT_EQ(row(2), (QStringList{"410.00000", "410.00000", "无", "无", "高功率", "无", "无"})); // No: unchanged
+
+    prompter.clear();
+    commands->ImportCsv->trigger();
+    EXPECT_EQ(row(1), (QStringList{"146.52000", "146.52000", "无", "67.0", "低功率", "02", "无"}));
+    EXPECT_EQ(g.text(2, 1), "");
+    EXPECT_EQ(row(3), (QStringList{"438.01875", "430.01250", "无", "无", "中功率", "无", "无"}));
+}
+
+TEST_F(ChannelListWindow, ImportThatCannotReplaceAnythingSaysWhyAndChangesNothing) {
+    setRow(1, {"400.00000", "400.00000", "无", "无", "高功率", "无", "无"});
+    const QStringList before = row(1);
+    for (const QByteArray& content : {QByteArray("not,a,list\r\n1,2,3\r\n"), QByteArray("Location,Frequency\r\n1,900\r\n")}) {
+        prompter.clear();
+        prompter.openName = writeFile("bad.csv", content);
+        commands->ImportCsv->trigger();
+        ASSERT_EQ(prompter.shown.size(), 2u);
+        EXPECT_EQ(prompter.shown[1].icon, PromptIcon::Warning);
+        EXPECT_EQ(row(1), before);
+    }
+    EXPECT_TRUE(prompter.shown[1].text.contains("超出对讲机的频段"));
+    prompter.clear();
+    prompter.openName = dir.filePath("missing.csv");
+    commands->ImportCsv->trigger();
+    EXPECT_EQ(prompter.shown.back().icon, PromptIcon::Critical);
+}
+
+TEST_F(ChannelListWindow, ExportWritesTheGridAsACsvFile) {
+    setRow(1, {"145.00500", "", "67.0", "D023I", "低功率", "02", "无"});
+    prompter.saveName = dir.filePath("out"); // the ending is added
+    commands->ExportCsv->trigger();
+    QFile f(dir.filePath("out.csv"));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QList<QByteArray> lines = f.readAll().split('\n');
+    EXPECT_TRUE(lines[0].startsWith("Location,Name,Frequency,"));
+    EXPECT_EQ(lines[1], "1,,145.005000,off,0.000000,Cross,88.5,67.0,023,RN,023,DTCS->Tone,FM,5.00,,Low,,,,,,2,0\r");
+    EXPECT_EQ(prompter.shown.back().icon, PromptIcon::Information);
+    EXPECT_TRUE(prompter.shown.back().text.contains("已导出 1 个信道"));
+}
+
+TEST_F(ChannelListWindow, RowsCopyAndPasteThroughTheClipboardWithTheImportChecks) {
+    setRow(2, {"145.00500", "", "67.0", "D023I", "低功率", "02", "无"});
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    g.setCurrentCell(2, 3);
+    g.MSFlexGrid1->setFocus();
+    QTest::keyClick(g.MSFlexGrid1, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), "2\t145.00500\t\t67.0\tD023I\t低功率\t02\t无\r\n");
+
+    // From a spreadsheet: English texts, numbers as a spreadsheet writes them, one row the radio cannot hold.
+    QGuiApplication::clipboard()->setText("146.52\t146.52\t67\tNone\tHigh\t1\tNone\n"
+                                          "146.53\t146.53\tD999N\tNone\tHigh\tNone\tNone\n"
+                                          "146.54\t146.54\tNone\tNone\tLow\tNone\tNone\n");
+    g.setCurrentCell(5, 1);
+    QTest::keyClick(g.MSFlexGrid1, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(row(5), (QStringList{"146.52000", "146.52000", "67.0", "无", "高功率", "01", "无"}));
+    EXPECT_EQ(g.text(6, 1), "");
+    EXPECT_EQ(row(7), (QStringList{"146.54000", "146.54000", "无", "无", "低功率", "无", "无"}));
+    ASSERT_FALSE(prompter.shown.empty());
+    EXPECT_EQ(prompter.shown.back().icon, PromptIcon::Warning);
+    EXPECT_TRUE(prompter.shown.back().text.contains("D999N")) << prompter.shown.back().text.toStdString();
+
+    // Over a channel with data: asked first.
+    prompter.clear();
+    prompter.answers = {false};
+    QGuiApplication::clipboard()->setText("2\t136.00000\t136.00000\t无\t无\t高功率\t无\t无\r\n");
+    g.setCurrentCell(2, 1);
+    commands->PasteRows->trigger();
+    ASSERT_EQ(prompter.shown.size(), 1u);
+    EXPECT_TRUE(prompter.shown[0].text.contains("信道 2: 145.00500 / -"));
+    EXPECT_EQ(g.text(2, 1), "145.00500");
+    commands->PasteRows->trigger();
+    EXPECT_EQ(g.text(2, 1), "136.00000");
+}
+
+TEST_F(ChannelListWindow, TheSheetPrintsWithTheChannelTable) {
+    setRow(1, {"145.00500", "", "67.0", "D023I", "低功率", "02", "无"});
+    commands->today = [] { return QString("2026/12/12"); };
+    const ChannelSheet s = commands->sheet();
+    EXPECT_EQ(s.model, "ZR18");
+    EXPECT_EQ(s.date, "2026/12/12");
+    EXPECT_EQ(s.grid[0].rxFreq, "145.00500");
+    const std::string html = ChannelSheetHtml(s, Language::Chinese);
+    EXPECT_NE(html.find("<td>145.00500</td><td></td><td>67.0</td><td>D023I</td><td>低功率</td>"), std::string::npos);
+    EXPECT_NE(html.find("<th>接收频率</th>"), std::string::npos);
+    EXPECT_NE(html.find("打印日期：2026/12/12"), std::string::npos);
+
+    QPrinter printer;
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(dir.filePath("sheet.pdf"));
+    commands->printSheet(&printer);
+    EXPECT_GT(QFileInfo(dir.filePath("sheet.pdf")).size(), 1000);
+}
+
+TEST_F(ChannelListWindow, TheRecoveryWindowShowsHowTheChosenBackupDiffers) {
+    ASSERT_TRUE(SaveImageFile(dir.filePath("20261212_101010.Rox"), DefaultImage()).isEmpty());
+    QFile three(ZR_FIXTURES "/three_channels.Pex");
+    ASSERT_TRUE(three.copy(dir.filePath("20261212_111111.Rox.tmp")));
+    const ImageLoad load = LoadImageFile(ZR_FIXTURES "/three_channels.Pex");
+    ASSERT_TRUE(SaveImageFile(dir.filePath("20261212_111111.Rox"), *load.image).isEmpty());
+    QFile::remove(dir.filePath("20261212_111111.Rox.tmp"));
+
+    ZR18ReBak recovery(prompter, RecoveryLink{}, nullptr, dir.path());
+    auto* view = new BackupDiffView(recovery, [this] { return w.memoryText(); });
+    EXPECT_EQ(view->DiffText->toPlainText(), "（未选择备份）");
+    for (int i = 0; i < recovery.File1->topLevelItemCount(); ++i) {
+        QTreeWidgetItem* item = recovery.File1->topLevelItem(i);
+        item->setSelected(false);
+        if (item->text(0) == "20261212_111111.Rox") {
+            recovery.File1->setCurrentItem(item);
+            item->setSelected(true);
+        }
+    }
+    const QString text = view->DiffText->toPlainText();
+    EXPECT_TRUE(text.contains("信道数 16 -> 3")) << text.toStdString();
+    EXPECT_TRUE(text.contains("信道 1 接收频率 410.00000 -> 145.00500"));
+    EXPECT_TRUE(text.contains("信道 4 仅在 窗口"));
+
+    for (int i = 0; i < recovery.File1->topLevelItemCount(); ++i) {
+        QTreeWidgetItem* item = recovery.File1->topLevelItem(i);
+        item->setSelected(item->text(0) == "20261212_101010.Rox");
+    }
+    EXPECT_EQ(view->DiffText->toPlainText(), "与窗口中的数据完全相同。");
+}
+
+} // namespace
+} // namespace zr
