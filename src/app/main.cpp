@@ -46,6 +46,8 @@ int main(int argc, char** argv) {
     if (parser.isSet(portOption)) window.setPort(parser.value(portOption));
     QuitAfterFirstPaint quitter;
     if (parser.isSet(quitOption)) window.installEventFilter(&quitter);
+    // Opens as small as shows everything: the whole channel table and every setting, nothing clipped.
+    window.resize(window.minimumSizeHint());
     window.show();
     return app.exec();
 }

@@ -218,7 +218,9 @@ void ChannelGridEditor::fitGridSize() {
     const QFontMetrics fm(MSFlexGrid1->font());
     const QFontMetrics hm(MSFlexGrid1->horizontalHeader()->font());
     const int pad = 18;
-    const int comboExtra = DQTCombox->sizeHint().width() - fm.horizontalAdvance(DQTCombox->currentText());
+    // What the tone editor adds to its text: frame and drop-down button (no icons are shown).
+    const int comboExtra = DQTCombox->sizeHint().width() - fm.horizontalAdvance(QString(5, 'x')) -
+                           DQTCombox->iconSize().width() - 4;
     auto widest = [&](std::initializer_list<QString> texts, const QFontMetrics& m) {
         int w = 0;
         for (const QString& t : texts) w = std::max(w, m.horizontalAdvance(t));
@@ -230,7 +232,8 @@ void ChannelGridEditor::fitGridSize() {
         const int heading = widest({Qs(Caption(HeadingId(c), Language::Chinese)),
                                     Qs(Caption(HeadingId(c), Language::English))}, hm) + pad;
         int content = fm.horizontalAdvance(samples[c]) + pad;
-        if (c >= grid_col::RxTone) content = std::max(content, fm.horizontalAdvance("高功率") + comboExtra);
+        if (c >= grid_col::RxTone)
+            content = std::max({content, fm.horizontalAdvance("高功率"), fm.horizontalAdvance("D023N")}) + comboExtra + 12;
         const int w = std::max(heading, content);
         MSFlexGrid1->setColumnWidth(c, w);
         total += w;

@@ -38,12 +38,17 @@ protected:
 
 QString Qs(const std::string& s) { return QString::fromStdString(s); }
 
-// Sized by the longest entry text rather than by measuring every entry: the number lists are long.
-QComboBox* PickList(const char* name, QWidget* parent, int longestEntry) {
+// Short lists fit their entries in either language; the long number lists are sized by a length
+// instead, sparing the measuring of hundreds of entries at start-up.
+QComboBox* PickList(const char* name, QWidget* parent, int longestEntry = 0) {
     auto* c = new QComboBox(parent);
     c->setObjectName(name);
-    c->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-    c->setMinimumContentsLength(longestEntry);
+    if (longestEntry > 0) {
+        c->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+        c->setMinimumContentsLength(longestEntry);
+    } else {
+        c->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    }
     return c;
 }
 
@@ -99,15 +104,17 @@ SettingsPanel::SettingsPanel(Prompter& prompter, QWidget* parent) : QWidget(pare
     Version = Label(this, "Version");
     SaveLabel = Label(this, "SaveLabel");
     VoxLabel = Label(this, "VoxLabel");
+    const QFontMetrics fm(font());
     for (QLabel* shown : {SerialNO, Version}) {
         shown->setFrameShape(QFrame::StyledPanel);
         shown->setFrameShadow(QFrame::Sunken);
-        shown->setMinimumWidth(QFontMetrics(font()).horizontalAdvance("WWWWWWWWWW") + 12);
         shown->setTextInteractionFlags(Qt::TextSelectableByMouse);
     }
-    PowerSave = PickList("PowerSave", this, 13);
+    SerialNO->setMinimumWidth(fm.horizontalAdvance("ZR18000001") + 16);
+    Version->setMinimumWidth(fm.horizontalAdvance("00.00") + 24);
+    PowerSave = PickList("PowerSave", this);
     PowerSave->setToolTip(kPowerSaveTip);
-    VOX = PickList("VOX", this, 7);
+    VOX = PickList("VOX", this);
     VOX->setToolTip(kVoxTip);
 
     // Power.
@@ -147,15 +154,15 @@ SettingsPanel::SettingsPanel(Prompter& prompter, QWidget* parent) : QWidget(pare
     FillNumbers(TOT, kTotMaxSeconds, Qs(TotOffText(Language::Chinese)));
     TOT->setMaxVisibleItems(16);
     TonesLabel = Label(OtherFrame, "TonesLabel");
-    Tones = PickList("Tones", OtherFrame, 7);
+    Tones = PickList("Tones", OtherFrame);
     LightsLabel = Label(OtherFrame, "LightsLabel");
-    Lights = PickList("Lights", OtherFrame, 7);
+    Lights = PickList("Lights", OtherFrame);
     LowBatLabel = Label(OtherFrame, "LowBatLabel");
-    LowBat = PickList("LowBat", OtherFrame, 7);
+    LowBat = PickList("LowBat", OtherFrame);
     auto* serialEdit = new SerialEdit(OtherFrame);
     SerialNOText = serialEdit;
     SerialNOText->setObjectName("SerialNOText");
-    SerialNOText->setMinimumWidth(QFontMetrics(font()).horizontalAdvance("WWWWWWWWWW") + 16);
+    SerialNOText->setMinimumWidth(QFontMetrics(font()).horizontalAdvance("ZR18000001") + 16);
     ModifyCheck = new QCheckBox(OtherFrame);
     ModifyCheck->setObjectName("ModifyCheck");
     int row = 0;
@@ -178,12 +185,12 @@ SettingsPanel::SettingsPanel(Prompter& prompter, QWidget* parent) : QWidget(pare
     AdjustmentFrame->setObjectName("AdjustmentFrame");
     auto* adjLayout = new QGridLayout(AdjustmentFrame);
     SysDevLabel = Label(AdjustmentFrame, "SysDevLabel");
-    SysDev = PickList("SysDev", AdjustmentFrame, 6);
+    SysDev = PickList("SysDev", AdjustmentFrame);
     SetListTexts(SysDev, SysDevEntries());
     PLDevLabel = Label(AdjustmentFrame, "PLDevLabel");
-    PLDev = PickList("PLDev", AdjustmentFrame, 4);
+    PLDev = PickList("PLDev", AdjustmentFrame);
     MicGainLabel = Label(AdjustmentFrame, "MicGainLabel");
-    MicGain = PickList("MicGain", AdjustmentFrame, 4);
+    MicGain = PickList("MicGain", AdjustmentFrame);
     SetListTexts(MicGain, MicGainEntries());
     VoLLabel = Label(AdjustmentFrame, "VoLLabel");
     MaxVol = TrimCombo(TrimOf(Trim::MaxVolume), AdjustmentFrame);
