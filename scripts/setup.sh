@@ -6,7 +6,7 @@ mode=${1:-test}
 
 packages=(cmake g++ make pkg-config qt6-base-dev qt6-serialport-dev qt6-translations-l10n
           fonts-wqy-microhei libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth
-          clang libclang-rt-14-dev)
+          clang libclang-rt-14-dev time)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'ok installed' || missing+=("$p")
