@@ -23,6 +23,8 @@
 #include "app/look.h"
 #include "app/radio_models.h"
 #include "channels/channel_grid_editor.h"
+#include "csv/backup_diff_view.h"
+#include "csv/channel_list_commands.h"
 #include "files/file_commands.h"
 #include "link/zr18_rebak_window.h"
 #include "image/default_image.h"
@@ -58,6 +60,7 @@ TORV::TORV(Prompter& prompter, QWidget* parent) : QMainWindow(parent), prompter_
     buildMenus();
     setCentralWidget(buildCentral());
     files_ = new FileCommands(*this);
+    new ChannelListCommands(*this); // CSV import and export, row copy and paste, printing
     Form_Load();
 }
 
@@ -432,6 +435,7 @@ void TORV::Recovery_Click() {
         link.port = MSComm1;
         link.showProgress = [this](double value) { ProgressBar1->setValue(static_cast<int>(value)); };
         auto* window = new ZR18ReBak(prompter_, std::move(link), this);
+        new BackupDiffView(*window, [this] { return memoryText(); });
         window->setAttribute(Qt::WA_DeleteOnClose);
         recoveryWindow = window;
     }
