@@ -67,12 +67,17 @@ void FileCommands::applyCaptions() {
 }
 
 void FileCommands::rebuildRecentMenu() {
-    recentMenu_->clear();
+    // Not clear(): the entry being triggered is among these, and must outlive its own signal.
+    for (QAction* a : recentMenu_->actions()) {
+        recentMenu_->removeAction(a);
+        a->deleteLater();
+    }
     const QStringList files = recent_.list();
     int n = 0;
     for (const QString& path : files) {
-        const QString shown = QDir::toNativeSeparators(path);
-        QAction* a = recentMenu_->addAction(QStringLiteral("&%1 %2").arg(++n).arg(shown));
+        QString shown = QDir::toNativeSeparators(path);
+        shown.replace(QLatin1Char('&'), QStringLiteral("&&")); // a name's "&" is no shortcut key
+        QAction* a = recentMenu_->addAction(QStringLiteral("&%1 %2").arg(QString::number(++n), shown));
         a->setData(path);
         connect(a, &QAction::triggered, this, [this, path] {
             // A file that has gone away leaves the list; one that is merely not an image stays.

@@ -374,9 +374,10 @@ TEST_F(FileCommandsTest, RecentFilesListTheLastOpenedAndSavedNewestFirst) {
         EXPECT_EQ(entries, five);
     }
 
-    w.findChild<QAction*>("ClearRecentFiles")->trigger();
+    recentMenu()->actions().back()->trigger(); // 清除列表
     EXPECT_TRUE(recentEntries().isEmpty());
     EXPECT_FALSE(recentMenu()->isEnabled());
+    EXPECT_EQ(recentMenu()->actions().back()->text(), "清除列表");
 }
 
 } // namespace
