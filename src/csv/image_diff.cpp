@@ -101,7 +101,7 @@ constexpr Field kFields[] = {
     {Area::Image, 78, 1, 0xFF, -1, 0, "提示音", "key tones", [](const FieldContext& c) { return OnOff(c, c.radio.settings.tones); }},
     {Area::Image, 80, 1, 0xFF, -1, 0, "发射限时", "time-out timer",
      [](const FieldContext& c) {
-         return c.radio.settings.tot == 0 ? Say(c.lang, "关闭", "off") : Number(c.radio.settings.tot) + " s";
+         return c.radio.settings.tot == 0 ? Say(c.lang, "关闭", "off") : Number(c.radio.settings.tot) + Say(c.lang, " 秒", " s");
      }},
     {Area::Image, 81, 1, 0xFF, -1, 0, "音量上限", "maximum volume",
      [](const FieldContext& c) { return Number(c.radio.settings.maxVol); }},
