@@ -98,6 +98,12 @@ bool TransferMachine::TakeBlock(std::string* block) {
         stall_ = Stall::OutOfStep;
         return false;
     }
+    // A reply longer than 47 bytes in the same batch: a byte was doubled somewhere, and where the data
+    // sits can no longer be known.
+    if (rxHex_.size() != size_t(Info(awaiting_).waitChars)) {
+        stall_ = Stall::OutOfStep;
+        return false;
+    }
     *block = BlockDataFromReply(rxHex_);
     if (block->empty()) {
         stall_ = Stall::BadData;
@@ -169,6 +175,11 @@ TransferEvents TransferMachine::Received(std::span<const uint8_t> bytes) {
         }
         break;
     case 6:
+        // The last block's alignment shows only here: a byte of its reply that came late leads this buffer.
+        if (kind_ == TransferKind::Read && !rxHex_.starts_with(lastFrameHex_)) {
+            stall_ = Stall::OutOfStep;
+            return {};
+        }
         rxHex_.clear();
         step_ = 0;
         watchdogOn_ = false;

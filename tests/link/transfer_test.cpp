@@ -297,8 +297,9 @@ INSTANTIATE_TEST_SUITE_P(
                   "nothing came back for ProgramWrite"}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST(Transfer, LongBlockRepliesInOneBatchStillGiveTheExactMemory) {
-    // The extra byte arrives with the reply and is dropped with it; nothing is shifted.
+TEST(Transfer, LongBlockRepliesInOneBatchAreNeverTaken) {
+    // One byte too many in a block reply: it may be a doubled byte ahead of the data as well as one
+    // after it, so the data cannot be placed and the block is not taken.
     RadioFaults faults;
     faults.longReply = true;
     faults.faultsFrom = 4;
@@ -306,8 +307,7 @@ TEST(Transfer, LongBlockRepliesInOneBatchStillGiveTheExactMemory) {
     Link link(TransferKind::Read, "", memory, faults);
     link.piece = 1000;
     link.Run();
-    ASSERT_TRUE(link.finished);
-    EXPECT_EQ(*link.finished, ImageFromMemory(memory));
+    EXPECT_FALSE(link.finished);
 }
 
 TEST(Transfer, RestartAfterStallInBlocksBeginsWithAnEmptyImage) {
