@@ -9,7 +9,9 @@ using namespace zr::cli;
 namespace {
 
 void PrintOverview(FILE* out) {
-    std::fprintf(out, "usage: zrtool COMMAND [ARGS]   (zrtool COMMAND --help for more)\n\ncommands:\n");
+    std::fprintf(out, "usage: zrtool [--trace FILE] COMMAND [ARGS]   (zrtool COMMAND --help for more)\n\n"
+                      "--trace FILE records every byte on the cable, with time and line speed (read, write, restore)\n\n"
+                      "commands:\n");
     for (const Command& c : Commands())
         std::fprintf(out, "  %-34s %s\n", qPrintable(c.synopsis), qPrintable(c.summary));
 }
@@ -25,7 +27,15 @@ int main(int argc, char** argv) {
         PrintOverview(stderr);
         return kUsage;
     }
+    // "zrtool --trace FILE read ..." is the same as "zrtool read ... --trace FILE".
+    QStringList global;
+    while (args.size() >= 2 && args.first() == QLatin1String("--trace")) global << args.takeFirst() << args.takeFirst();
+    if (args.isEmpty()) {
+        PrintOverview(stderr);
+        return kUsage;
+    }
     const QString name = args.takeFirst();
+    args += global;
     if (name == QLatin1String("--help") || name == QLatin1String("-h") || name == QLatin1String("help")) {
         PrintOverview(stdout);
         return kOk;

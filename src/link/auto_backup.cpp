@@ -11,8 +11,9 @@ namespace zr {
 
 namespace {
 QString SaveBytes(const QString& path, const QByteArray& bytes) {
+    // Unbuffered, so a short write (a full disk) is seen here and the old file is kept.
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered) || file.write(bytes) != bytes.size() || !file.commit())
         return file.errorString();
     return {};
 }

@@ -25,7 +25,7 @@ bool SaveServiceFlags(const QString& path, const ServiceFlags& flags) {
     QSaveFile file(path);
     // The shared folder may let us rewrite the file but not create a temporary beside it.
     file.setDirectWriteFallback(true);
-    if (!file.open(QIODevice::WriteOnly)) return false;
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) return false;
     const std::string content = SerializeCounterFile(flags);
     if (file.write(content.data(), qint64(content.size())) != qint64(content.size())) {
         file.cancelWriting();
