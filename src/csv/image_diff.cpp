@@ -7,6 +7,7 @@
 
 #include "csv/channel_values.h"
 #include "csv/table_change.h"
+#include "image/memory_map.h"
 #include "image/hex.h"
 #include "image/radio_model.h"
 #include "image/radio_report.h"
@@ -60,52 +61,47 @@ std::string SignallingAddress(const FieldContext& c) {
     return text;
 }
 
-// Image bytes 0-127 (identity, alignment, options, banner, channel section head) and every channel record:
-//
-//  0-9 serial | 11-12 version | 17 ck || 42-44 power trims (7 bits) | 53 dev adj | 57 osc | 58 sysdev(4)
-//  squelch(3-0) | 63 ck || 67 PL dev(6-5) mic(1-0) | 75 low bat(7-4) | 76 lights | 78 key tones | 80 TOT
-//  81 max vol | 88-89 signalling address (low 12 bits) | 96 ck || 97-122 banner || 125 marker | 126 count | 127 ck
-//  record: 0 nr | 1-3 rx | 4-6 tx | 7-8 rx code | 9-10 tx code | 13 flags (rx 5,3,2; tx 4,1,0)
-//          14 power(7-6) vox(2) power save(1-0) | 16 rx signalling | 17 tx signalling
+// The fields in words, over the positions of image/memory_map.h; checksums and the section head bytes
+// have no reading of their own.
 constexpr Field kFields[] = {
-    {Area::Image, 0, 10, 0xFF, -1, 0, "机身号", "serial number", [](const FieldContext& c) { return c.radio.serial; }},
-    {Area::Image, 11, 2, 0xFF, -1, 0, "版本", "version", [](const FieldContext& c) { return c.radio.version; }},
+    {Area::Image, map::kSerial, map::kSerialBytes, 0xFF, -1, 0, "机身号", "serial number", [](const FieldContext& c) { return c.radio.serial; }},
+    {Area::Image, map::kVersionMinor, 2, 0xFF, -1, 0, "版本", "version", [](const FieldContext& c) { return c.radio.version; }},
     {Area::Image, 17, 1, 0xFF, -1, 0, "身份区校验和", "identity checksum", nullptr},
-    {Area::Image, 42, 1, 0x7F, -1, 0, "低功率调整", "low power trim",
+    {Area::Image, map::kPowerTrim[0].byte, 1, map::kPowerTrim[0].mask, -1, 0, "低功率调整", "low power trim",
      [](const FieldContext& c) { return Number(c.radio.settings.power[0]); }},
-    {Area::Image, 43, 1, 0x7F, -1, 0, "中功率调整", "middle power trim",
+    {Area::Image, map::kPowerTrim[1].byte, 1, map::kPowerTrim[1].mask, -1, 0, "中功率调整", "middle power trim",
      [](const FieldContext& c) { return Number(c.radio.settings.power[1]); }},
-    {Area::Image, 44, 1, 0x7F, -1, 0, "高功率调整", "high power trim",
+    {Area::Image, map::kPowerTrim[2].byte, 1, map::kPowerTrim[2].mask, -1, 0, "高功率调整", "high power trim",
      [](const FieldContext& c) { return Number(c.radio.settings.power[2]); }},
-    {Area::Image, 53, 1, 0xFF, -1, 0, "偏离调整", "deviation adjustment",
+    {Area::Image, map::kDevAdj.byte, 1, map::kDevAdj.mask, -1, 0, "偏离调整", "deviation adjustment",
      [](const FieldContext& c) { return Number(c.radio.settings.devAdj); }},
-    {Area::Image, 57, 1, 0xFF, -1, 0, "振荡器调整", "oscillator adjustment",
+    {Area::Image, map::kOscillator.byte, 1, map::kOscillator.mask, -1, 0, "振荡器调整", "oscillator adjustment",
      [](const FieldContext& c) { return Number(c.radio.settings.oscillator); }},
-    {Area::Image, 58, 1, 0x10, -1, 0, "系统偏差", "system deviation",
+    {Area::Image, map::kSysDev.byte, 1, map::kSysDev.mask, -1, 0, "系统偏差", "system deviation",
      [](const FieldContext& c) { return std::string(c.radio.settings.sysDev == 0 ? "2.5 kHz" : "5 kHz"); }},
-    {Area::Image, 58, 1, 0x0F, -1, 0, "静噪等级", "squelch",
+    {Area::Image, map::kSquelch.byte, 1, map::kSquelch.mask, -1, 0, "静噪等级", "squelch",
      [](const FieldContext& c) { return Number(c.radio.settings.squelch); }},
     {Area::Image, 63, 1, 0xFF, -1, 0, "校准区校验和", "alignment checksum", nullptr},
-    {Area::Image, 67, 1, 0x60, -1, 0, "PL偏差", "PL deviation",
+    {Area::Image, map::kPlDev.byte, 1, map::kPlDev.mask, -1, 0, "PL偏差", "PL deviation",
      [](const FieldContext& c) {
          return c.radio.plDevKnown ? Number(PlDeviationHz(c.radio.settings)) + " Hz" : Say(c.lang, "未设", "not set");
      }},
-    {Area::Image, 67, 1, 0x03, -1, 0, "麦克风增益", "mic gain",
+    {Area::Image, map::kMicGain.byte, 1, map::kMicGain.mask, -1, 0, "麦克风增益", "mic gain",
      [](const FieldContext& c) {
          const int db = MicGainDb(c.radio.settings);
          return (db > 0 ? "+" : "") + Number(db) + " dB";
      }},
-    {Area::Image, 75, 1, 0xF0, -1, 0, "低电量提示", "low battery alert",
+    {Area::Image, map::kLowBattery.byte, 1, map::kLowBattery.mask, -1, 0, "低电量提示", "low battery alert",
      [](const FieldContext& c) { return OnOff(c, c.radio.settings.lowBattery); }},
-    {Area::Image, 76, 1, 0xFF, -1, 0, "指示灯", "lights", [](const FieldContext& c) { return OnOff(c, c.radio.settings.lights); }},
-    {Area::Image, 78, 1, 0xFF, -1, 0, "提示音", "key tones", [](const FieldContext& c) { return OnOff(c, c.radio.settings.tones); }},
-    {Area::Image, 80, 1, 0xFF, -1, 0, "发射限时", "time-out timer",
+    {Area::Image, map::kLights.byte, 1, map::kLights.mask, -1, 0, "指示灯", "lights", [](const FieldContext& c) { return OnOff(c, c.radio.settings.lights); }},
+    {Area::Image, map::kKeyTones.byte, 1, map::kKeyTones.mask, -1, 0, "提示音", "key tones", [](const FieldContext& c) { return OnOff(c, c.radio.settings.tones); }},
+    {Area::Image, map::kTot.byte, 1, map::kTot.mask, -1, 0, "发射限时", "time-out timer",
      [](const FieldContext& c) {
          return c.radio.settings.tot == 0 ? Say(c.lang, "关闭", "off") : Number(c.radio.settings.tot) + Say(c.lang, " 秒", " s");
      }},
-    {Area::Image, 81, 1, 0xFF, -1, 0, "音量上限", "maximum volume",
+    {Area::Image, map::kMaxVol.byte, 1, map::kMaxVol.mask, -1, 0, "音量上限", "maximum volume",
      [](const FieldContext& c) { return Number(c.radio.settings.maxVol); }},
-    {Area::Image, 88, 1, 0x0F, 89, 0xFF, "信令区地址", "signalling section address", SignallingAddress},
+    {Area::Image, kSignallingAddressByte, 1, 0x0F, kSignallingAddressByte + 1, 0xFF, "信令区地址", "signalling section address", SignallingAddress},
     {Area::Image, 96, 1, 0xFF, -1, 0, "设置区校验和", "options checksum", nullptr},
     {Area::Image, 97, 26, 0xFF, -1, 0, "机型文字", "banner text", BannerText},
     {Area::Image, 125, 1, 0xFF, -1, 0, "信道区标记", "channel section marker", nullptr},
@@ -113,22 +109,22 @@ constexpr Field kFields[] = {
      [](const FieldContext& c) { return Number(c.radio.sections.channelCount); }},
     {Area::Image, 127, 1, 0xFF, -1, 0, "信道区校验和", "channel checksum", nullptr},
 
-    {Area::Record, 0, 1, 0xFF, -1, 0, "编号字节", "number byte", nullptr},
-    {Area::Record, 1, 3, 0xFF, -1, 0, "接收频率", "receive frequency", [](const FieldContext& c) { return c.row().rxFreq; }},
-    {Area::Record, 4, 3, 0xFF, -1, 0, "发射频率", "transmit frequency",
+    {Area::Record, map::record::kNumber, 1, 0xFF, -1, 0, "编号字节", "number byte", nullptr},
+    {Area::Record, map::record::kRx, 3, 0xFF, -1, 0, "接收频率", "receive frequency", [](const FieldContext& c) { return c.row().rxFreq; }},
+    {Area::Record, map::record::kTx, 3, 0xFF, -1, 0, "发射频率", "transmit frequency",
      [](const FieldContext& c) { return c.row().txFreq.empty() ? Say(c.lang, "无", "none") : c.row().txFreq; }},
-    {Area::Record, 7, 2, 0xFF, 13, 0x2C, "接收亚音", "receive tone", [](const FieldContext& c) { return c.row().rxTone; }},
-    {Area::Record, 9, 2, 0xFF, 13, 0x13, "发射亚音", "transmit tone", [](const FieldContext& c) { return c.row().txTone; }},
-    {Area::Record, 14, 1, 0xC0, -1, 0, "功率", "power",
+    {Area::Record, map::record::kRxCode, 2, 0xFF, map::record::kFlags, map::record::kRxToneFlags, "接收亚音", "receive tone", [](const FieldContext& c) { return c.row().rxTone; }},
+    {Area::Record, map::record::kTxCode, 2, 0xFF, map::record::kFlags, map::record::kTxToneFlags, "发射亚音", "transmit tone", [](const FieldContext& c) { return c.row().txTone; }},
+    {Area::Record, map::record::kPower, 1, map::record::kPowerBits, -1, 0, "功率", "power",
      [](const FieldContext& c) { return c.row().power.empty() ? Say(c.lang, "无", "none") : c.row().power; }},
-    {Area::Record, 14, 1, 0x04, -1, 0, "VOX", "VOX", [](const FieldContext& c) { return OnOff(c, RecordByte(c, 14) & 0x04); }},
-    {Area::Record, 14, 1, 0x03, -1, 0, "省电", "power save",
+    {Area::Record, map::record::kPower, 1, map::record::kVoxBit, -1, 0, "VOX", "VOX", [](const FieldContext& c) { return OnOff(c, RecordByte(c, map::record::kPower) & map::record::kVoxBit); }},
+    {Area::Record, map::record::kPower, 1, map::record::kPowerSaveBits, -1, 0, "省电", "power save",
      [](const FieldContext& c) {
-         const int level = RecordByte(c, 14) & 3;
+         const int level = RecordByte(c, map::record::kPower) & map::record::kPowerSaveBits;
          return level == 0 ? Say(c.lang, "关闭", "off") : Say(c.lang, "等级 ", "level ") + Number(level);
      }},
-    {Area::Record, 16, 1, 0xFF, -1, 0, "接收尾音", "receive signalling", [](const FieldContext& c) { return c.row().rxSignal; }},
-    {Area::Record, 17, 1, 0xFF, -1, 0, "发射尾音", "transmit signalling", [](const FieldContext& c) { return c.row().txSignal; }},
+    {Area::Record, map::record::kRxSignal, 1, 0xFF, -1, 0, "接收尾音", "receive signalling", [](const FieldContext& c) { return c.row().rxSignal; }},
+    {Area::Record, map::record::kTxSignal, 1, 0xFF, -1, 0, "发射尾音", "transmit signalling", [](const FieldContext& c) { return c.row().txSignal; }},
 };
 
 // Where a byte sits, so that the two images are matched part by part.

@@ -3,31 +3,26 @@
 #include <algorithm>
 
 #include "image/hex.h"
+#include "image/memory_map.h"
 
 namespace zr {
 
 namespace {
 
-// Image byte offsets of the settings; the sections they sit in start at 18 (alignment) and 64 (options).
 constexpr int kAlignmentStart = kIdentityBytes;
 constexpr int kOptionsStart = kIdentityBytes + kAlignmentBytes;
-constexpr int kPowerTrim = 42;   // 42-44
-constexpr int kDevAdj = 53;
-constexpr int kOscillator = 57;
-constexpr int kSquelchSysDev = 58; // bit 4 system deviation, bits 3-0 squelch
-constexpr int kPlDevMic = 67;      // bits 6-5 PL deviation, bits 1-0 mic gain
-constexpr int kLowBattery = 75;    // high nibble
-constexpr int kLights = 76;
-constexpr int kKeyTones = 78;
-constexpr int kTot = 80;
-constexpr int kMaxVol = 81;
-
-// Channel record:  0 nr | 1-3 rx | 4-6 tx | 7-8 rx code | 9-10 tx code | 11-12 kept | 13 tone flags
-//                  14 power(7-6) kept(5-3) vox(2) powersave(1-0) | 15 kept | 16 rx sig | 17 tx sig
-namespace rec {
-constexpr int kRx = 1, kTx = 4, kToneCodes = 7, kRxCode = 7, kTxCode = 9, kFlags = 13, kPower = 14,
-              kRxSignal = 16, kTxSignal = 17;
-}
+constexpr int kPowerTrim = map::kPowerTrim[0].byte; // 42-44
+constexpr int kDevAdj = map::kDevAdj.byte;
+constexpr int kOscillator = map::kOscillator.byte;
+constexpr int kSquelchSysDev = map::kSquelch.byte; // also map::kSysDev
+constexpr int kPlDevMic = map::kPlDev.byte;        // also map::kMicGain
+constexpr int kLowBattery = map::kLowBattery.byte;
+constexpr int kLights = map::kLights.byte;
+constexpr int kKeyTones = map::kKeyTones.byte;
+constexpr int kTot = map::kTot.byte;
+constexpr int kMaxVol = map::kMaxVol.byte;
+static_assert(map::kSysDev.byte == map::kSquelch.byte && map::kMicGain.byte == map::kPlDev.byte);
+namespace rec = map::record;
 
 struct SectionRef {
     const std::string& text;
@@ -48,7 +43,7 @@ void PutField(std::string& record, int byte, std::string_view digits) {
 
 std::string SerialText(std::string_view identity) {
     std::string out;
-    for (int k = 0; k < 10; ++k) {
+    for (int k = map::kSerial; k < map::kSerial + map::kSerialBytes; ++k) {
         const auto c = ByteAt(identity, k);
         // The radio holds printable ASCII here; anything else is shown as '?' rather than garbage.
         out.push_back(c && *c >= 0x20 && *c < 0x7F ? char(*c) : '?');
@@ -111,7 +106,7 @@ std::optional<DecodedRadio> DecodeImage(std::string_view memoryText, Language la
     d.sections = ReadDistinguish(*image);
     const Sections& s = d.sections;
     d.serial = SerialText(s.identity);
-    d.version = RecordField(s.identity, 12, 1) + "." + RecordField(s.identity, 11, 1);
+    d.version = RecordField(s.identity, map::kVersionMajor, 1) + "." + RecordField(s.identity, map::kVersionMinor, 1);
     d.settings = DecodeSettings(s, &d.plDevKnown);
     d.channelsShown = std::min(s.channelCount, kMaxChannels);
     for (int i = 1; i <= d.channelsShown; ++i) {

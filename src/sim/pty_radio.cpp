@@ -49,12 +49,14 @@ void PtyRadio::stop() {
 void PtyRadio::Take(const uint8_t* bytes, size_t n) {
     const auto now = Clock::now();
     auto t = std::max(now, lineFree_);
+    auto unpaced = now; // without pacing the added latency still holds: it is a fault, not line speed
     for (const RadioOutput& o : radio_.Receive(std::span(bytes, n))) {
         t += std::chrono::milliseconds(o.delayMs);
+        unpaced += std::chrono::milliseconds(o.delayMs);
         const auto perChar = std::chrono::nanoseconds(10'000'000'000LL / o.baud);
         for (uint8_t b : o.bytes) {
             t += perChar;
-            out_.emplace_back(pace_ ? t : now, b);
+            out_.emplace_back(pace_ ? t : unpaced, b);
         }
     }
     lineFree_ = t;
