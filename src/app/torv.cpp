@@ -30,6 +30,7 @@
 #include "image/default_image.h"
 #include "image/hex.h"
 #include "link/serial_adapter.h"
+#include "link/torv_link.h"
 #include "service/torv_service.h"
 #include "settings/settings_panel.h"
 #include "signalling/sig_setting2_window.h"
@@ -59,6 +60,7 @@ TORV::TORV(Prompter& prompter, QWidget* parent) : QMainWindow(parent), prompter_
     MSComm1 = new SerialAdapter(this);
     buildMenus();
     setCentralWidget(buildCentral());
+    link_ = new TorvLink(*this);
     files_ = new FileCommands(*this);
     new ChannelListCommands(*this); // CSV import and export, row copy and paste, printing
     Form_Load();
@@ -379,9 +381,11 @@ void TORV::About_Click() {
     prompter_.message(this, Qs(AboutText(language())), PromptIcon::Information, About->text());
 }
 
-void TORV::MsgInterrupt() {
-    // Stopping a running transfer (mode, watchdog, port, progress) belongs here too.
-    prompter_.message(this, kAbortedText, PromptIcon::Information);
+void TORV::MsgInterrupt() { link_->MsgInterrupt(); }
+
+void TORV::setPort(const QString& path) {
+    port_ = path;
+    link_->selectDevice(path);
 }
 
 void TORV::closeEvent(QCloseEvent* e) {
@@ -426,14 +430,16 @@ void TORV::Signal1_Click() {
 
 void TORV::Open1_Click() { files_->Open1_Click(); }
 void TORV::Save_Click() { files_->Save_Click(); }
-void TORV::Read_Click() {}
-void TORV::Write1_Click() {}
+void TORV::Read_Click() { link_->Read_Click(); }
+void TORV::Write1_Click() { link_->Write1_Click(); }
 void TORV::RandomFreCommand_Click() {}
 void TORV::Recovery_Click() {
     if (!recoveryWindow) {
         RecoveryLink link;
         link.port = MSComm1;
         link.showProgress = [this](double value) { ProgressBar1->setValue(static_cast<int>(value)); };
+        link.setTransferMode = [this](int mode) { link_->setTransferMode(mode); };
+        link.transferRunning = [this] { return link_->transferRunning(); };
         auto* window = new ZR18ReBak(prompter_, std::move(link), this);
         new BackupDiffView(*window, [this] { return memoryText(); });
         window->setAttribute(Qt::WA_DeleteOnClose);
@@ -445,10 +451,10 @@ void TORV::Recovery_Click() {
 }
 void TORV::Chinese_Click() {}
 void TORV::English_Click() {}
-void TORV::ComSet_Click() {}
-void TORV::UpLoad_Click() {}
+void TORV::ComSet_Click() { link_->ComSet_Click(); }
+void TORV::UpLoad_Click() { link_->UpLoad_Click(); }
 void TORV::AdvancedFunction_Click() { service_->AdvancedFunction_Click(); }
-void TORV::Com_Click() {}
-void TORV::内存写频_Click() {}
+void TORV::Com_Click() { link_->Com_Click(); }
+void TORV::内存写频_Click() { link_->WriteMemoryTable(); }
 
 } // namespace zr

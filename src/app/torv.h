@@ -26,6 +26,7 @@ class FileCommands;
 class Prompter;
 class SerialAdapter;
 class SettingsPanel;
+class TorvLink;
 class TorvService;
 
 class TORV : public QMainWindow {
@@ -115,9 +116,11 @@ public:
     // Rewrites every caption of the window from the language tables.
     void applyCaptions(zr::Language lang);
 
-    // Serial device chosen on the command line (--port), empty when none.
+    // Serial device chosen on the command line (--port), empty when none; it is selected in Com.
     QString port() const { return port_; }
-    void setPort(const QString& path) { port_ = path; }
+    void setPort(const QString& path);
+    // Read, write, progress, abort and the port choice.
+    TorvLink* link() const { return link_; }
 
     // How Exit and CmdExit end the program (tests replace it).
     std::function<void(int)> exitApplication;
@@ -177,6 +180,7 @@ private:
     SettingsPanel* settings_;
     FileCommands* files_ = nullptr; // Open, Save, dropped files, recent files
     TorvService* service_;
+    TorvLink* link_ = nullptr;
     Sections sections_;
     QString port_;
     bool exiting_ = false;

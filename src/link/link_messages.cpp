@@ -1,0 +1,35 @@
+#include "link/link_messages.h"
+
+#include <array>
+
+namespace zr {
+
+namespace {
+struct Texts {
+    const char* chinese;
+    const char* english;
+};
+constexpr std::array<Texts, 8> kLinkErrors{{
+    {"打开端口失败，请检查端口！#000", "Open the port failed, please check the port! #000"},
+    {"编程指令出错#001！", "Programming instruction error #001!"},
+    {"编程指令出错#002：", "Programming instruction error #002:"},
+    {"编程指令出错#003：", "Programming instruction error #003:"},
+    {"编程指令出错#004：", "Programming instruction error #004:"},
+    {"编程指令出错#005：", "Programming instruction error #005:"},
+    {"编程指令出错#006：", "Programming instruction error #006:"},
+    {"编程指令出错#007：", "Programming instruction error #007:"},
+}};
+
+std::string Pick(const Texts& t, Language lang) { return lang == Language::Chinese ? t.chinese : t.english; }
+} // namespace
+
+std::string LinkErrorText(int code, Language lang) {
+    if (code < 0 || code >= static_cast<int>(kLinkErrors.size())) code = 1;
+    return Pick(kLinkErrors[static_cast<size_t>(code)], lang);
+}
+
+std::string ReadOkText(Language lang) { return Pick({"读频成功！", "Read OK!"}, lang); }
+
+std::string WriteOkText(Language lang) { return Pick({"写频成功！", "Write OK!"}, lang); }
+
+} // namespace zr

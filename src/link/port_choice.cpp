@@ -1,0 +1,73 @@
+#include "link/port_choice.h"
+
+#include <algorithm>
+
+namespace zr {
+
+namespace {
+bool AllDigits(std::string_view s) {
+    return !s.empty() && std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+std::string_view Trimmed(std::string_view s) {
+    const auto space = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
+    while (!s.empty() && space(s.front())) s.remove_prefix(1);
+    while (!s.empty() && space(s.back())) s.remove_suffix(1);
+    return s;
+}
+
+// A digit string as a number, saturating well above any port number.
+int Saturated(std::string_view digits) {
+    long long v = 0;
+    for (char c : digits) {
+        v = v * 10 + (c - '0');
+        if (v > 1'000'000) return 1'000'000;
+    }
+    return static_cast<int>(v);
+}
+} // namespace
+
+std::string ComEntry(int number) { return "COM" + std::to_string(number); }
+
+std::string ComDevice(int number) {
+#ifdef _WIN32
+    return ComEntry(number);
+#else
+    return "/dev/ttyS" + std::to_string(number - 1);
+#endif
+}
+
+std::optional<int> ComEntryNumber(std::string_view entry) {
+    if (!entry.starts_with("COM")) return std::nullopt;
+    const std::string_view digits = entry.substr(3);
+    if (!AllDigits(digits)) return std::nullopt;
+    const int n = Saturated(digits);
+    if (n < 1 || n > kMaxComPort) return std::nullopt;
+    return n;
+}
+
+std::string DeviceForEntry(std::string_view entry) {
+    if (const auto n = ComEntryNumber(entry)) return ComDevice(*n);
+    return std::string(entry);
+}
+
+PortInput ParsePortInput(std::string_view answer) {
+    const std::string_view text = Trimmed(answer);
+    if (text.empty()) return {};
+    if (!AllDigits(text)) return {PortInput::Kind::NotDigits, 0};
+    const int n = Saturated(text);
+    if (n < 1 || n > kMaxComPort) return {PortInput::Kind::Refused, 0};
+    return {PortInput::Kind::Number, n};
+}
+
+std::vector<std::string> ExtraPortEntries(const std::vector<std::string>& detected) {
+    std::vector<std::string> out;
+    for (const std::string& device : detected) {
+        bool listed = false;
+        for (int n = 1; n <= kListedComPorts && !listed; ++n) listed = device == ComDevice(n) || device == ComEntry(n);
+        if (!listed && std::find(out.begin(), out.end(), device) == out.end()) out.push_back(device);
+    }
+    return out;
+}
+
+} // namespace zr

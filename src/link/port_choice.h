@@ -1,0 +1,41 @@
+// The serial port as the main window names it: "COM1" ... "COM20" in the port list, a number typed into
+// the port input box, or any device path. On Windows COMn is the device itself; elsewhere COMn is the
+// n-th UART, /dev/ttyS{n-1}.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace zr {
+
+constexpr int kListedComPorts = 20;
+// The largest port number the port control takes.
+constexpr int kMaxComPort = 255;
+
+std::string ComEntry(int number); // "COM12"
+// The device behind port number n on this platform.
+std::string ComDevice(int number);
+// The number of a "COMn" entry (digits from the 4th character on), nullopt for other entries.
+std::optional<int> ComEntryNumber(std::string_view entry);
+// The device a port-list entry stands for: COMn as above, any other entry names the device itself.
+std::string DeviceForEntry(std::string_view entry);
+
+// An answer to the port input box.
+struct PortInput {
+    enum class Kind {
+        Empty,      // cancelled or nothing typed: nothing changes, nothing is shown
+        NotDigits,  // "您输入的不是纯数字！"
+        Refused,    // a whole number the port control does not take (0, or above kMaxComPort)
+        Number,
+    } kind = Kind::Empty;
+    int number = 0;
+};
+PortInput ParsePortInput(std::string_view answer);
+
+// Detected serial devices (system locations) to list after COM20: those that are not already one of the
+// twenty COM entries, in the order given, without repeats.
+std::vector<std::string> ExtraPortEntries(const std::vector<std::string>& detected);
+
+} // namespace zr

@@ -1,0 +1,292 @@
+#include "link/torv_link.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDesktopServices>
+#include <QLabel>
+#include <QProgressBar>
+#include <QSerialPortInfo>
+#include <QSignalBlocker>
+#include <QTimer>
+#include <QUrl>
+#include <cmath>
+
+#include "app/captions.h"
+#include "app/paths.h"
+#include "app/prompter.h"
+#include "app/radio_models.h"
+#include "app/torv.h"
+#include "image/hex.h"
+#include "image/radio_model.h"
+#include "link/link_messages.h"
+#include "link/port_choice.h"
+#include "link/serial_adapter.h"
+#include "link/transfer_driver.h"
+#include "link/zr18_rebak_window.h"
+#include "settings/settings_panel.h"
+
+namespace zr {
+
+namespace {
+QString Qs(const std::string& s) { return QString::fromStdString(s); }
+
+constexpr const char* kPortPrompt = "请输入纯数字的端口号，比如COM2就直接输入2";
+constexpr const char* kNotDigitsText = "您输入的不是纯数字！";
+
+std::vector<std::string> DetectedPorts() {
+    std::vector<std::string> out;
+    for (const QSerialPortInfo& info : QSerialPortInfo::availablePorts()) {
+#ifdef Q_OS_WIN
+        out.push_back(info.portName().toStdString());
+#else
+        out.push_back(info.systemLocation().toStdString());
+#endif
+    }
+    return out;
+}
+} // namespace
+
+TorvLink::TorvLink(TORV& window) : QObject(&window), w_(window), driver_(new TransferDriver(window.MSComm1, this)) {
+    connect(driver_, &TransferDriver::progress, this, &TorvLink::onProgress);
+    connect(driver_, &TransferDriver::identityMerged, this, &TorvLink::onIdentityMerged);
+    connect(driver_, &TransferDriver::finished, this, &TorvLink::onFinished);
+    // Questions and error boxes wait for the driver to finish the batch it is in: a box's own event
+    // loop must not run the transfer from inside one of its steps.
+    connect(driver_, &TransferDriver::retryQuestion, this, [this] { askRetry(); });
+    connect(driver_, &TransferDriver::failed, this, [this] { askRetry(); }); // the port went away
+    connect(driver_, &TransferDriver::commandError, this, &TorvLink::onCommandError, Qt::QueuedConnection);
+    connect(window.MSComm1, &SerialAdapter::received, this, &TorvLink::onReceived);
+
+    // USB cables and other detected devices follow the twenty fixed entries.
+    for (const std::string& device : ExtraPortEntries(DetectedPorts())) w_.Com->addItem(Qs(device));
+}
+
+bool TorvLink::transferRunning() const { return driver_->isRunning() || asking_; }
+
+bool TorvLink::restoreRunning() const {
+    const auto* recovery = qobject_cast<const ZR18ReBak*>(w_.recoveryWindow.data());
+    return recovery && recovery->restoreRunning();
+}
+
+// Two transfers on one cable would mix their frames; a restore half done would leave the radio with
+// half a backup.
+bool TorvLink::refuseWhileRestoring() {
+    if (!restoreRunning()) return false;
+    w_.prompter().message(&w_, QString::fromUtf8(kRestoreBusyText), PromptIcon::Warning);
+    return true;
+}
+
+bool TorvLink::openPort(bool chineseOnly) {
+    SerialAdapter& port = *w_.MSComm1;
+    if (port.isOpen() || port.open()) return true;
+    const Language lang = chineseOnly ? Language::Chinese : w_.language();
+    QString text = Qs(LinkErrorText(0, lang));
+    // The system's reason is what a user needs to fix it (a missing device, no permission).
+    const QString reason = port.errorString();
+    if (!reason.isEmpty()) text += QLatin1Char('\n') + reason + QStringLiteral(" (") + port.portName() + QLatin1Char(')');
+    w_.prompter().message(&w_, text, PromptIcon::Critical);
+    return false;
+}
+
+// ---- starts ----
+
+void TorvLink::Read_Click() {
+    if (refuseWhileRestoring()) return;
+    lastStart_ = Start::Read;
+    ++starts_;
+    asking_ = false;
+    if (!openPort(false)) return;
+    mode_ = Reading;
+    // Another model in the box: nothing is sent and nothing said; the port stays open.
+    if (!IsProgrammableModel(w_.Model->currentText().toStdString())) return;
+    if (!driver_->start(TransferKind::Read)) {
+        // Only the port can stop a read from starting, and it is open: say why anyway.
+        w_.prompter().message(&w_, Qs(LinkErrorText(1, w_.language())) + QLatin1Char('\n') + driver_->lastError(),
+                              PromptIcon::Warning);
+    }
+}
+
+void TorvLink::Write1_Click() { startWrite(Start::Write); }
+
+void TorvLink::WriteMemoryTable() { startWrite(Start::MemoryTable); }
+
+void TorvLink::startWrite(Start how) {
+    if (refuseWhileRestoring()) return;
+    lastStart_ = how;
+    ++starts_;
+    asking_ = false;
+    // A broken memory table never goes to a radio, and is refused before the port is touched.
+    if (!IsValidImage(w_.memoryText().toStdString())) {
+        w_.prompter().message(&w_, Qs(InvalidImageText(w_.language())), PromptIcon::Warning);
+        return;
+    }
+    if (!openPort(how == Start::MemoryTable)) return;
+    mode_ = Writing;
+    if (how == Start::Write && !w_.encodeImage()) {
+        // Declined: MsgInterrupt has already stopped everything and said so.
+        if (mode_ != Idle) {
+            driver_->abort();
+            mode_ = Idle;
+        }
+        return;
+    }
+    if (!IsProgrammableModel(w_.Model->currentText().toStdString())) return;
+    TransferOptions options;
+    // The new serial number goes only with the box ticked: a number armed for one radio and never
+    // cleared would otherwise be stamped into every radio written after it.
+    SettingsPanel& settings = *w_.settingsPanel();
+    if (settings.ModifyCheck->isChecked()) options.serialNoHex = settings.serialNoHex().toStdString();
+    if (!driver_->start(TransferKind::Write, w_.memoryText(), options)) {
+        w_.MSComm1->close();
+        w_.prompter().message(&w_, Qs(LinkErrorText(1, w_.language())) + QLatin1Char('\n') + driver_->lastError(),
+                              PromptIcon::Warning);
+    }
+}
+
+void TorvLink::repeatStart() {
+    switch (lastStart_) {
+    case Start::Read: Read_Click(); break;
+    case Start::Write: Write1_Click(); break; // encodes the editors again
+    case Start::MemoryTable: WriteMemoryTable(); break;
+    }
+}
+
+// ---- while running ----
+
+void TorvLink::askRetry() {
+    if (asking_) return;
+    asking_ = true;
+    QTimer::singleShot(0, this, [this, start = starts_] {
+        if (start != starts_ || !asking_) return; // a new start or an abort came first
+        const bool reading = lastStart_ == Start::Read;
+        const bool again = w_.prompter().question(
+            &w_, QString::fromUtf8(reading ? kReadRetryQuestion : kWriteRetryQuestion), PromptIcon::Question,
+            QString::fromUtf8(reading ? kReadRetryTitle : kWriteRetryTitle));
+        if (start != starts_) return;
+        asking_ = false;
+        if (again) {
+            repeatStart();
+            return;
+        }
+        // No: the port is closed; the bar and its text keep what they showed.
+        driver_->abort();
+    });
+}
+
+void TorvLink::onProgress(double value, bool withText) {
+    w_.ProgressBar1->setValue(static_cast<int>(std::floor(value)));
+    if (withText) w_.ProgressText->setText(Qs(ProgressText(value, w_.language() == Language::Chinese)));
+}
+
+void TorvLink::onIdentityMerged(const QString& identity, const QString& transferImage) {
+    w_.sections().identity = identity.toStdString();
+    if (const auto decoded = DecodeImage(transferImage.toStdString(), w_.language())) {
+        w_.settingsPanel()->SerialNO->setText(Qs(decoded->serial));
+        w_.settingsPanel()->Version->setText(Qs(decoded->version));
+    }
+    if (w_.settingsPanel()->ModifyCheck->isChecked()) w_.setMemoryText(transferImage);
+}
+
+void TorvLink::onFinished(const QString& image) {
+    if (mode_ == Reading)
+        readFinished(image);
+    else if (mode_ == Writing)
+        writeFinished();
+}
+
+void TorvLink::readFinished(const QString& image) {
+    w_.prompter().message(&w_, Qs(ReadOkText(w_.language())), PromptIcon::Information);
+    w_.setMemoryText(image);
+    // A backup that cannot be written (no folder, a full disk) does not spoil the read.
+    AutoBackupWriter(BackupFolder(), backupClock_).write(image);
+    w_.decodeImage();
+    resetProgress();
+}
+
+void TorvLink::writeFinished() {
+    w_.prompter().message(&w_, Qs(WriteOkText(w_.language())), PromptIcon::Information);
+    resetProgress();
+    w_.settingsPanel()->ModifyCheck->setChecked(false);
+    w_.decodeImage();
+}
+
+void TorvLink::resetProgress() {
+    w_.ProgressText->clear();
+    w_.ProgressBar1->setValue(0);
+}
+
+void TorvLink::onCommandError(int code, const QString& commandText) {
+    QString text = Qs(LinkErrorText(code, w_.language()));
+    if (code >= 2) text += commandText;
+    w_.prompter().message(&w_, text, PromptIcon::Warning);
+}
+
+void TorvLink::onReceived() {
+    // Bytes while nothing runs (the developer panel opened the port): whatever the radio is doing, the
+    // program stops listening.
+    if (mode_ == Idle) MsgInterrupt();
+}
+
+void TorvLink::MsgInterrupt() {
+    ++starts_;
+    asking_ = false;
+    // A restore of the recovery window keeps its port: stopping it half way would leave the radio with
+    // part of a backup.
+    if (!restoreRunning()) {
+        mode_ = Idle;
+        driver_->abort();
+        w_.MSComm1->close();
+    }
+    w_.prompter().message(&w_, QString::fromUtf8(kAbortedText), PromptIcon::Information);
+    resetProgress();
+}
+
+// ---- port choice ----
+
+void TorvLink::Com_Click() {
+    // Errors are ignored: a port that cannot be opened is reported when a transfer opens it.
+    w_.MSComm1->setPortName(Qs(DeviceForEntry(w_.Com->currentText().toStdString())));
+}
+
+void TorvLink::ComSet_Click() {
+    const auto answer = w_.prompter().inputText(&w_, QString::fromUtf8(kPortPrompt));
+    if (!answer) return;
+    const PortInput input = ParsePortInput(answer->toStdString());
+    switch (input.kind) {
+    case PortInput::Kind::Empty: return;
+    case PortInput::Kind::NotDigits:
+        w_.prompter().message(&w_, QString::fromUtf8(kNotDigitsText), PromptIcon::None);
+        return;
+    case PortInput::Kind::Refused: w_.MSComm1->close(); return;
+    case PortInput::Kind::Number: break;
+    }
+    w_.MSComm1->setPortName(Qs(ComDevice(input.number)));
+    // The list shows the port in use; a number past the list gets its own entry.
+    const QString entry = Qs(ComEntry(input.number));
+    int index = w_.Com->findText(entry);
+    const QSignalBlocker quiet(w_.Com);
+    if (index < 0) {
+        w_.Com->addItem(entry);
+        index = w_.Com->count() - 1;
+    }
+    w_.Com->setCurrentIndex(index);
+}
+
+void TorvLink::selectDevice(const QString& device) {
+    int index = -1;
+    for (int n = 1; n <= kListedComPorts && index < 0; ++n)
+        if (Qs(ComDevice(n)) == device) index = w_.Com->findText(Qs(ComEntry(n)));
+    if (index < 0) index = w_.Com->findText(device);
+    if (index < 0) {
+        w_.Com->addItem(device);
+        index = w_.Com->count() - 1;
+    }
+    if (w_.Com->currentIndex() == index)
+        Com_Click();
+    else
+        w_.Com->setCurrentIndex(index); // Com_Click follows
+}
+
+void TorvLink::UpLoad_Click() { QDesktopServices::openUrl(QUrl(UpdatePageUrl())); }
+
+} // namespace zr

@@ -1,0 +1,75 @@
+// The main window's side of the radio link: Read and Write, the developer panel's memory write, the
+// progress bar and text, the numbered link errors, the retry questions, the abort, the automatic backup
+// after a read, and the choice of port. The transfer itself is the TransferDriver's; this maps its
+// events onto TORV's controls and messages.
+#pragma once
+
+#include <QObject>
+#include <QString>
+
+#include "link/auto_backup.h"
+
+namespace zr {
+
+class TORV;
+class TransferDriver;
+
+class TorvLink : public QObject {
+    Q_OBJECT
+public:
+    // TransferMode: which transfer the port's replies belong to.
+    enum Mode { Idle = 0, Reading = 1, Writing = 2, Restoring = 3 };
+
+    explicit TorvLink(TORV& window);
+
+    void Read_Click();
+    void Write1_Click();
+    // The developer panel's write: the memory table as it stands, no encoding first.
+    void WriteMemoryTable();
+    // Stops the window's transfer, closes the port and says so.
+    void MsgInterrupt();
+
+    void Com_Click();
+    void ComSet_Click();
+    void UpLoad_Click();
+    // A device chosen on the command line: listed in Com (once) and selected.
+    void selectDevice(const QString& device);
+
+    int transferMode() const { return mode_; }
+    void setTransferMode(int mode) { mode_ = mode; } // the recovery window marks its restore
+    bool transferRunning() const;
+    TransferDriver* driver() const { return driver_; }
+
+    // The moment that names the automatic backup (tests fix it); none means now.
+    void setBackupClock(AutoBackupWriter::Clock clock) { backupClock_ = std::move(clock); }
+
+private:
+    enum class Start { Read, Write, MemoryTable };
+
+    void startWrite(Start how);
+    // Opens the port when closed; #000 with the system's reason when it cannot.
+    bool openPort(bool chineseOnly);
+    bool restoreRunning() const;
+    bool refuseWhileRestoring();
+    void repeatStart();
+    void askRetry();
+
+    void onProgress(double value, bool withText);
+    void onIdentityMerged(const QString& identity, const QString& transferImage);
+    void onFinished(const QString& image);
+    void onCommandError(int code, const QString& commandText);
+    void onReceived();
+    void readFinished(const QString& image);
+    void writeFinished();
+    void resetProgress();
+
+    TORV& w_;
+    TransferDriver* driver_;
+    AutoBackupWriter::Clock backupClock_;
+    int mode_ = Idle;
+    Start lastStart_ = Start::Read;
+    unsigned starts_ = 0;   // user starts; a question for an older one is not asked any more
+    bool asking_ = false;   // a retry question is waiting or open
+};
+
+} // namespace zr

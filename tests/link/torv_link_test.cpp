@@ -1,0 +1,456 @@
+// The main window's Read and Write against the virtual radio on a real pseudo-terminal: progress,
+// messages, the automatic backup, the retry questions, the abort, and the choice of port.
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSettings>
+#include <QTest>
+#include <QTreeWidget>
+#include <QUrl>
+#include <gtest/gtest.h>
+
+#include "app/captions.h"
+#include "app/fake_prompter.h"
+#include "app/paths.h"
+#include "app/torv.h"
+#include "channels/channel_grid_editor.h"
+#include "files/files_test_env.h"
+#include "files/image_file_io.h"
+#include "image/hex.h"
+#include "link/frame.h"
+#include "link/link_messages.h"
+#include "link/serial_adapter.h"
+#include "link/torv_link.h"
+#include "link/transfer.h"
+#include "link/transfer_driver.h"
+#include "link/zr18_rebak_window.h"
+#include "settings/settings_panel.h"
+#include "sim_thread.h"
+
+namespace zr {
+namespace {
+
+using test::FakePrompter;
+using Kind = FakePrompter::Kind;
+
+std::string FixtureImage(const char* name) {
+    const ImageLoad load = LoadImageFile(QStringLiteral(ZR_FIXTURES "/") + name);
+    if (!load.image) throw std::runtime_error(load.error);
+    return *load.image;
+}
+
+std::array<uint8_t, 512> MemoryOf(const std::string& image) {
+    std::array<uint8_t, 512> m{};
+    if (!MemoryFromImage(image, m)) throw std::runtime_error("not an image");
+    return m;
+}
+
+QString Q(const std::string& s) { return QString::fromStdString(s); }
+
+class TorvLinkTest : public ::testing::Test {
+protected:
+    FilesTestEnv env; // before the window: settings, counter file and backup folder of the test
+    FakePrompter prompter;
+    TORV w{prompter};
+    SettingsPanel& s = *w.settingsPanel();
+    ChannelGridEditor& g = *w.channelGrid();
+
+    void SetUp() override {
+        prompter.defaultAnswer = false; // a retry question nobody scripted ends the transfer
+        w.link()->setBackupClock([] { return QDateTime(QDate(2026, 12, 4), QTime(9, 5, 7)); });
+    }
+
+    bool waitForShown(size_t count, int ms = 30000) {
+        return QTest::qWaitFor([&] { return prompter.shown.size() >= count; }, ms);
+    }
+    bool gridEmpty() const {
+        for (int r = 1; r <= 16; ++r)
+            for (int c = 1; c <= 7; ++c)
+                if (!g.text(r, c).isEmpty()) return false;
+        return true;
+    }
+    QStringList backups() const { return QDir(env.backupFolder()).entryList({"*.rox"}, QDir::Files); }
+    // Every bar value the link shows, with the progress text as it stands right after it.
+    void recordProgress(std::vector<double>* values, QStringList* texts) {
+        QObject::connect(w.link()->driver(), &TransferDriver::progress, &w, [=, this](double v, bool) {
+            values->push_back(v);
+            texts->push_back(w.ProgressText->text());
+        });
+    }
+};
+
+TEST_F(TorvLinkTest, AReadFillsImageAndGridAndWritesOneBackupNamedByTheClock) {
+    const std::string image = FixtureImage("three_channels.Pex");
+    SimThread sim(MemoryOf(image)); // at line speed, as a radio answers
+    w.setPort(sim.path());
+    std::vector<double> bars;
+    QStringList texts;
+    recordProgress(&bars, &texts);
+
+    w.Read->click();
+    ASSERT_TRUE(waitForShown(1));
+    ASSERT_EQ(prompter.shown.size(), 1u);
+    EXPECT_EQ(prompter.shown[0].text, "读频成功！");
+    EXPECT_EQ(prompter.shown[0].icon, PromptIcon::Information);
+
+    EXPECT_EQ(w.memoryText().toStdString(), image);
+    for (int r = 1; r <= 3; ++r) EXPECT_FALSE(g.text(r, 1).isEmpty()) << "channel " << r;
+    EXPECT_TRUE(g.text(4, 1).isEmpty());
+    EXPECT_FALSE(w.MSComm1->isOpen());
+    EXPECT_EQ(w.ProgressBar1->value(), 0);
+    EXPECT_EQ(w.ProgressText->text(), "");
+    EXPECT_EQ(w.link()->transferMode(), TorvLink::Reading); // a finished read stays a read
+
+    ASSERT_EQ(backups(), QStringList{"2026-12-04(9.05.07).rox"});
+    QFile archive(env.backupFolder() + "/2026-12-04(9.05.07).rox");
+    ASSERT_TRUE(archive.open(QIODevice::ReadOnly));
+    EXPECT_EQ(archive.readAll(), QByteArray::fromStdString(image) + "\r\n");
+    EXPECT_TRUE(QFile::exists(env.backupFolder() + "/说明.txt"));
+
+    ASSERT_EQ(bars.size(), 1u + 4 + 32 + 1); // the start's 0, steps 1-4, 32 blocks, 100
+    EXPECT_EQ((std::vector<double>(bars.begin(), bars.begin() + 6)), (std::vector<double>{0, 2, 4, 6, 8, 10.8125}));
+    EXPECT_DOUBLE_EQ(bars[bars.size() - 2], 98);
+    EXPECT_DOUBLE_EQ(bars.back(), 100);
+    EXPECT_EQ(texts[5], "进度：10%");
+    EXPECT_EQ(texts.back(), "进度：100%");
+    EXPECT_EQ(sim.Stop().commandLog().size(), 37u);
+}
+
+TEST_F(TorvLinkTest, AWriteSendsTheEncodedImageAndTheRadioKeepsItsIdentityBlock) {
+    const auto radio = PatternMemory(3);
+    SimThread sim(radio, {}, false);
+    w.setPort(sim.path());
+    w.applyCaptions(Language::English);
+    w.setMemoryText(Q(FixtureImage("three_channels.Pex")));
+    ASSERT_TRUE(w.decodeImage());
+    std::vector<double> bars;
+    QStringList texts;
+    recordProgress(&bars, &texts);
+
+    w.Write1->click();
+    ASSERT_TRUE(waitForShown(1));
+    ASSERT_EQ(prompter.texts(), QStringList{"Write OK!"});
+    EXPECT_EQ(prompter.shown[0].icon, PromptIcon::Information);
+    EXPECT_EQ(texts.back(), "Progress:100%");
+    EXPECT_FALSE(w.MSComm1->isOpen());
+
+    // What went out is the encoded image (Memory after the encode) with the radio's bytes 0-15.
+    std::string expected = w.memoryText().toStdString();
+    MergeRadioHeader(expected, ImageFromMemory(radio).substr(0, 32), "");
+    EXPECT_EQ(ImageFromMemory(sim.Stop().memory()), expected);
+    EXPECT_TRUE(CheckImage(expected).allHold());
+}
+
+// A new serial number goes into the radio only while the Edit box is ticked.
+TEST_F(TorvLinkTest, TheNewSerialNumberIsWrittenOnlyWithTheEditBoxTicked) {
+    for (const bool ticked : {true, false}) {
+        SCOPED_TRACE(ticked ? "ticked" : "armed, then unticked");
+        prompter.clear();
+        const auto radio = PatternMemory(5);
+        SimThread sim(radio, {}, false);
+        w.setPort(sim.path());
+        w.setMemoryText(Q(FixtureImage("three_channels.Pex")));
+        ASSERT_TRUE(w.decodeImage());
+        s.ModifyCheck->setChecked(true);
+        s.SerialNOText->setText("AB12");
+        s.ModifyCheck_Click(); // arms 4142313230303030303030
+        ASSERT_EQ(s.serialNoHex(), "41423132303030303030");
+        if (!ticked) s.ModifyCheck->setChecked(false);
+
+        w.Write1->click();
+        ASSERT_TRUE(waitForShown(1));
+        ASSERT_EQ(prompter.texts(), QStringList{"写频成功！"});
+        const std::string written = ImageFromMemory(sim.Stop().memory());
+        const std::string radioHex = ImageFromMemory(radio);
+        if (ticked) {
+            EXPECT_EQ(written.substr(0, 20), "41423132303030303030");
+            EXPECT_EQ(written.substr(20, 12), radioHex.substr(20, 12)); // the rest of the radio's block
+            EXPECT_EQ(w.memoryText().toStdString(), written);            // the table follows the radio
+            EXPECT_EQ(s.SerialNO->text(), "AB12000000");
+        } else {
+            EXPECT_EQ(written.substr(0, 32), radioHex.substr(0, 32));
+        }
+        EXPECT_FALSE(s.ModifyCheck->isChecked());
+    }
+}
+
+TEST_F(TorvLinkTest, ASilentRadioIsRestartedTwiceThenTheQuestionRepeatsOrEndsTheRead) {
+    RadioFaults silent;
+    silent.silent = true; // the cable still echoes
+    SimThread sim(MemoryOf(FixtureImage("three_channels.Pex")), silent, false);
+    w.setPort(sim.path());
+    const QString image = w.memoryText();
+    prompter.answers = {true, false}; // Yes: a new start with its own two restarts; then No
+
+    w.Read->click();
+    ASSERT_TRUE(waitForShown(2, 20000));
+    QTest::qWait(1200); // nothing follows the No
+    ASSERT_EQ(prompter.shown.size(), 2u);
+    for (const auto& shown : prompter.shown) {
+        EXPECT_EQ(shown.kind, Kind::Question);
+        EXPECT_EQ(shown.text, "读频失败！是否重试？");
+        EXPECT_EQ(shown.title, "读频提示");
+        EXPECT_EQ(shown.icon, PromptIcon::Question);
+    }
+    EXPECT_EQ(sim.Stop().framesReceived(), 6); // three StartProgram a user start
+    EXPECT_FALSE(w.MSComm1->isOpen());
+    EXPECT_FALSE(w.link()->transferRunning());
+    EXPECT_EQ(w.memoryText(), image);
+    EXPECT_TRUE(gridEmpty());
+    EXPECT_FALSE(QDir(env.backupFolder()).exists());
+}
+
+// Whatever goes wrong on the line, the failure ends in the question, and No leaves everything as it was.
+TEST_F(TorvLinkTest, BadRepliesAndAHangUpLeaveImageEditorsAndFilesAsTheyWere) {
+    const auto faulty = [](auto set) {
+        RadioFaults f;
+        set(f);
+        return f;
+    };
+    const struct {
+        const char* name;
+        bool write;
+        RadioFaults faults;
+    } cases[] = {
+        {"short replies", false, faulty([](RadioFaults& f) { f.shortReply = true; })},
+        {"long replies", false, faulty([](RadioFaults& f) { f.longReply = true; })},
+        {"block data not digits", false, faulty([](RadioFaults& f) { f.nonDigitData = true; f.faultsFrom = 4; })},
+        {"a cable without echo", false, faulty([](RadioFaults& f) { f.noEcho = true; })},
+        {"hang-up in the block phase of a read", false, faulty([](RadioFaults& f) { f.hangUpAfter = 10; })},
+        {"hang-up in the block phase of a write", true, faulty([](RadioFaults& f) { f.hangUpAfter = 10; })},
+    };
+    w.setMemoryText(Q(FixtureImage("three_channels.Pex")));
+    ASSERT_TRUE(w.decodeImage());
+    ASSERT_TRUE(w.encodeImage()); // a write encodes first: start from what that gives
+    const QString image = w.memoryText();
+    const QString channel1 = g.text(1, 1);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        prompter.clear();
+        SimThread sim(PatternMemory(9), c.faults, false);
+        w.setPort(sim.path());
+        (c.write ? w.Write1 : w.Read)->click();
+        ASSERT_TRUE(waitForShown(1, 20000));
+        QTest::qWait(100);
+        ASSERT_EQ(prompter.shown.size(), 1u) << prompter.texts().join(" | ").toStdString();
+        EXPECT_EQ(prompter.shown[0].text, c.write ? "写频失败！是否重试" : "读频失败！是否重试？");
+        EXPECT_EQ(prompter.shown[0].title, c.write ? "写频提示" : "读频提示");
+        EXPECT_FALSE(w.MSComm1->isOpen());
+        EXPECT_EQ(w.memoryText(), image);
+        EXPECT_EQ(g.text(1, 1), channel1);
+        EXPECT_FALSE(QDir(env.backupFolder()).exists());
+    }
+}
+
+TEST_F(TorvLinkTest, APortThatCannotBeOpenedShowsNumberZeroWithTheSystemsReason) {
+    const struct {
+        const char* name;
+        Language lang;
+        void (TORV::*start)();
+        const char* firstLine;
+    } cases[] = {
+        {"read", Language::Chinese, &TORV::Read_Click, "打开端口失败，请检查端口！#000"},
+        {"write", Language::English, &TORV::Write1_Click, "Open the port failed, please check the port! #000"},
+        {"memory table write, Chinese only", Language::English, &TORV::内存写频_Click, "打开端口失败，请检查端口！#000"},
+    };
+    w.setPort("/nonexistent-zrprog-test/ttyX");
+    const QString image = w.memoryText();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        prompter.clear();
+        w.applyCaptions(c.lang);
+        (w.*c.start)();
+        ASSERT_EQ(prompter.shown.size(), 1u);
+        const QStringList lines = prompter.shown[0].text.split('\n');
+        ASSERT_EQ(lines.size(), 2);
+        EXPECT_EQ(lines[0], c.firstLine);
+        EXPECT_TRUE(lines[1].contains("/nonexistent-zrprog-test/ttyX")) << lines[1].toStdString();
+        EXPECT_GT(lines[1].size(), QString("/nonexistent-zrprog-test/ttyX").size() + 3); // a reason too
+        EXPECT_EQ(prompter.shown[0].icon, PromptIcon::Critical);
+        EXPECT_EQ(w.memoryText(), image);
+        EXPECT_FALSE(w.link()->transferRunning());
+    }
+}
+
+TEST_F(TorvLinkTest, AnAbortStopsARunningReadAndLeavesTheImage) {
+    SimThread sim(MemoryOf(FixtureImage("three_channels.Pex")));
+    w.setPort(sim.path());
+    const QString image = w.memoryText();
+    w.Read->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return w.ProgressBar1->value() >= 10; }, 10000)); // in the block phase
+    ASSERT_TRUE(w.ProgressText->text().startsWith("进度："));
+
+    w.MsgInterrupt();
+    EXPECT_FALSE(w.MSComm1->isOpen());
+    EXPECT_EQ(w.ProgressBar1->value(), 0);
+    EXPECT_EQ(w.ProgressText->text(), "");
+    EXPECT_EQ(w.link()->transferMode(), TorvLink::Idle);
+    QTest::qWait(1500); // no watchdog, no restart, no question
+    ASSERT_EQ(prompter.texts(), QStringList{"操作已被中止！"});
+    EXPECT_EQ(prompter.shown[0].icon, PromptIcon::Information);
+    EXPECT_EQ(w.memoryText(), image);
+    EXPECT_FALSE(QDir(env.backupFolder()).exists());
+    EXPECT_LT(sim.Stop().framesReceived(), 37);
+}
+
+TEST_F(TorvLinkTest, BytesArrivingWhileNoTransferRunsAbort) {
+    SimThread sim(PatternMemory(1), {}, false);
+    w.setPort(sim.path());
+    ASSERT_TRUE(w.MSComm1->open()); // as the developer panel's Open Port does
+    const auto frame = FrameBytes("0021000000");
+    ASSERT_TRUE(w.MSComm1->write(QByteArray(reinterpret_cast<const char*>(frame.data()), qsizetype(frame.size()))));
+    ASSERT_TRUE(waitForShown(1, 5000));
+    QTest::qWait(200);
+    EXPECT_EQ(prompter.texts(), QStringList{"操作已被中止！"});
+    EXPECT_FALSE(w.MSComm1->isOpen());
+}
+
+TEST_F(TorvLinkTest, TheMemoryTableIsWrittenAsItStandsAndAnInvalidOneNeverReachesThePort) {
+    SimThread sim(PatternMemory(1), {}, false);
+    w.setPort(sim.path());
+
+    w.setMemoryText("0123ABCD");
+    w.内存写频_Click();
+    EXPECT_EQ(prompter.texts(), QStringList{Q(InvalidImageText(Language::Chinese))});
+    EXPECT_FALSE(w.MSComm1->isOpen());
+    EXPECT_EQ(w.memoryText(), "0123ABCD");
+
+    // A table of bytes no encoder would leave alone (checksums of nothing): it goes out unchanged.
+    prompter.clear();
+    const std::string table = ImageFromMemory(PatternMemory(7));
+    w.setMemoryText(Q(table.substr(0, 500) + "\r\n" + table.substr(500)));
+    w.内存写频_Click();
+    ASSERT_TRUE(waitForShown(1));
+    EXPECT_EQ(prompter.texts(), QStringList{"写频成功！"});
+    const std::string written = ImageFromMemory(sim.Stop().memory());
+    std::string expected = table;
+    MergeRadioHeader(expected, ImageFromMemory(PatternMemory(1)).substr(0, 32), "");
+    EXPECT_EQ(written, expected);
+    EXPECT_EQ(w.memoryText().toStdString(), table.substr(0, 500) + "\n" + table.substr(500)); // not encoded
+}
+
+TEST_F(TorvLinkTest, ReadWriteAndARestoreOfTheRecoveryWindowNeverShareTheLine) {
+    RadioFaults silent;
+    silent.silent = true;
+    SimThread sim(PatternMemory(1), silent, false);
+    w.setPort(sim.path());
+    QDir().mkpath(env.backupFolder());
+    {
+        QFile f(env.backupFolder() + "/2026-12-04(9.05.07).rox");
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray::fromStdString(ImageFromMemory(PatternMemory(4))) + "\r\n");
+    }
+    w.Recovery_Click();
+    auto* recovery = qobject_cast<ZR18ReBak*>(w.recoveryWindow.data());
+    ASSERT_NE(recovery, nullptr);
+    const auto found = recovery->File1->findItems("2026-12-04(9.05.07).rox", Qt::MatchExactly, 0);
+    ASSERT_EQ(found.size(), 1);
+    recovery->File1->setCurrentItem(found.front());
+    recovery->File1_Click();
+
+    w.Read->click(); // a read waiting for the silent radio
+    ASSERT_TRUE(w.link()->transferRunning());
+    recovery->StartRecovery->click();
+    EXPECT_EQ(prompter.texts(), QStringList{"正在读写频，请等待完成后再恢复！"});
+    EXPECT_FALSE(recovery->restoreRunning());
+
+    prompter.clear();
+    w.MsgInterrupt();
+    recovery->StartRecovery->click(); // now the restore runs (and waits: no watchdog there)
+    ASSERT_TRUE(recovery->restoreRunning());
+    EXPECT_EQ(w.link()->transferMode(), TorvLink::Restoring);
+    prompter.clear();
+    w.Read->click();
+    w.Write1->click();
+    EXPECT_EQ(prompter.texts(), (QStringList{kRestoreBusyText, kRestoreBusyText}));
+    EXPECT_TRUE(recovery->restoreRunning());
+    EXPECT_TRUE(w.MSComm1->isOpen());
+    recovery->close();
+    EXPECT_FALSE(w.MSComm1->isOpen());
+}
+
+TEST_F(TorvLinkTest, ComChoosesThePortAndClosesAnOpenOneFirst) {
+    SimThread sim(PatternMemory(1), {}, false);
+    w.setPort(sim.path()); // --port: any device, shown selected in Com
+    EXPECT_EQ(w.Com->currentText(), sim.path());
+    EXPECT_EQ(w.Com->itemText(19), "COM20");
+    EXPECT_GE(w.Com->findText(sim.path()), 20);
+    ASSERT_TRUE(w.MSComm1->open());
+
+    w.Com->setCurrentIndex(w.Com->findText("COM12"));
+    EXPECT_FALSE(w.MSComm1->isOpen());
+    EXPECT_EQ(w.MSComm1->portName(), "ttyS11");
+
+    w.setPort("/dev/ttyS2"); // a device that is one of the listed ports selects its entry
+    EXPECT_EQ(w.Com->currentText(), "COM3");
+    w.setPort(sim.path());
+    EXPECT_EQ(w.Com->findText(sim.path()), w.Com->currentIndex()); // listed once
+    EXPECT_EQ(w.Com->count(), w.Com->findText(sim.path()) + 1);
+    EXPECT_TRUE(prompter.shown.empty());
+}
+
+TEST_F(TorvLinkTest, PortInputTakesANumberRefusesTextAndIgnoresAnEmptyAnswer) {
+    SimThread sim(PatternMemory(1), {}, false);
+    w.setPort(sim.path());
+    const QString simName = w.MSComm1->portName();
+    ASSERT_TRUE(w.MSComm1->open());
+
+    prompter.inputs = {std::nullopt, QString(), QString("abc")};
+    w.ComSet_Click(); // cancelled
+    w.ComSet_Click(); // nothing typed
+    EXPECT_TRUE(w.MSComm1->isOpen());
+    w.ComSet_Click();
+    ASSERT_EQ(prompter.shown.size(), 4u);
+    EXPECT_EQ(prompter.shown[0].text, "请输入纯数字的端口号，比如COM2就直接输入2");
+    EXPECT_EQ(prompter.shown[3].text, "您输入的不是纯数字！");
+    EXPECT_EQ(prompter.shown[3].icon, PromptIcon::None);
+    EXPECT_TRUE(w.MSComm1->isOpen());
+    EXPECT_EQ(w.MSComm1->portName(), simName);
+    EXPECT_EQ(w.Com->currentText(), sim.path());
+
+    prompter.clear();
+    prompter.inputs = {QString("0")}; // a number the port control does not take: closed, nothing said
+    w.ComSet_Click();
+    EXPECT_EQ(prompter.shown.size(), 1u);
+    EXPECT_FALSE(w.MSComm1->isOpen());
+    EXPECT_EQ(w.MSComm1->portName(), simName);
+
+    ASSERT_TRUE(w.MSComm1->open());
+    prompter.inputs = {QString("7"), QString("33")};
+    w.ComSet_Click();
+    EXPECT_FALSE(w.MSComm1->isOpen());
+    EXPECT_EQ(w.MSComm1->portName(), "ttyS6");
+    EXPECT_EQ(w.Com->currentText(), "COM7");
+    w.ComSet_Click();
+    EXPECT_EQ(w.MSComm1->portName(), "ttyS32");
+    EXPECT_EQ(w.Com->currentText(), "COM33");
+}
+
+class UrlCatcher : public QObject {
+    Q_OBJECT
+public:
+    QList<QUrl> opened;
+public slots:
+    void open(const QUrl& url) { opened << url; }
+};
+
+TEST_F(TorvLinkTest, OnlineUpdateOpensTheConfiguredPage) {
+    UrlCatcher catcher;
+    QDesktopServices::setUrlHandler("zrtest", &catcher, "open");
+    QSettings().setValue("update/url", "zrtest://updates.example/zr18");
+    w.UpLoad->trigger();
+    QDesktopServices::unsetUrlHandler("zrtest");
+    QSettings().remove("update/url");
+    EXPECT_EQ(catcher.opened, QList<QUrl>{QUrl("zrtest://updates.example/zr18")});
+}
+
+} // namespace
+} // namespace zr
+
+#include "torv_link_test.moc"
