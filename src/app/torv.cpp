@@ -21,8 +21,10 @@
 #include "app/captions.h"
 #include "app/prompter.h"
 #include "app/look.h"
+#include "app/qt_translations.h"
 #include "app/radio_models.h"
 #include "channels/channel_grid_editor.h"
+#include "channels/random_dialog.h"
 #include "csv/backup_diff_view.h"
 #include "csv/channel_list_commands.h"
 #include "files/file_commands.h"
@@ -52,6 +54,19 @@ public:
         return QProxyStyle::styleHint(hint, option, widget, ret);
     }
 };
+// Encode, switch, decode: the channels on screen go into the image first, and the texts the decoder
+// writes (power levels, "none") come back in the new language.
+void SwitchLanguage(TORV& w, Language lang) {
+    ChannelGridEditor& grid = *w.channelGrid();
+    grid.commitOpenEditor();
+    bool decode = false;
+    // Decoding after an encode that wrote nothing (unknown model, invalid image, a question answered
+    // No) would replace the channels on screen with the old image's; the grid's texts follow instead.
+    if (!grid.text(1, 1).isEmpty())
+        decode = IsProgrammableModel(w.Model->currentText().toStdString()) && w.encodeImage();
+    w.applyCaptions(lang);
+    if (decode && !grid.text(1, 1).isEmpty()) w.decodeImage();
+}
 } // namespace
 
 TORV::TORV(Prompter& prompter, QWidget* parent) : QMainWindow(parent), prompter_(prompter) {
@@ -90,11 +105,20 @@ void TORV::buildMenus() {
     Setting->setObjectName("Setting");
     LanguageMenu = Setting->addMenu(QString());
     LanguageMenu->setObjectName("Language");
-    Chinese = action(LanguageMenu, "Chinese", &TORV::Chinese_Click);
-    English = action(LanguageMenu, "English", &TORV::English_Click);
-    Chinese->setText("中文");
-    English->setText("English");
-    for (QAction* a : {Chinese, English}) a->setCheckable(true);
+    // A click toggles an item's mark before its handler runs. The marks change with the captions, in
+    // the middle of the switch (its encode still speaks the language in force), so the toggle is undone.
+    auto languageItem = [this](const char* name, const char* text, void (TORV::*slot)()) {
+        auto* a = LanguageMenu->addAction(QString::fromUtf8(text));
+        a->setObjectName(name);
+        a->setCheckable(true);
+        connect(a, &QAction::triggered, this, [this, a, slot](bool checked) {
+            a->setChecked(!checked);
+            (this->*slot)();
+        });
+        return a;
+    };
+    Chinese = languageItem("Chinese", "中文", &TORV::Chinese_Click);
+    English = languageItem("English", "English", &TORV::English_Click);
     ComSet = action(Setting, "ComSet", &TORV::ComSet_Click);
 
     Help = menuBar()->addMenu(QString());
@@ -296,6 +320,7 @@ void TORV::applyCaptions(Language lang) {
     CmdExit->setText(text(CaptionId::CmdExit));
     settings_->applyCaptions(lang);
     grid_->applyCaptions(lang);
+    UseQtTranslations(lang); // standard buttons and file dialogs: 是/否 in Chinese
 }
 
 // The menus as laid out, before any language is chosen, name both languages ("文件File").
@@ -432,7 +457,12 @@ void TORV::Open1_Click() { files_->Open1_Click(); }
 void TORV::Save_Click() { files_->Save_Click(); }
 void TORV::Read_Click() { link_->Read_Click(); }
 void TORV::Write1_Click() { link_->Write1_Click(); }
-void TORV::RandomFreCommand_Click() {}
+void TORV::RandomFreCommand_Click() {
+    if (!dialogWindow) dialogWindow = new Dialog(*grid_, language(), nullptr, this);
+    dialogWindow->show();
+    dialogWindow->raise();
+    dialogWindow->activateWindow();
+}
 void TORV::Recovery_Click() {
     if (!recoveryWindow) {
         RecoveryLink link;
@@ -449,8 +479,8 @@ void TORV::Recovery_Click() {
     recoveryWindow->raise();
     recoveryWindow->activateWindow();
 }
-void TORV::Chinese_Click() {}
-void TORV::English_Click() {}
+void TORV::Chinese_Click() { SwitchLanguage(*this, Language::Chinese); }
+void TORV::English_Click() { SwitchLanguage(*this, Language::English); }
 void TORV::ComSet_Click() { link_->ComSet_Click(); }
 void TORV::UpLoad_Click() { link_->UpLoad_Click(); }
 void TORV::AdvancedFunction_Click() { service_->AdvancedFunction_Click(); }

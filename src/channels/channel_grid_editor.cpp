@@ -210,6 +210,9 @@ void ChannelGridEditor::applyCaptions(Language lang) {
     for (int i = 0; i < 3; ++i) PowerCombo->setItemText(i, Qs(PowerText(i, lang)));
     RxSigCombox->setItemText(0, Qs(NoneText(lang)));
     TxSigCombox->setItemText(0, Qs(NoneText(lang)));
+    // Cells already holding such list texts follow, so that one table never mixes the two languages.
+    table_.translateTexts(lang);
+    syncView();
     fitGridSize();
 }
 

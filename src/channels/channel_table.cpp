@@ -106,6 +106,19 @@ void ChannelTable::commitChoice(std::string_view editorText) {
     if (IsCell(row_, column_)) cell(row_, column_) = std::string(editorText);
 }
 
+void ChannelTable::translateTexts(Language lang) {
+    for (auto& row : cells_)
+        for (int c = grid_col::RxTone; c <= kLastColumn; ++c) {
+            std::string& t = row[size_t(c - 1)];
+            if (t.empty()) continue;
+            if (c == grid_col::Power) {
+                if (const auto index = PowerIndex(t)) t = PowerText(*index, lang);
+            } else if (IsNoneText(t)) {
+                t = NoneText(lang);
+            }
+        }
+}
+
 ChannelGrid ChannelTable::grid() const {
     ChannelGrid g;
     for (int r = 1; r <= kMaxChannels; ++r) {

@@ -56,6 +56,10 @@ public:
     // Power and signalling editors: the chosen entry.
     void commitChoice(std::string_view editorText);
 
+    // The list texts that depend on the interface language (no tone, power level, no signalling) given
+    // in `lang`; frequencies, tones and numbers stay, and so do empty cells.
+    void translateTexts(Language lang);
+
     // Columns 1-7 of rows 1-16, for the encoder; and loading the first `rows` rows of a decode.
     ChannelGrid grid() const;
     void load(const ChannelGrid& grid, int rows);
