@@ -83,7 +83,7 @@ bool TorvLink::openPort(bool chineseOnly) {
     QString text = Qs(LinkErrorText(0, lang));
     // The system's reason is what a user needs to fix it (a missing device, no permission).
     const QString reason = port.errorString();
-    if (!reason.isEmpty()) text += QLatin1Char('\n') + reason + QStringLiteral(" (") + port.portName() + QLatin1Char(')');
+    if (!reason.isEmpty()) text += QLatin1Char('\n') + reason + QStringLiteral(" (") + device_ + QLatin1Char(')');
     w_.prompter().message(&w_, text, PromptIcon::Critical);
     return false;
 }
@@ -245,7 +245,7 @@ void TorvLink::MsgInterrupt() {
 
 void TorvLink::Com_Click() {
     // Errors are ignored: a port that cannot be opened is reported when a transfer opens it.
-    w_.MSComm1->setPortName(Qs(DeviceForEntry(w_.Com->currentText().toStdString())));
+    setDevice(Qs(DeviceForEntry(w_.Com->currentText().toStdString())));
 }
 
 void TorvLink::ComSet_Click() {
@@ -260,7 +260,7 @@ void TorvLink::ComSet_Click() {
     case PortInput::Kind::Refused: w_.MSComm1->close(); return;
     case PortInput::Kind::Number: break;
     }
-    w_.MSComm1->setPortName(Qs(ComDevice(input.number)));
+    setDevice(Qs(ComDevice(input.number)));
     // The list shows the port in use; a number past the list gets its own entry.
     const QString entry = Qs(ComEntry(input.number));
     int index = w_.Com->findText(entry);
@@ -270,6 +270,11 @@ void TorvLink::ComSet_Click() {
         index = w_.Com->count() - 1;
     }
     w_.Com->setCurrentIndex(index);
+}
+
+void TorvLink::setDevice(const QString& device) {
+    device_ = device;
+    w_.MSComm1->setPortName(device); // closes an open port first
 }
 
 void TorvLink::selectDevice(const QString& device) {

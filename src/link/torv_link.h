@@ -51,6 +51,7 @@ private:
     bool openPort(bool chineseOnly);
     bool restoreRunning() const;
     bool refuseWhileRestoring();
+    void setDevice(const QString& device);
     void repeatStart();
     void askRetry();
 
@@ -66,6 +67,7 @@ private:
     TORV& w_;
     TransferDriver* driver_;
     AutoBackupWriter::Clock backupClock_;
+    QString device_; // as chosen, for messages (the port itself keeps only the name)
     int mode_ = Idle;
     Start lastStart_ = Start::Read;
     unsigned starts_ = 0;   // user starts; a question for an older one is not asked any more

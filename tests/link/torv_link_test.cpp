@@ -270,7 +270,7 @@ TEST_F(TorvLinkTest, APortThatCannotBeOpenedShowsNumberZeroWithTheSystemsReason)
         const QStringList lines = prompter.shown[0].text.split('\n');
         ASSERT_EQ(lines.size(), 2);
         EXPECT_EQ(lines[0], c.firstLine);
-        EXPECT_TRUE(lines[1].contains("/nonexistent-zrprog-test/ttyX")) << lines[1].toStdString();
+        EXPECT_TRUE(lines[1].endsWith("(/nonexistent-zrprog-test/ttyX)")) << lines[1].toStdString();
         EXPECT_GT(lines[1].size(), QString("/nonexistent-zrprog-test/ttyX").size() + 3); // a reason too
         EXPECT_EQ(prompter.shown[0].icon, PromptIcon::Critical);
         EXPECT_EQ(w.memoryText(), image);
@@ -299,16 +299,32 @@ TEST_F(TorvLinkTest, AnAbortStopsARunningReadAndLeavesTheImage) {
     EXPECT_LT(sim.Stop().framesReceived(), 37);
 }
 
-TEST_F(TorvLinkTest, BytesArrivingWhileNoTransferRunsAbort) {
-    SimThread sim(PatternMemory(1), {}, false);
+// Bytes on a port the developer panel opened: with no transfer ever started they abort; after a
+// finished read they go to that read, which has nothing more to do with them.
+TEST_F(TorvLinkTest, BytesArrivingWhileNoTransferRunsAbortButAfterAReadAreIgnored) {
+    SimThread sim(MemoryOf(FixtureImage("three_channels.Pex")), {}, false);
     w.setPort(sim.path());
-    ASSERT_TRUE(w.MSComm1->open()); // as the developer panel's Open Port does
     const auto frame = FrameBytes("0021000000");
-    ASSERT_TRUE(w.MSComm1->write(QByteArray(reinterpret_cast<const char*>(frame.data()), qsizetype(frame.size()))));
+    const QByteArray bytes(reinterpret_cast<const char*>(frame.data()), qsizetype(frame.size()));
+    ASSERT_TRUE(w.MSComm1->open());
+    ASSERT_TRUE(w.MSComm1->write(bytes));
     ASSERT_TRUE(waitForShown(1, 5000));
     QTest::qWait(200);
     EXPECT_EQ(prompter.texts(), QStringList{"操作已被中止！"});
     EXPECT_FALSE(w.MSComm1->isOpen());
+
+    prompter.clear();
+    w.Read->click();
+    ASSERT_TRUE(waitForShown(1));
+    ASSERT_EQ(prompter.texts(), QStringList{"读频成功！"});
+    const QString image = w.memoryText();
+    ASSERT_TRUE(w.MSComm1->open());
+    ASSERT_TRUE(w.MSComm1->write(bytes));
+    QTest::qWait(500);
+    EXPECT_EQ(prompter.shown.size(), 1u);
+    EXPECT_TRUE(w.MSComm1->isOpen());
+    EXPECT_EQ(w.memoryText(), image);
+    EXPECT_EQ(w.link()->transferMode(), TorvLink::Reading);
 }
 
 TEST_F(TorvLinkTest, TheMemoryTableIsWrittenAsItStandsAndAnInvalidOneNeverReachesThePort) {
