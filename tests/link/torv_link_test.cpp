@@ -278,6 +278,28 @@ TEST_F(TorvLinkTest, APortThatCannotBeOpenedShowsNumberZeroWithTheSystemsReason)
     }
 }
 
+// A command that cannot be handed to the port is reported with its number and text; the watchdog then
+// goes its usual way. Here the port is changed (and so closed) under a running read.
+TEST_F(TorvLinkTest, ACommandThatCannotBeSentIsReportedWithItsNumberAndText) {
+    RadioFaults silent;
+    silent.silent = true;
+    SimThread sim(PatternMemory(1), silent, false);
+    w.setPort(sim.path());
+    w.applyCaptions(Language::English);
+    w.Read->click();
+    ASSERT_TRUE(w.link()->transferRunning());
+    w.Com->setCurrentIndex(w.Com->findText("COM5"));
+    EXPECT_FALSE(w.MSComm1->isOpen());
+
+    ASSERT_TRUE(waitForShown(3, 20000));
+    ASSERT_EQ(prompter.shown.size(), 3u);
+    for (int k : {0, 1}) {
+        EXPECT_EQ(prompter.shown[size_t(k)].text, "Programming instruction error #003:0021000000");
+        EXPECT_EQ(prompter.shown[size_t(k)].icon, PromptIcon::Warning);
+    }
+    EXPECT_EQ(prompter.shown[2].text, "读频失败！是否重试？");
+}
+
 TEST_F(TorvLinkTest, AnAbortStopsARunningReadAndLeavesTheImage) {
     SimThread sim(MemoryOf(FixtureImage("three_channels.Pex")));
     w.setPort(sim.path());
