@@ -3,6 +3,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDesktopServices>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QProgressBar>
 #include <QSerialPortInfo>
@@ -57,8 +58,30 @@ TorvLink::TorvLink(TORV& window) : QObject(&window), w_(window), driver_(new Tra
     connect(driver_, &TransferDriver::commandError, this, &TorvLink::onCommandError, Qt::QueuedConnection);
     connect(window.MSComm1, &SerialAdapter::received, this, &TorvLink::onReceived);
 
-    // USB cables and other detected devices follow the twenty fixed entries.
-    for (const std::string& device : ExtraPortEntries(DetectedPorts())) w_.Com->addItem(Qs(device));
+    addDetectedPorts();
+    // A cable plugged in after start-up shows up the next time the list is opened.
+    w_.Com->installEventFilter(this);
+}
+
+// USB cables and other detected devices follow the twenty fixed entries. Entries are only added: the
+// one in use must not vanish from under the port.
+void TorvLink::addDetectedPorts() {
+    for (const std::string& device : ExtraPortEntries(DetectedPorts()))
+        if (w_.Com->findText(Qs(device)) < 0) w_.Com->addItem(Qs(device));
+}
+
+bool TorvLink::eventFilter(QObject* watched, QEvent* e) {
+    if (watched == w_.Com) {
+        const bool click = e->type() == QEvent::MouseButtonPress;
+        bool popupKey = false;
+        if (e->type() == QEvent::KeyPress) {
+            const auto* key = static_cast<QKeyEvent*>(e);
+            popupKey = key->key() == Qt::Key_F4 || key->key() == Qt::Key_Space ||
+                       ((key->key() == Qt::Key_Down || key->key() == Qt::Key_Up) && (key->modifiers() & Qt::AltModifier));
+        }
+        if (click || popupKey) addDetectedPorts();
+    }
+    return QObject::eventFilter(watched, e);
 }
 
 bool TorvLink::transferRunning() const { return driver_->isRunning() || asking_; }

@@ -39,9 +39,14 @@ public:
     void setTransferMode(int mode) { mode_ = mode; } // the recovery window marks its restore
     bool transferRunning() const;
     TransferDriver* driver() const { return driver_; }
+    // Lists detected serial devices not yet in Com.
+    void addDetectedPorts();
 
     // The moment that names the automatic backup (tests fix it); none means now.
     void setBackupClock(AutoBackupWriter::Clock clock) { backupClock_ = std::move(clock); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
     enum class Start { Read, Write, MemoryTable };
