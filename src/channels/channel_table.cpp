@@ -25,6 +25,16 @@ CellEditor EditorForColumn(int column) {
     }
 }
 
+std::string CellTextIn(int column, std::string_view text, Language lang) {
+    if (text.empty()) return {};
+    if (column == grid_col::Power) {
+        if (const auto index = PowerIndex(text)) return PowerText(*index, lang);
+    } else if (column >= grid_col::RxTone && IsNoneText(text)) {
+        return NoneText(lang);
+    }
+    return std::string(text);
+}
+
 std::string ChannelTable::text(int row, int column) const {
     if (column == grid_col::Number && row >= 1 && row <= kLastRow) return std::to_string(row);
     if (!IsCell(row, column)) return {};
@@ -108,15 +118,7 @@ void ChannelTable::commitChoice(std::string_view editorText) {
 
 void ChannelTable::translateTexts(Language lang) {
     for (auto& row : cells_)
-        for (int c = grid_col::RxTone; c <= kLastColumn; ++c) {
-            std::string& t = row[size_t(c - 1)];
-            if (t.empty()) continue;
-            if (c == grid_col::Power) {
-                if (const auto index = PowerIndex(t)) t = PowerText(*index, lang);
-            } else if (IsNoneText(t)) {
-                t = NoneText(lang);
-            }
-        }
+        for (int c = grid_col::RxTone; c <= kLastColumn; ++c) row[size_t(c - 1)] = CellTextIn(c, row[size_t(c - 1)], lang);
 }
 
 ChannelGrid ChannelTable::grid() const {

@@ -24,6 +24,9 @@ constexpr int Number = 0, RxFreq = 1, TxFreq = 2, RxTone = 3, TxTone = 4, Power 
 // Which in-place editor a column uses.
 enum class CellEditor { None, Frequency, Tone, Power, RxSignal, TxSignal };
 CellEditor EditorForColumn(int column);
+// A cell text of this column in `lang` where it is a list text that depends on the interface language
+// (no tone, a power level, no signalling); any other text as it is.
+std::string CellTextIn(int column, std::string_view text, Language lang);
 
 class ChannelTable {
 public:

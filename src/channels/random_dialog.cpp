@@ -197,12 +197,18 @@ void Dialog::FillChannelAttributes() {
     const auto rows = zr::FillChannelAttributes(choice, language_, *random_);
     for (int i = 1; i <= kGeneratedChannels; ++i) {
         const ChannelAttributes& a = rows[size_t(i - 1)];
-        grid_.setText(i, grid_col::RxTone, Qs(a.tone));
-        grid_.setText(i, grid_col::TxTone, Qs(a.tone));
-        grid_.setText(i, grid_col::Power, Qs(a.power));
-        grid_.setText(i, grid_col::RxSignal, Qs(a.rxSignal));
-        grid_.setText(i, grid_col::TxSignal, Qs(a.txSignal));
+        writeCell(i, grid_col::RxTone, a.tone);
+        writeCell(i, grid_col::TxTone, a.tone);
+        writeCell(i, grid_col::Power, a.power);
+        writeCell(i, grid_col::RxSignal, a.rxSignal);
+        writeCell(i, grid_col::TxSignal, a.txSignal);
     }
+}
+
+// The window keeps the language it opened in; the grid may have switched since. A list text goes in
+// as the grid's own list names it, or its editor would open on no entry.
+void Dialog::writeCell(int row, int column, const std::string& text) {
+    grid_.setText(row, column, Qs(CellTextIn(column, text, grid_.language())));
 }
 
 // Each fill first settles an editor still open over the grid: left open, it would later commit its
@@ -223,8 +229,8 @@ void Dialog::RondomDQT_Click() {
     grid_.commitOpenEditor();
     const ChannelTexts tones = RandomCtcssTones(language_, *random_);
     for (int i = 1; i <= kGeneratedChannels; ++i) {
-        grid_.setText(i, grid_col::RxTone, Qs(tones[size_t(i - 1)]));
-        grid_.setText(i, grid_col::TxTone, Qs(tones[size_t(i - 1)]));
+        writeCell(i, grid_col::RxTone, tones[size_t(i - 1)]);
+        writeCell(i, grid_col::TxTone, tones[size_t(i - 1)]);
     }
 }
 

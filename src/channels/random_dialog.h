@@ -57,6 +57,7 @@ private:
     void IncreasingFrequencies();
     void FillChannelAttributes();
     void writeFrequencies(const ChannelTexts& frequencies);
+    void writeCell(int row, int column, const std::string& text);
 
     ChannelGridEditor& grid_;
     Language language_;

@@ -109,6 +109,7 @@ TEST_F(DialogTest, IncreaseFrequencyFillsAllSixteenChannels) {
 TEST_F(DialogTest, RandomFrequencyWithAStepOfZeroStillFillsTheAttributes) {
     g.setText(2, 1, "145.00000"); // an existing channel keeps its frequencies
     g.setText(2, 2, "145.50000");
+    w.English->trigger();
     Dialog* d = open(Language::English, 0.5);
     d->Combo1[4]->setEditText("0");
     pick(d->Combo1[0], "D023N Increase");
@@ -176,6 +177,16 @@ TEST_F(DialogTest, AnEditorLeftOpenOverTheGridDoesNotWriteOverTheFill) {
     w.activateWindow();
     g.MSFlexGrid1->setFocus();
     EXPECT_EQ(g.text(3, 1), "410.07500");
+}
+
+TEST_F(DialogTest, KeepsTheLanguageItOpenedInButFillsTheGridInTheGridsLanguage) {
+    Dialog* d = open(Language::Chinese);
+    w.English->trigger();
+    EXPECT_EQ(d->OKButton->text(), "递增频率");
+    pick(d->Combo1[1], "中功率");
+    pick(d->Combo1[2], "01");
+    d->OKButton->click();
+    EXPECT_EQ(row(1), (QStringList{"410.02500", "410.02500", "None", "None", "Middle", "01", "None"}));
 }
 
 TEST_F(DialogTest, TheMainWindowOpensItWithoutBlockingAndOnlyOnce) {
