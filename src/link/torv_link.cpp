@@ -58,20 +58,22 @@ TorvLink::TorvLink(TORV& window) : QObject(&window), w_(window), driver_(new Tra
     connect(driver_, &TransferDriver::commandError, this, &TorvLink::onCommandError, Qt::QueuedConnection);
     connect(window.MSComm1, &SerialAdapter::received, this, &TorvLink::onReceived);
 
+    com_ = w_.Com;
     addDetectedPorts();
     // A cable plugged in after start-up shows up the next time the list is opened.
-    w_.Com->installEventFilter(this);
+    com_->installEventFilter(this);
 }
 
 // USB cables and other detected devices follow the twenty fixed entries. Entries are only added: the
 // one in use must not vanish from under the port.
 void TorvLink::addDetectedPorts() {
     for (const std::string& device : ExtraPortEntries(DetectedPorts()))
-        if (w_.Com->findText(Qs(device)) < 0) w_.Com->addItem(Qs(device));
+        if (com_->findText(Qs(device)) < 0) com_->addItem(Qs(device));
 }
 
 bool TorvLink::eventFilter(QObject* watched, QEvent* e) {
-    if (watched == w_.Com) {
+    // Compared only: the window may be half destroyed when its last events come through here.
+    if (watched == com_) {
         const bool click = e->type() == QEvent::MouseButtonPress;
         bool popupKey = false;
         if (e->type() == QEvent::KeyPress) {

@@ -9,6 +9,8 @@
 
 #include "link/auto_backup.h"
 
+class QComboBox;
+
 namespace zr {
 
 class TORV;
@@ -70,6 +72,7 @@ private:
     void resetProgress();
 
     TORV& w_;
+    QComboBox* com_ = nullptr; // w_.Com
     TransferDriver* driver_;
     AutoBackupWriter::Clock backupClock_;
     QString device_; // as chosen, for messages (the port itself keeps only the name)
