@@ -49,12 +49,12 @@ public:
         return a;
     }
     QString openFileName(QWidget*, const QString& filter, QString* selected = nullptr) override {
-        shown.push_back({Kind::OpenFile, filter});
+        shown.push_back({Kind::OpenFile, filter, PromptIcon::None, {}});
         if (selected) *selected = selectedFilter;
         return openName;
     }
     QString saveFileName(QWidget*, const QString& filter, QString* selected = nullptr) override {
-        shown.push_back({Kind::SaveFile, filter});
+        shown.push_back({Kind::SaveFile, filter, PromptIcon::None, {}});
         if (selected) *selected = selectedFilter;
         return saveName;
     }
