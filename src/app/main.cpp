@@ -28,6 +28,7 @@ private:
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
+    QApplication::setOrganizationName("zrprog");
     QApplication::setApplicationName("zrprog");
     QApplication::setApplicationVersion(ZR_VERSION);
 
