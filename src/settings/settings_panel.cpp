@@ -59,19 +59,19 @@ void FillNumbers(QComboBox* c, int maximum, const QString& first = {}) {
     c->setModel(new QStringListModel(items, c));
 }
 
-QScrollBar* TrimScroll(const TrimSpec& spec, QWidget* parent) {
+QScrollBar* TrimScroll(const TrimSpec& trim, QWidget* parent) {
     auto* s = new QScrollBar(Qt::Horizontal, parent);
-    s->setObjectName(spec.scroll);
-    s->setRange(0, spec.maximum);
+    s->setObjectName(trim.scroll);
+    s->setRange(0, trim.maximum);
     s->setSingleStep(1);
-    s->setPageStep(spec.largeChange);
+    s->setPageStep(trim.largeChange);
     s->setMinimumWidth(140);
     return s;
 }
 
-QComboBox* TrimCombo(const TrimSpec& spec, QWidget* parent) {
-    QComboBox* c = PickList(spec.combo, parent, 3);
-    FillNumbers(c, spec.maximum);
+QComboBox* TrimCombo(const TrimSpec& trim, QWidget* parent) {
+    QComboBox* c = PickList(trim.combo, parent, 3);
+    FillNumbers(c, trim.maximum);
     return c;
 }
 
@@ -122,10 +122,10 @@ SettingsPanel::SettingsPanel(Prompter& prompter, QWidget* parent) : QWidget(pare
     PowerFrame->setObjectName("PowerFrame");
     auto* powerLayout = new QGridLayout(PowerFrame);
     for (int k = 0; k < 3; ++k) {
-        const TrimSpec& spec = kTrims[size_t(k)];
+        const TrimSpec& trim = kTrims[size_t(k)];
         PowerLabel[size_t(k)] = Label(PowerFrame, k == 0 ? "PowerLabel0" : k == 1 ? "PowerLabel1" : "PowerLabel2");
-        Power[size_t(k)] = TrimCombo(spec, PowerFrame);
-        PowerHScroll[size_t(k)] = TrimScroll(spec, PowerFrame);
+        Power[size_t(k)] = TrimCombo(trim, PowerFrame);
+        PowerHScroll[size_t(k)] = TrimScroll(trim, PowerFrame);
         PowerHScroll[size_t(k)]->setValue(kDesignedPowerTrims[size_t(k)]);
         powerLayout->addWidget(PowerLabel[size_t(k)], k, 0);
         powerLayout->addWidget(Power[size_t(k)], k, 1);

@@ -38,7 +38,7 @@ public:
 
     // A list or text box with its caption label (and note), or a check box spanning caption and control.
     void add(F field, int row, int group, const char* note = nullptr) {
-        const FieldSpec& s = Spec(field);
+        const FieldSpec& s = FieldSpecOf(field);
         QWidget* c = controls_[static_cast<int>(field)];
         const int col = group * 4;
         if (s.kind == FieldKind::Flag) {
@@ -69,7 +69,7 @@ SigSetting2::SigSetting2(Sections& sections, QWidget* parent)
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(kDetailCaption);
 
-    for (const FieldSpec& spec : AllFieldSpecs()) controls_[static_cast<int>(spec.id)] = makeControl(spec);
+    for (const FieldSpec& field : AllFieldSpecs()) controls_[static_cast<int>(field.id)] = makeControl(field);
     auto combo = [this](F f) { return static_cast<QComboBox*>(control(f)); };
     auto check = [this](F f) { return static_cast<QCheckBox*>(control(f)); };
     auto edit = [this](F f) { return static_cast<QLineEdit*>(control(f)); };
@@ -128,7 +128,7 @@ SigSetting2::SigSetting2(Sections& sections, QWidget* parent)
     {
         FrameGrid g(QCIIFrame, controls_);
         // The two identifiers share the caption "主ID：".
-        g.grid()->addWidget(new QLabel(Spec(F::QciiID1).caption), 0, 0, Qt::AlignRight);
+        g.grid()->addWidget(new QLabel(FieldSpecOf(F::QciiID1).caption), 0, 0, Qt::AlignRight);
         g.grid()->addWidget(new QLabel(kQciiIdNote), 0, 2);
         auto* ids = new QWidget(QCIIFrame);
         auto* idRow = new QHBoxLayout(ids);
@@ -152,7 +152,7 @@ SigSetting2::SigSetting2(Sections& sections, QWidget* parent)
         auto* l = new QGridLayout(box);
         int row = 0;
         if (pttId) {
-            l->addWidget(new QLabel(Spec(F::DtmfPTTID).caption), row, 0, Qt::AlignRight);
+            l->addWidget(new QLabel(FieldSpecOf(F::DtmfPTTID).caption), row, 0, Qt::AlignRight);
             l->addWidget(pttId, row++, 1);
         }
         for (QWidget* c : checks) l->addWidget(c, row++, 0, 1, 2);
@@ -223,12 +223,12 @@ SigSetting2::SigSetting2(Sections& sections, QWidget* parent)
     ShowCurrentSlot();
 }
 
-QWidget* SigSetting2::makeControl(const FieldSpec& spec) {
-    const F id = spec.id;
+QWidget* SigSetting2::makeControl(const FieldSpec& field) {
+    const F id = field.id;
     QWidget* w = nullptr;
-    switch (spec.kind) {
+    switch (field.kind) {
     case FieldKind::Flag: {
-        auto* c = new QCheckBox(spec.caption, this);
+        auto* c = new QCheckBox(field.caption, this);
         connect(c, &QCheckBox::clicked, this, [this, id](bool on) { fieldEdited(id, FieldValue{on ? 1 : 0, {}}); });
         w = c;
         break;
@@ -268,14 +268,14 @@ QWidget* SigSetting2::makeControl(const FieldSpec& spec) {
         break;
     }
     }
-    w->setObjectName(spec.control);
+    w->setObjectName(field.control);
     return w;
 }
 
 bool SigSetting2::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::KeyPress) {
-        for (const FieldSpec& spec : AllFieldSpecs())
-            if (watched == control(spec.id)) return filterKey(spec.id, static_cast<QLineEdit*>(watched), event);
+        for (const FieldSpec& field : AllFieldSpecs())
+            if (watched == control(field.id)) return filterKey(field.id, static_cast<QLineEdit*>(watched), event);
     }
     return QWidget::eventFilter(watched, event);
 }
@@ -301,14 +301,14 @@ bool SigSetting2::filterKey(SigField field, QLineEdit* edit, QEvent* event) {
 void SigSetting2::fieldEdited(SigField field, FieldValue value) {
     detail_.setValue(field, std::move(value));
     // MdcCallType_Click: the conversation reset depends on the call type.
-    for (const FieldSpec& spec : AllFieldSpecs()) control(spec.id)->setEnabled(detail_.enabled(spec.id));
+    for (const FieldSpec& f : AllFieldSpecs()) control(f.id)->setEnabled(detail_.enabled(f.id));
 }
 
 void SigSetting2::showField(SigField field) {
     QWidget* w = control(field);
     const FieldValue& v = detail_.value(field);
     const QSignalBlocker block(w);
-    switch (Spec(field).kind) {
+    switch (FieldSpecOf(field).kind) {
     case FieldKind::Flag: static_cast<QCheckBox*>(w)->setChecked(v.number != 0); break;
     case FieldKind::Choice:
     case FieldKind::PttId:
@@ -339,7 +339,7 @@ void SigSetting2::ShowCurrentSlot() {
         SignallingType->setCurrentIndex(DetailTypeIndex(detail_.type()));
     }
     ShowTypeFrame();
-    for (const FieldSpec& spec : AllFieldSpecs()) showField(spec.id);
+    for (const FieldSpec& field : AllFieldSpecs()) showField(field.id);
 }
 
 void SigSetting2::ShowTypeFrame() {

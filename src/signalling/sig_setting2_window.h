@@ -76,7 +76,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    QWidget* makeControl(const FieldSpec& spec);
+    QWidget* makeControl(const FieldSpec& field);
     void ShowCurrentSlot();
     void ShowTypeFrame();
     void showField(SigField field);

@@ -294,7 +294,7 @@ std::string NormalizeRecord(std::string_view record) {
     return out;
 }
 
-const FieldSpec& Spec(SigField field) { return kFields[static_cast<int>(field)]; }
+const FieldSpec& FieldSpecOf(SigField field) { return kFields[static_cast<int>(field)]; }
 std::span<const FieldSpec> AllFieldSpecs() { return kFields; }
 
 std::vector<SigField> FieldsOf(SignallingType type) {
@@ -335,7 +335,7 @@ std::string StoreRecordFields(SignallingType type, FieldValues& values) {
 }
 
 std::vector<std::string> FieldEntries(SigField field) {
-    const FieldSpec& f = Spec(field);
+    const FieldSpec& f = FieldSpecOf(field);
     std::vector<std::string> out;
     switch (f.kind) {
     case K::Choice:
@@ -354,7 +354,7 @@ std::vector<std::string> FieldEntries(SigField field) {
 }
 
 int FieldEntryIndex(SigField field, const FieldValue& value) {
-    const FieldSpec& f = Spec(field);
+    const FieldSpec& f = FieldSpecOf(field);
     int index = -1, count = 0;
     switch (f.kind) {
     case K::Choice:
@@ -367,14 +367,14 @@ int FieldEntryIndex(SigField field, const FieldValue& value) {
 }
 
 FieldValue FieldValueFromEntry(SigField field, int index) {
-    const FieldSpec& f = Spec(field);
+    const FieldSpec& f = FieldSpecOf(field);
     FieldValue v;
     v.number = f.kind == K::Seconds ? f.minTenths + index : index;
     return v;
 }
 
 std::string FieldDisplayText(SigField field, const FieldValue& value) {
-    const FieldSpec& f = Spec(field);
+    const FieldSpec& f = FieldSpecOf(field);
     switch (f.kind) {
     case K::Flag: return value.number ? "1" : "0";
     case K::Choice:
@@ -449,7 +449,7 @@ std::string DecodeDtmfCode(std::string_view digits) {
 
 std::optional<char> FilterKey(SigField field, std::string_view currentText, char key) {
     if (key == '\b') return key;
-    const FieldSpec& f = Spec(field);
+    const FieldSpec& f = FieldSpecOf(field);
     if (f.kind != K::Identifier && f.kind != K::DtmfCode) return key;
     if (static_cast<int>(currentText.size()) >= f.maxTyped) return std::nullopt;
     const char c = Upper(key);
@@ -458,7 +458,7 @@ std::optional<char> FilterKey(SigField field, std::string_view currentText, char
 }
 
 std::string FilterText(SigField field, std::string_view newText, std::string_view oldText) {
-    const FieldSpec& f = Spec(field);
+    const FieldSpec& f = FieldSpecOf(field);
     if (f.kind != K::Identifier && f.kind != K::DtmfCode) return std::string(newText);
     std::string out;
     for (char raw : newText) {

@@ -101,7 +101,7 @@ struct FieldSpec {
     int maxTyped = 0;       // Identifier, DtmfCode: longest text the key filter allows
 };
 
-const FieldSpec& Spec(SigField field);
+const FieldSpec& FieldSpecOf(SigField field);
 std::span<const FieldSpec> AllFieldSpecs();
 // The fields of one type in the order of their table (the order a shared digit is written in).
 std::vector<SigField> FieldsOf(SignallingType type);

@@ -42,7 +42,7 @@ std::vector<ViewEntry> DescribeSignalling(std::string_view section, int count) {
             FieldValues values{};
             for (auto& v : values) v.number = -1;
             LoadRecordFields(record, type, values);
-            for (const SigField f : FieldsOf(type)) entry.push_back(Describe(Spec(f), values[static_cast<int>(f)]));
+            for (const SigField f : FieldsOf(type)) entry.push_back(Describe(FieldSpecOf(f), values[static_cast<int>(f)]));
         }
         out.push_back(std::move(entry));
     }

@@ -12,7 +12,7 @@ std::string WithDigits(std::string record, int firstDigit, std::string_view digi
 }
 
 std::string FieldDigits(const std::string& record, SigField f) {
-    return record.substr(Spec(f).firstDigit - 1, Spec(f).width);
+    return record.substr(FieldSpecOf(f).firstDigit - 1, FieldSpecOf(f).width);
 }
 
 FieldValues LoadedDefault(SignallingType type) {
@@ -105,7 +105,7 @@ TEST(SignallingRecord, EachFieldBothWays) {
         {SigField::PhoneHoldTime, Num(58), "3D", Num(58)},
     };
     for (const auto& c : cases) {
-        const FieldSpec& f = Spec(c.field);
+        const FieldSpec& f = FieldSpecOf(c.field);
         FieldValues v = LoadedDefault(f.type);
         v[static_cast<int>(c.field)] = c.value;
         const std::string record = StoreRecordFields(f.type, v);
@@ -154,8 +154,8 @@ TEST(SignallingRecord, LoadLimitsAndEmptyLists) {
         FieldValues v = InitialFieldValues();
         LoadRecordFields(WithDigits(std::string(DetailDefaultRecord(c.type)), c.digit, c.digits), c.type, v);
         const FieldValue& value = v[static_cast<int>(c.field)];
-        EXPECT_EQ(FieldDisplayText(c.field, value), c.shows) << Spec(c.field).control << " " << c.digits;
-        EXPECT_EQ(FieldEntryIndex(c.field, value), c.entry) << Spec(c.field).control << " " << c.digits;
+        EXPECT_EQ(FieldDisplayText(c.field, value), c.shows) << FieldSpecOf(c.field).control << " " << c.digits;
+        EXPECT_EQ(FieldEntryIndex(c.field, value), c.entry) << FieldSpecOf(c.field).control << " " << c.digits;
     }
 }
 
@@ -236,7 +236,7 @@ TEST(SignallingRecord, ListsHaveTheirEntries) {
     };
     for (const auto& c : cases) {
         const auto entries = FieldEntries(c.field);
-        ASSERT_EQ(entries.size(), c.size) << Spec(c.field).control;
+        ASSERT_EQ(entries.size(), c.size) << FieldSpecOf(c.field).control;
         EXPECT_EQ(entries.front(), c.first);
         EXPECT_EQ(entries.back(), c.last);
         // Every entry selects a value that shows as that entry.
@@ -274,7 +274,7 @@ TEST(SignallingKeyFilter, SetsAndLimits) {
         {SigField::PhoneDeAccCode, "12345678", '1', std::nullopt}, {SigField::PhoneAccCode, "", ' ', std::nullopt},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(FilterKey(c.field, c.text, c.key), c.result) << Spec(c.field).control << " '" << c.key << "'";
+        EXPECT_EQ(FilterKey(c.field, c.text, c.key), c.result) << FieldSpecOf(c.field).control << " '" << c.key << "'";
 
     EXPECT_EQ(FilterText(SigField::MdcID, "12x4a", ""), "124A");
     EXPECT_EQ(FilterText(SigField::DtmfID, "*1234", ""), "*12");
