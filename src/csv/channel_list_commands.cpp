@@ -12,7 +12,6 @@
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
-#include <QSaveFile>
 #include <QTableWidget>
 #include <QTextDocument>
 #include <QComboBox>
@@ -24,6 +23,7 @@
 #include "csv/channel_csv.h"
 #include "csv/channel_values.h"
 #include "csv/table_change.h"
+#include "files/image_file_io.h"
 #include "settings/settings_panel.h"
 
 namespace zr {
@@ -147,10 +147,9 @@ void ChannelListCommands::ExportCsv_Click() {
     ChannelGridEditor* grid = window_.channelGrid();
     grid->commitOpenEditor();
     const CsvExport out = ExportChannelsCsv(grid->grid(), window_.settingsPanel()->settings(), lang);
-    QSaveFile file(name);
-    if (!file.open(QIODevice::WriteOnly) || file.write(out.text.data(), qint64(out.text.size())) != qint64(out.text.size()) ||
-        !file.commit()) {
-        ask.message(&window_, Tr(lang, "导出失败：", "Export failed: ") + file.errorString(), PromptIcon::Critical);
+    const QString failed = SaveFileContent(name, QByteArray::fromStdString(out.text));
+    if (!failed.isEmpty()) {
+        ask.message(&window_, Tr(lang, "导出失败：", "Export failed: ") + failed, PromptIcon::Critical);
         return;
     }
     ask.message(&window_,

@@ -22,11 +22,15 @@ QString SaveImageFile(const QString& path, const std::string& image, ImageFileFo
         return format == ImageFileFormat::Unknown ? QStringLiteral("the file name ends neither in .Pex nor in .Rox")
                                                   : QStringLiteral("the memory image is not 1024 hexadecimal digits");
     }
+    return SaveFileContent(path, QByteArray(reinterpret_cast<const char*>(bytes->data()), qsizetype(bytes->size())));
+}
+
+QString SaveFileContent(const QString& path, const QByteArray& content) {
     QSaveFile file(path);
     // Unbuffered: a buffered QSaveFile reports a short write (a full disk) nowhere and commits the
     // cut file over the old one; unbuffered, write() tells how much really went out.
     if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) return file.errorString();
-    if (file.write(reinterpret_cast<const char*>(bytes->data()), qint64(bytes->size())) != qint64(bytes->size())) {
+    if (file.write(content) != content.size()) {
         const QString why =
             file.error() == QFileDevice::NoError ? QStringLiteral("the file could not be written whole") : file.errorString();
         file.cancelWriting();

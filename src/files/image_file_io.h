@@ -2,6 +2,7 @@
 // one is complete.
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 #include <optional>
 #include <string>
@@ -15,5 +16,7 @@ ImageLoad LoadImageFile(const QString& path);
 // Empty on success, else the reason. Nothing is written for an invalid image or an unknown ending.
 QString SaveImageFile(const QString& path, const std::string& image);
 QString SaveImageFile(const QString& path, const std::string& image, ImageFileFormat format);
+// Any file content, saved the same atomic way: empty on success, else the reason (the old file kept).
+QString SaveFileContent(const QString& path, const QByteArray& content);
 
 } // namespace zr

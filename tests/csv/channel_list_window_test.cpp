@@ -2,6 +2,10 @@
 // pasted into the grid from a spreadsheet, the printed sheet, and the recovery window's diff view.
 #include "csv/channel_list_commands.h"
 
+#include <sys/resource.h>
+
+#include <csignal>
+
 #include <QAction>
 #include <QClipboard>
 #include <QDir>
@@ -132,6 +136,29 @@ TEST_F(ChannelListWindow, ExportWritesTheGridAsACsvFile) {
     EXPECT_EQ(lines[1], "1,,145.005000,off,0.000000,Cross,88.5,67.0,023,RN,023,DTCS->Tone,FM,5.00,,Low,,,,,,2,0\r");
     EXPECT_EQ(prompter.shown.back().icon, PromptIcon::Information);
     EXPECT_TRUE(prompter.shown.back().text.contains("已导出 1 个信道"));
+}
+
+TEST_F(ChannelListWindow, AnExportCutShortByAFullDiskKeepsTheOldFile) {
+    setRow(1, {"145.00500", "", "67.0", "D023I", "低功率", "02", "无"});
+    const QByteArray old = "an earlier export\r\n";
+    const QString path = writeFile("keep.csv", old);
+
+    // A disk that fills up halfway: the process may not write more than 100 bytes to a file.
+    std::signal(SIGXFSZ, SIG_IGN);
+    rlimit saved{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+    rlimit tight = saved;
+    tight.rlim_cur = 100;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &tight), 0);
+    prompter.saveName = path;
+    commands->ExportCsv->trigger();
+    setrlimit(RLIMIT_FSIZE, &saved);
+
+    EXPECT_EQ(prompter.shown.back().icon, PromptIcon::Critical);
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), old);
+    EXPECT_EQ(QDir(dir.path()).entryList({"keep*"}, QDir::Files), QStringList{"keep.csv"}); // no leftovers
 }
 
 TEST_F(ChannelListWindow, RowsCopyAndPasteThroughTheClipboardWithTheImportChecks) {
