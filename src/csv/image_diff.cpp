@@ -25,6 +25,12 @@ struct FieldContext {
 };
 using ValueText = std::string (*)(const FieldContext&);
 
+// Section boundaries of the image (sections.h): each section's checksum is its last byte, and the
+// channel section opens with its marker, count and checksum.
+constexpr int kOptionsStart = kIdentityBytes + kAlignmentBytes;
+constexpr int kBannerStart = kOptionsStart + kOptionsBytes;
+constexpr int kBannerTextBytes = 26; // the model text; the banner's last two bytes are listed by address
+
 enum class Area { Image, Record };
 
 // One field: a run of bytes under one mask, optionally one more byte under its own mask, and how a person
@@ -46,7 +52,7 @@ uint8_t RecordByte(const FieldContext& c, int k) { return ByteAt(c.record, k).va
 
 std::string BannerText(const FieldContext& c) {
     std::string out;
-    for (int k = 0; k < 26; ++k) {
+    for (int k = 0; k < kBannerTextBytes; ++k) {
         const auto b = ByteAt(c.radio.sections.banner, k);
         out.push_back(b && *b >= 0x20 && *b < 0x7F ? char(*b) : '?');
     }
@@ -54,7 +60,7 @@ std::string BannerText(const FieldContext& c) {
 }
 
 std::string SignallingAddress(const FieldContext& c) {
-    const int at = kSignallingAddressByte - kIdentityBytes - kAlignmentBytes; // within the options section
+    const int at = kSignallingAddressByte - kOptionsStart; // within the options section
     const int high = ByteAt(c.radio.sections.options, at).value_or(0), low = ByteAt(c.radio.sections.options, at + 1).value_or(0);
     char text[16];
     std::snprintf(text, sizeof text, "0x%03X", ((high & 0x0F) << 8) | low);
@@ -66,7 +72,7 @@ std::string SignallingAddress(const FieldContext& c) {
 constexpr Field kFields[] = {
     {Area::Image, map::kSerial, map::kSerialBytes, 0xFF, -1, 0, "机身号", "serial number", [](const FieldContext& c) { return c.radio.serial; }},
     {Area::Image, map::kVersionMinor, 2, 0xFF, -1, 0, "版本", "version", [](const FieldContext& c) { return c.radio.version; }},
-    {Area::Image, 17, 1, 0xFF, -1, 0, "身份区校验和", "identity checksum", nullptr},
+    {Area::Image, kIdentityBytes - 1, 1, 0xFF, -1, 0, "身份区校验和", "identity checksum", nullptr},
     {Area::Image, map::kPowerTrim[0].byte, 1, map::kPowerTrim[0].mask, -1, 0, "低功率调整", "low power trim",
      [](const FieldContext& c) { return Number(c.radio.settings.power[0]); }},
     {Area::Image, map::kPowerTrim[1].byte, 1, map::kPowerTrim[1].mask, -1, 0, "中功率调整", "middle power trim",
@@ -81,7 +87,7 @@ constexpr Field kFields[] = {
      [](const FieldContext& c) { return std::string(c.radio.settings.sysDev == 0 ? "2.5 kHz" : "5 kHz"); }},
     {Area::Image, map::kSquelch.byte, 1, map::kSquelch.mask, -1, 0, "静噪等级", "squelch",
      [](const FieldContext& c) { return Number(c.radio.settings.squelch); }},
-    {Area::Image, 63, 1, 0xFF, -1, 0, "校准区校验和", "alignment checksum", nullptr},
+    {Area::Image, kOptionsStart - 1, 1, 0xFF, -1, 0, "校准区校验和", "alignment checksum", nullptr},
     {Area::Image, map::kPlDev.byte, 1, map::kPlDev.mask, -1, 0, "PL偏差", "PL deviation",
      [](const FieldContext& c) {
          return c.radio.plDevKnown ? Number(PlDeviationHz(c.radio.settings)) + " Hz" : Say(c.lang, "未设", "not set");
@@ -102,12 +108,12 @@ constexpr Field kFields[] = {
     {Area::Image, map::kMaxVol.byte, 1, map::kMaxVol.mask, -1, 0, "音量上限", "maximum volume",
      [](const FieldContext& c) { return Number(c.radio.settings.maxVol); }},
     {Area::Image, kSignallingAddressByte, 1, 0x0F, kSignallingAddressByte + 1, 0xFF, "信令区地址", "signalling section address", SignallingAddress},
-    {Area::Image, 96, 1, 0xFF, -1, 0, "设置区校验和", "options checksum", nullptr},
-    {Area::Image, 97, 26, 0xFF, -1, 0, "机型文字", "banner text", BannerText},
-    {Area::Image, 125, 1, 0xFF, -1, 0, "信道区标记", "channel section marker", nullptr},
-    {Area::Image, 126, 1, 0xFF, -1, 0, "信道数", "channel count",
+    {Area::Image, kBannerStart - 1, 1, 0xFF, -1, 0, "设置区校验和", "options checksum", nullptr},
+    {Area::Image, kBannerStart, kBannerTextBytes, 0xFF, -1, 0, "机型文字", "banner text", BannerText},
+    {Area::Image, kChannelSectionStart, 1, 0xFF, -1, 0, "信道区标记", "channel section marker", nullptr},
+    {Area::Image, kChannelSectionStart + 1, 1, 0xFF, -1, 0, "信道数", "channel count",
      [](const FieldContext& c) { return Number(c.radio.sections.channelCount); }},
-    {Area::Image, 127, 1, 0xFF, -1, 0, "信道区校验和", "channel checksum", nullptr},
+    {Area::Image, kChannelSectionStart + 2, 1, 0xFF, -1, 0, "信道区校验和", "channel checksum", nullptr},
 
     {Area::Record, map::record::kNumber, 1, 0xFF, -1, 0, "编号字节", "number byte", nullptr},
     {Area::Record, map::record::kRx, 3, 0xFF, -1, 0, "接收频率", "receive frequency", [](const FieldContext& c) { return c.row().rxFreq; }},
@@ -178,8 +184,8 @@ Layout LayoutOf(const std::string& image, const Sections& s) {
 
 std::string SectionOf(int offset, Language lang) {
     if (offset < kIdentityBytes) return Say(lang, "身份区", "identity");
-    if (offset < kIdentityBytes + kAlignmentBytes) return Say(lang, "校准区", "alignment");
-    if (offset < kIdentityBytes + kAlignmentBytes + kOptionsBytes) return Say(lang, "设置区", "options");
+    if (offset < kOptionsStart) return Say(lang, "校准区", "alignment");
+    if (offset < kBannerStart) return Say(lang, "设置区", "options");
     return Say(lang, "机型文字区", "banner");
 }
 
@@ -252,7 +258,8 @@ ImageDiff DiffImages(std::string_view textA, std::string_view textB, Language la
         if (!differs || !f.value) return;
         const auto recordOf = [&](const Side& s) -> std::string_view {
             if (region != Region::Record) return {};
-            return std::string_view(s.radio.sections.channel).substr(size_t(2 * (kSectionHeadBytes + kChannelRecordBytes * (index - 1))), 36);
+            return std::string_view(s.radio.sections.channel).substr(size_t(2 * (kSectionHeadBytes + kChannelRecordBytes * (index - 1))),
+                                                                         size_t(2 * kChannelRecordBytes));
         };
         const std::string va = f.value({a.radio, recordOf(a), index, lang});
         const std::string vb = f.value({b.radio, recordOf(b), index, lang});
