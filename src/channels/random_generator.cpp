@@ -64,7 +64,7 @@ constexpr ToneModeRow kToneModeRows[kToneModes] = {
 
 // Tone list positions: 0 none, 1-42 CTCSS, 43-146 DQT normal, 147-250 DQT inverted.
 constexpr int kFirstCtcss = 1;
-constexpr int kFirstDqt = 43;
+constexpr int kFirstDqt = kFirstCtcss + int(std::size(kCtcssTones));
 
 struct DialogTextRow {
     DialogTextId id;
@@ -102,8 +102,6 @@ ClockRandomSource::ClockRandomSource() : engine_(ClockTicks()) {}
 double ClockRandomSource::next() { return double(engine_() >> 11) * 0x1.0p-53; }
 
 void ClockRandomSource::reseed() { engine_.seed(engine_() ^ ClockTicks()); }
-
-bool AcceptStartKey(char32_t c) { return (c >= '0' && c <= '9') || c == '.' || c == 8; }
 
 int64_t LeadingHz(std::string_view text) {
     size_t i = 0;

@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "channels/frequency_entry.h"
 #include "image/tones.h"
 
 namespace zr {
@@ -44,7 +45,8 @@ using ChannelTexts = std::array<std::string, kGeneratedChannels>; // channel 1 f
 // held to 136-180, from 300 on to 330-468; the result has three integer digits and five decimals.
 constexpr const char* kInitialStartText = "410.0250";
 constexpr const char* kDefaultStartText = "410.02500";
-bool AcceptStartKey(char32_t c);
+// The box takes the keys the grid's frequency editor takes.
+inline bool AcceptStartKey(char32_t c) { return AcceptFrequencyKey(c); }
 std::string NormaliseStartFrequency(std::string_view text);
 
 // The step list (MHz); the box is editable, so any text may stand there.
