@@ -15,6 +15,7 @@
 #include <QVBoxLayout>
 
 #include "app/captions.h"
+#include "app/controls.h"
 #include "channels/frequency_entry.h"
 
 namespace zr {
@@ -59,15 +60,6 @@ protected:
 };
 
 bool IsEnter(const QKeyEvent* e) { return e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter; }
-
-// The character a key types, or 0 for keys that type nothing (arrows, shortcuts).
-char32_t TypedChar(const QKeyEvent* e) {
-    if (e->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) return 0;
-    const QString t = e->text();
-    if (t.isEmpty()) return 0;
-    const auto ucs = t.toUcs4();
-    return ucs.isEmpty() ? 0 : char32_t(ucs.front());
-}
 
 std::string Std(const QString& s) { return s.toStdString(); }
 QString Qs(const std::string& s) { return QString::fromStdString(s); }

@@ -12,6 +12,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "app/controls.h"
 #include "channels/channel_grid_editor.h"
 #include "channels/channel_table.h"
 
@@ -22,23 +23,8 @@ namespace {
 QString Qs(const std::string& s) { return QString::fromStdString(s); }
 std::string Std(const QString& s) { return s.toStdString(); }
 
-void SetEntries(QComboBox* c, const std::vector<std::string>& texts) {
-    if (c->count() == 0) {
-        for (const auto& t : texts) c->addItem(Qs(t));
-        return;
-    }
-    for (int i = 0; i < int(texts.size()) && i < c->count(); ++i) c->setItemText(i, Qs(texts[size_t(i)]));
-}
-
 std::vector<std::string> PowerEntries(Language lang) {
     return {PowerText(0, lang), PowerText(1, lang), PowerText(2, lang)};
-}
-
-// The character a key types; 0 for keys that type nothing and for shortcuts (copy, paste, select all).
-char32_t TypedChar(const QKeyEvent* e) {
-    if (e->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) return 0;
-    const auto ucs = e->text().toUcs4();
-    return ucs.isEmpty() ? 0 : char32_t(ucs.front());
 }
 
 } // namespace
@@ -67,7 +53,7 @@ Dialog::Dialog(ChannelGridEditor& grid, Language lang, std::unique_ptr<RandomSou
     QComboBox* tones = Combo1[5];
     tones->setMaxVisibleItems(16); // 251 entries
     for (const auto& t : ToneList(lang)) tones->addItem(Qs(t));
-    for (QComboBox* c : {Combo1[2], Combo1[3]}) SetEntries(c, SignallingChoices(lang));
+    for (QComboBox* c : {Combo1[2], Combo1[3]}) SetListTexts(c, SignallingChoices(lang));
     Combo1[0]->setSizeAdjustPolicy(QComboBox::AdjustToContents);
 
     auto button = [this](const char* name, void (Dialog::*slot)()) {
@@ -134,8 +120,8 @@ void Dialog::setTexts(Language lang) {
     OKButton->setText(text(DialogTextId::OKButton));
     RondomDQT->setText(text(DialogTextId::RondomDQT));
     CancelButton->setText(text(DialogTextId::CancelButton));
-    SetEntries(Combo1[0], ToneModeTexts(lang));
-    SetEntries(Combo1[1], PowerEntries(lang));
+    SetListTexts(Combo1[0], ToneModeTexts(lang));
+    SetListTexts(Combo1[1], PowerEntries(lang));
     for (QComboBox* c : {Combo1[2], Combo1[3], Combo1[5]}) c->setItemText(0, Qs(NoneText(lang)));
 }
 

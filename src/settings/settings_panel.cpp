@@ -16,6 +16,7 @@
 #include <QVBoxLayout>
 
 #include "app/captions.h"
+#include "app/controls.h"
 #include "app/look.h"
 #include "app/prompter.h"
 #include "settings/serial_number.h"
@@ -78,14 +79,6 @@ QComboBox* TrimCombo(const TrimSpec& trim, QWidget* parent) {
 // A list index a list cannot show leaves the list as it was.
 void SetIndex(QComboBox* c, int index) {
     if (index >= 0 && index < c->count()) c->setCurrentIndex(index);
-}
-
-void SetListTexts(QComboBox* c, const std::vector<std::string>& texts) {
-    if (c->count() == 0) {
-        for (const auto& t : texts) c->addItem(Qs(t));
-        return;
-    }
-    for (int i = 0; i < int(texts.size()) && i < c->count(); ++i) c->setItemText(i, Qs(texts[size_t(i)]));
 }
 
 QLabel* Label(QWidget* parent, const char* name) {
@@ -388,9 +381,8 @@ void SettingsPanel::ModifyCheck_Click() {
 }
 
 bool SettingsPanel::SerialNOText_KeyPress(QKeyEvent* e) {
-    if (e->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) return false;
-    if (e->text().isEmpty()) return false; // cursor keys type nothing
-    const char32_t c = e->text().toUcs4().value(0);
+    const char32_t c = TypedChar(e);
+    if (c == 0) return false; // cursor keys and shortcuts type nothing
     const SerialKey k = FilterSerialKey(int(SerialNOText->text().size()), int(SerialNOText->selectedText().size()), c);
     switch (k.action) {
     case SerialKeyAction::Pass: return false;
