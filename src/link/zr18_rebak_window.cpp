@@ -14,7 +14,9 @@
 #include "app/prompter.h"
 #include "files/backup_listing.h"
 #include "files/image_file_io.h"
+#include "link/link_messages.h"
 #include "link/serial_adapter.h"
+#include "link/torv_link.h"
 #include "link/transfer_driver.h"
 
 namespace zr {
@@ -35,15 +37,11 @@ constexpr const char* kExplanation =
     "当遇到写频后，出现异常情况，可用此工具进行恢复！";
 
 constexpr const char* kRestored = "恢复成功！";
-constexpr const char* kPortFailed = "打开端口失败，请检查端口！#000";
-constexpr const char* kStartError = "编程指令出错#001！";
 // Refusals: nothing is sent for them.
 constexpr const char* kNoFileChosen = "请先选择要恢复的文件！";
 constexpr const char* kNotAnImage = "所选文件不是有效的存档，无法恢复！";
 constexpr const char* kLinkBusy = "正在读写频，请等待完成后再恢复！";
 constexpr const char* kPortLost = "端口已断开，恢复未完成！";
-
-constexpr int kRestoreMode = 3;
 
 } // namespace
 
@@ -162,12 +160,12 @@ bool ZR18ReBak::LoadRestoreFile() {
 }
 
 void ZR18ReBak::OpenRecoveryLink() {
-    if (link_.setTransferMode) link_.setTransferMode(kRestoreMode);
+    if (link_.setTransferMode) link_.setTransferMode(TorvLink::Restoring);
     TransferOptions options;
     options.autoRetries = 0;
     options.watchdog = false;
     if (!driver_ || !driver_->start(TransferKind::Restore, RestoreImage, options)) {
-        QString text = U(kPortFailed);
+        QString text = QString::fromStdString(LinkErrorText(0, Language::Chinese));
         const QString why = driver_ ? driver_->lastError() : QString();
         if (!why.isEmpty()) text += QLatin1Char('\n') + why; // what a user needs to fix it
         prompter_.message(this, text, PromptIcon::Warning);
@@ -187,11 +185,10 @@ void ZR18ReBak::onFailed(const QString&) {
 }
 
 void ZR18ReBak::onCommandError(int code, const QString& commandText) {
-    if (code == 1) {
-        prompter_.message(this, U(kStartError), PromptIcon::Warning);
-        return;
-    }
-    prompter_.message(this, QStringLiteral("编程指令出错#00%1：").arg(code) + commandText, PromptIcon::Warning);
+    // The window speaks Chinese only; #002-#007 name the command that could not be sent.
+    QString text = QString::fromStdString(LinkErrorText(code, Language::Chinese));
+    if (code >= 2) text += commandText;
+    prompter_.message(this, text, PromptIcon::Warning);
 }
 
 void ZR18ReBak::setRunning(bool running) { StartRecovery->setEnabled(!running); }

@@ -10,6 +10,7 @@
 #include "image/hex.h"
 #include "image/sections.h"
 #include "link/backup_name.h"
+#include "link/link_messages.h"
 #include "service/developer_tools.h"
 
 namespace zr {
@@ -127,7 +128,7 @@ void DeveloperPanel::格式化排列_Click() {
 
 bool DeveloperPanel::ensurePortOpen() {
     if (port_.isOpen() || port_.open()) return true;
-    prompter_.message(window(), QStringLiteral("打开端口失败，请检查端口！#000"), PromptIcon::Warning);
+    prompter_.message(window(), FromUtf8(LinkErrorText(0, Language::Chinese)), PromptIcon::Warning);
     return false;
 }
 
