@@ -3,29 +3,12 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include "zrtool_process.h"
+
 namespace {
-
-struct ToolRun {
-    int code;
-    QByteArray out, err;
-};
-
-ToolRun Zrtool(const QStringList& args) {
-    QProcess p;
-    p.start(QStringLiteral(ZR_BINARY_DIR "/src/cli/zrtool"), args);
-    p.waitForFinished(20000);
-    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, p.readAllStandardOutput(),
-            p.readAllStandardError()};
-}
-
-QByteArray ReadAll(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
 
 const QString kFixtures = QStringLiteral(ZR_FIXTURES);
 

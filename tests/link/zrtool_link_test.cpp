@@ -3,32 +3,12 @@
 
 #include <QDir>
 #include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 
 #include "sim_process.h"
+#include "zrtool_process.h"
 
 namespace {
-
-struct ToolRun {
-    int code;
-    QByteArray err;
-};
-
-ToolRun Zrtool(const QStringList& args, const QString& backupDir) {
-    QProcess p;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("ZRPROG_BACKUP_DIR"), backupDir);
-    p.setProcessEnvironment(env);
-    p.start(QStringLiteral(ZR_BINARY_DIR "/src/cli/zrtool"), args);
-    p.waitForFinished(60000);
-    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, p.readAllStandardError()};
-}
-
-QByteArray ReadAll(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
 
 const QString kFixtures = QStringLiteral(ZR_FIXTURES);
 
