@@ -44,6 +44,12 @@ std::optional<QString> TakeOption(QStringList& args, const QString& name, bool* 
 
 bool TakeFlag(QStringList& args, const QString& name) { return args.removeAll(name) > 0; }
 
+bool KnownEnding(const QString& path) { return FormatOfName(path.toStdString()) != ImageFileFormat::Unknown; }
+
+bool SameFile(const QString& a, const QString& b) {
+    return QFileInfo::exists(b) && QFileInfo(a).canonicalFilePath() == QFileInfo(b).canonicalFilePath();
+}
+
 std::string LoadImageOrFail(const QString& path, int* exitCode) {
     if (!QFileInfo::exists(path)) {
         *exitCode = Fail(QStringLiteral("%1: no such file").arg(path));

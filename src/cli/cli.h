@@ -4,7 +4,9 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <optional>
 #include <string>
+#include <vector>
 
 namespace zr::cli {
 
@@ -32,6 +34,11 @@ int UsageError(const Command& command, const QString& message);
 // Pulls "--name VALUE" out of args; nullopt when absent. Sets *bad when the value is missing.
 std::optional<QString> TakeOption(QStringList& args, const QString& name, bool* bad);
 bool TakeFlag(QStringList& args, const QString& name);
+
+// True when the name ends in .Pex or .Rox (any case), the endings an image is saved under.
+bool KnownEnding(const QString& path);
+// True when b exists and is the same file as a (links and relative names resolved).
+bool SameFile(const QString& a, const QString& b);
 
 // Loads a .Pex or .Rox file or fails with one clear line; image empty on failure (already reported).
 std::string LoadImageOrFail(const QString& path, int* exitCode);

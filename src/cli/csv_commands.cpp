@@ -1,6 +1,5 @@
 // zrtool export-csv and import-csv: the channel table as the CSV file other programming tools exchange.
 #include <QFile>
-#include <QFileInfo>
 #include <QSaveFile>
 #include <cstdio>
 
@@ -16,10 +15,6 @@ namespace {
 
 // import-csv wrote OUT but left rows out: scripts can tell this from a clean import and from a failure.
 constexpr int kSomeRowsRejected = 3;
-
-bool SameFile(const QString& a, const QString& b) {
-    return QFileInfo::exists(b) && QFileInfo(a).canonicalFilePath() == QFileInfo(b).canonicalFilePath();
-}
 
 void Say(const char* command, const std::string& line) {
     std::fprintf(stderr, "zrtool %s: %s\n", command, line.c_str());
@@ -70,7 +65,7 @@ const Command kImportCsv{
     [](QStringList args) -> int {
         const bool dryRun = TakeFlag(args, QStringLiteral("--dry-run"));
         if (args.size() != 3) return UsageError(kImportCsv, QStringLiteral("expects IN, CSV and OUT"));
-        if (FormatOfName(args[2].toStdString()) == ImageFileFormat::Unknown)
+        if (!KnownEnding(args[2]))
             return UsageError(kImportCsv, QStringLiteral("OUT must end in .Pex or .Rox"));
         if (SameFile(args[1], args[2])) return UsageError(kImportCsv, QStringLiteral("CSV and OUT are the same file"));
         int code = kOk;

@@ -1,5 +1,4 @@
 // zrtool new, show, check, convert: image files without a radio.
-#include <QFileInfo>
 #include <cstdio>
 
 #include "cli/cli.h"
@@ -15,8 +14,6 @@ int Write(const QString& path, const std::string& image) {
     if (!why.isEmpty()) return Fail(QStringLiteral("%1: not written: %2").arg(path, why));
     return kOk;
 }
-
-bool KnownEnding(const QString& path) { return FormatOfName(path.toStdString()) != ImageFileFormat::Unknown; }
 
 extern const Command kNew, kShow, kCheck, kConvert;
 
@@ -67,8 +64,7 @@ const Command kConvert{
     [](const QStringList& args) -> int {
         if (args.size() != 2) return UsageError(kConvert, QStringLiteral("expects IN and OUT"));
         if (!KnownEnding(args[1])) return UsageError(kConvert, QStringLiteral("OUT must end in .Pex or .Rox"));
-        if (QFileInfo(args[0]).canonicalFilePath() == QFileInfo(args[1]).canonicalFilePath() &&
-            QFileInfo::exists(args[1]))
+        if (SameFile(args[0], args[1]))
             return UsageError(kConvert, QStringLiteral("IN and OUT are the same file"));
         int code = kOk;
         const std::string image = LoadImageOrFail(args[0], &code);

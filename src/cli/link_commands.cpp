@@ -1,6 +1,5 @@
 // zrtool read, write, restore: the radio over the programming cable, with the window's retry rules
 // (two automatic restarts by default) and no question at the end: a failed transfer exits 1.
-#include <QFileInfo>
 #include <cstdio>
 #include <unistd.h>
 
@@ -104,7 +103,7 @@ int ReadCommand(QStringList args) {
     if (int code = TakeLinkArgs(kRead, args, &link); code != kOk) return code;
     if (args.size() != 1) return UsageError(kRead, QStringLiteral("expects one file name OUT"));
     const QString out = args[0];
-    if (FormatOfName(out.toStdString()) == ImageFileFormat::Unknown)
+    if (!KnownEnding(out))
         return UsageError(kRead, QStringLiteral("OUT must end in .Pex or .Rox"));
 
     AutoBackupWriter backup;
