@@ -1,6 +1,7 @@
 // Small helpers the windows share for their controls.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,22 @@ inline char32_t TypedChar(const QKeyEvent* e) {
     const auto ucs = e->text().toUcs4();
     return ucs.isEmpty() ? 0 : char32_t(ucs.front());
 }
+
+// A control whose keys a window's handler sees first: onKey returns true when it handled (or dropped)
+// the key, else the control handles it as usual. passKey hands a changed key (a raised letter) on to
+// the control's own handling.
+template <class Control>
+class KeyHooked : public Control {
+public:
+    using Control::Control;
+    std::function<bool(QKeyEvent*)> onKey;
+    void passKey(QKeyEvent* e) { Control::keyPressEvent(e); }
+
+protected:
+    void keyPressEvent(QKeyEvent* e) override {
+        if (!(onKey && onKey(e))) Control::keyPressEvent(e);
+    }
+};
 
 // Fills an empty list; a filled one keeps its entries and choice and only has its texts replaced
 // (a language switch).

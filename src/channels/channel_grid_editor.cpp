@@ -1,7 +1,5 @@
 #include "channels/channel_grid_editor.h"
 
-#include <functional>
-
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
@@ -22,41 +20,15 @@ namespace zr {
 
 namespace {
 
-using KeyHook = std::function<bool(QKeyEvent*)>; // true: the key was handled (or dropped)
+using HookLineEdit = KeyHooked<QLineEdit>;
+// The tone list's completer hands typed keys to event(), not through event filters: a hook on
+// keyPressEvent sees every key whether or not the list is open.
+using HookComboBox = KeyHooked<QComboBox>;
 
-class HookLineEdit : public QLineEdit {
+class FlexGrid : public KeyHooked<QTableWidget> {
 public:
-    using QLineEdit::QLineEdit;
-    KeyHook onKey;
-protected:
-    void keyPressEvent(QKeyEvent* e) override {
-        if (!(onKey && onKey(e))) QLineEdit::keyPressEvent(e);
-    }
-};
-
-class HookComboBox : public QComboBox {
-public:
-    using QComboBox::QComboBox;
-    KeyHook onKey;
-    // Lets a hook hand on a changed key (a raised letter) to the box's own handling.
-    void passKey(QKeyEvent* e) { QComboBox::keyPressEvent(e); }
-protected:
-    // The tone list's completer hands typed keys to event(), not through event filters: a hook here
-    // sees every key whether or not the list is open.
-    void keyPressEvent(QKeyEvent* e) override {
-        if (!(onKey && onKey(e))) QComboBox::keyPressEvent(e);
-    }
-};
-
-class FlexGrid : public QTableWidget {
-public:
-    using QTableWidget::QTableWidget;
-    KeyHook onKey;
+    using KeyHooked<QTableWidget>::KeyHooked;
     void keyboardSearch(const QString&) override {} // typing does not jump between cells
-protected:
-    void keyPressEvent(QKeyEvent* e) override {
-        if (!(onKey && onKey(e))) QTableWidget::keyPressEvent(e);
-    }
 };
 
 bool IsEnter(const QKeyEvent* e) { return e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter; }

@@ -1,7 +1,5 @@
 #include "settings/settings_panel.h"
 
-#include <functional>
-
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -26,16 +24,7 @@ namespace zr {
 
 namespace {
 
-class SerialEdit : public QLineEdit {
-public:
-    using QLineEdit::QLineEdit;
-    std::function<bool(QKeyEvent*)> onKey;
-    void passKey(QKeyEvent* e) { QLineEdit::keyPressEvent(e); }
-protected:
-    void keyPressEvent(QKeyEvent* e) override {
-        if (!(onKey && onKey(e))) QLineEdit::keyPressEvent(e);
-    }
-};
+using SerialEdit = KeyHooked<QLineEdit>;
 
 QString Qs(const std::string& s) { return QString::fromStdString(s); }
 
