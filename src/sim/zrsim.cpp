@@ -2,6 +2,7 @@
 // it with --port PATH. Ends on SIGTERM or SIGINT, saving its memory first when --save is given.
 #include <QCoreApplication>
 #include <QFile>
+#include <QFileInfo>
 #include <QString>
 #include <csignal>
 #include <cstdio>
@@ -140,7 +141,8 @@ int main(int argc, char** argv) {
     }
     if (verbose) line.onCommand = [](const std::string& text) { std::fprintf(stderr, "zrsim: %s\n", text.c_str()); };
     if (!linkPath.isEmpty()) {
-        QFile::remove(linkPath); // a link left by an earlier run
+        // Only a link left by an earlier run is replaced: a file at PATH is not ours to delete.
+        if (QFileInfo(linkPath).isSymLink()) QFile::remove(linkPath);
         if (!QFile::link(QString::fromStdString(line.slavePath()), linkPath)) {
             std::fprintf(stderr, "zrsim: cannot make the link %s\n", qPrintable(linkPath));
             return 1;
@@ -160,7 +162,8 @@ int main(int argc, char** argv) {
     line.run();
     gRadio = nullptr;
 
-    if (!linkPath.isEmpty()) QFile::remove(linkPath);
+    if (!linkPath.isEmpty() && QFileInfo(linkPath).symLinkTarget() == QString::fromStdString(line.slavePath()))
+        QFile::remove(linkPath);
     if (!savePath.isEmpty()) {
         const QString e = SaveImageFile(savePath, ImageFromMemory(radio.memory()));
         if (!e.isEmpty()) {

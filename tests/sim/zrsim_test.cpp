@@ -91,3 +91,28 @@ TEST(Zrsim, RefusesBadOptionsAndFiles) {
     EXPECT_EQ(run({"--image", dir.filePath("missing.Pex")}), 1);
     EXPECT_EQ(run({"--help"}), 0);
 }
+
+TEST(Zrsim, LinkReplacesOnlyAnOldLink) {
+    QTemporaryDir dir;
+    // A file in the way is left as it is and zrsim does not start.
+    const QString file = dir.filePath("notes.txt");
+    {
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("keep me");
+    }
+    QProcess p;
+    p.start(QStringLiteral(ZR_BINARY_DIR "/src/sim/zrsim"), {"--link", file});
+    ASSERT_TRUE(p.waitForFinished(5000));
+    EXPECT_EQ(p.exitCode(), 1);
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), "keep me");
+
+    // A link left by an earlier run, pointing at a device that is gone, is replaced.
+    const QString link = dir.filePath("radio");
+    ASSERT_TRUE(QFile::link(dir.filePath("gone"), link));
+    SimProcess sim({"--link", link});
+    ASSERT_FALSE(sim.path().isEmpty());
+    EXPECT_EQ(QFileInfo(link).symLinkTarget(), sim.path());
+}
