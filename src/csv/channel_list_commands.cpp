@@ -192,17 +192,10 @@ void ChannelListCommands::PasteRows_Click() {
     const ChannelGrid before = grid->grid();
     ChannelGrid after = before;
     for (const auto& [channel, row] : paste.rows) after[size_t(channel - 1)] = row;
-    const TableChange change = CompareTables(before, after);
     // There is no undo: channels that hold data are only overwritten after a yes.
-    bool overwrites = false;
-    for (const ChannelChange& c : change.changes) overwrites |= c.kind != ChannelChange::Kind::Added;
-    if (overwrites) {
-        QString question;
-        for (const ChannelChange& c : change.changes)
-            if (c.kind != ChannelChange::Kind::Added)
-                question += Tr(lang, "信道 ", "channel ") + QString::number(c.channel) + ": " + Qs(ChannelRowText(c.before)) +
-                            " -> " + (c.after.rxFreq.empty() ? Tr(lang, "（清空）", "(emptied)") : Qs(ChannelRowText(c.after))) + "\r\n";
-        question += rejected + Tr(lang, "是否覆盖这些信道？", "Overwrite these channels?");
+    const std::string overwritten = OverwrittenChannelsText(CompareTables(before, after), lang);
+    if (!overwritten.empty()) {
+        const QString question = Qs(overwritten) + rejected + Tr(lang, "是否覆盖这些信道？", "Overwrite these channels?");
         if (!ask.question(&window_, question, PromptIcon::Question, Tr(lang, "粘贴信道", "Paste Channels"))) return;
     } else if (!rejected.isEmpty()) {
         ask.message(&window_, rejected, PromptIcon::Warning);

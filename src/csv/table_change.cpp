@@ -54,4 +54,13 @@ std::string TableChangeText(const TableChange& t, Language lang) {
     return s;
 }
 
+std::string OverwrittenChannelsText(const TableChange& t, Language lang) {
+    std::string s;
+    for (const ChannelChange& c : t.changes)
+        if (c.kind != ChannelChange::Kind::Added)
+            s += Say(lang, "信道 ", "channel ") + std::to_string(c.channel) + ": " + ChannelRowText(c.before) + " -> " +
+                 (c.after.rxFreq.empty() ? Say(lang, "（清空）", "(emptied)") : ChannelRowText(c.after)) + "\r\n";
+    return s;
+}
+
 } // namespace zr

@@ -31,4 +31,8 @@ std::string ChannelRowText(const ChannelRow& row);
 // The change as lines a person reads before saying yes.
 std::string TableChangeText(const TableChange& change, Language lang);
 
+// The channels that held data and are rewritten or emptied, a line each ("channel 3: before -> after"):
+// what a paste asks about, as it cannot be undone. Empty when the change only adds channels.
+std::string OverwrittenChannelsText(const TableChange& change, Language lang);
+
 } // namespace zr

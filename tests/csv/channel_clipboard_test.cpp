@@ -104,4 +104,20 @@ TEST(TableChange, NamesEveryChannelThatChangesAndTheGaps) {
     EXPECT_TRUE(CompareTables(before, before).none());
 }
 
+TEST(TableChange, APasteAsksOnlyAboutChannelsThatHeldData) {
+    ChannelGrid before{}, after{};
+    before[0] = {"400.00000", "400.00000", "None", "None", "High", "None", "None"};
+    before[1] = before[0];
+    after[0] = before[0];
+    after[0].power = "Low";
+    after[2] = before[0]; // added: nothing is lost
+    EXPECT_EQ(OverwrittenChannelsText(CompareTables(before, after), Language::English),
+              "channel 1: 400.00000 / 400.00000, None / None, High, None / None -> "
+              "400.00000 / 400.00000, None / None, Low, None / None\r\n"
+              "channel 2: 400.00000 / 400.00000, None / None, High, None / None -> (emptied)\r\n");
+    ChannelGrid added = before;
+    added[5] = before[0];
+    EXPECT_EQ(OverwrittenChannelsText(CompareTables(before, added), Language::English), "");
+}
+
 } // namespace
