@@ -20,9 +20,6 @@ size_t TextDigits(int commandByte) {
     default: return 0;
     }
 }
-
-// Replies are framed like commands: 0x04, digit bytes, checksum digits.
-std::vector<uint8_t> DigitBytes(const std::string& text) { return FrameBytes(text); }
 } // namespace
 
 VirtualRadio::VirtualRadio(const std::array<uint8_t, 512>& memory, RadioFaults faults)
@@ -81,9 +78,10 @@ std::vector<RadioOutput> VirtualRadio::Receive(std::span<const uint8_t> bytes) {
     return out;
 }
 
+// Replies are framed like commands: 0x04, digit bytes, checksum digits.
 std::vector<uint8_t> VirtualRadio::Answer(const std::string& text) {
     if (text == "0021000000" || text == "0023000000" || text == "002E0200000030")
-        return DigitBytes("01" + text.substr(2, 2) + "000000");
+        return FrameBytes("01" + text.substr(2, 2) + "000000");
     const bool read = text.size() == 10 && text.starts_with("007911B");
     const bool write = text.size() == 44 && text.starts_with("005911B") && text.substr(10, 2) == "00";
     if (!read && !write) return {};
@@ -94,11 +92,11 @@ std::vector<uint8_t> VirtualRadio::Answer(const std::string& text) {
         auto data = HexToBytes(std::string_view(text).substr(12));
         if (!data) return {};
         for (int i = 0; i < 16; ++i) memory_[offset + i] = (*data)[i];
-        return DigitBytes("0159000000");
+        return FrameBytes("0159000000");
     }
     std::string reply = "017911B" + text.substr(7, 3) + "10";
     for (int i = 0; i < 16; ++i) reply += ByteHex(memory_[offset + i]);
-    return DigitBytes(reply);
+    return FrameBytes(reply);
 }
 
 std::array<uint8_t, 512> FactoryMemory() {
