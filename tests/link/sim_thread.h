@@ -5,6 +5,7 @@
 #include <stdexcept>
 #include <thread>
 
+#include "pattern_memory.h"
 #include "link/virtual_radio.h"
 #include "sim/pty_radio.h"
 
@@ -33,9 +34,3 @@ private:
     zr::PtyRadio line_;
     std::thread thread_;
 };
-
-inline std::array<uint8_t, 512> PatternMemory(uint8_t seed) {
-    std::array<uint8_t, 512> m{};
-    for (size_t i = 0; i < m.size(); ++i) m[i] = static_cast<uint8_t>(i * 7 + seed);
-    return m;
-}

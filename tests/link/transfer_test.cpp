@@ -9,18 +9,13 @@
 #include "image/default_image.h"
 #include "image/hex.h"
 #include "image/sections.h"
+#include "pattern_memory.h"
 #include "link/transfer.h"
 #include "link/virtual_radio.h"
 
 using namespace zr;
 
 namespace {
-
-std::array<uint8_t, 512> PatternMemory(uint8_t seed) {
-    std::array<uint8_t, 512> m{};
-    for (size_t i = 0; i < m.size(); ++i) m[i] = static_cast<uint8_t>(i * 7 + seed);
-    return m;
-}
 
 struct Link {
     TransferMachine machine;

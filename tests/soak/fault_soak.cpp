@@ -15,7 +15,6 @@
 
 #include "files/image_file_io.h"
 #include "image/default_image.h"
-#include "image/hex.h"
 #include "link/auto_backup.h"
 #include "link/serial_adapter.h"
 #include "link/transfer_session.h"
@@ -30,8 +29,6 @@ const char* kFaultNames[] = {"none", "silent", "no echo", "short reply", "long r
                              "latency beyond watchdog", "hang-up at a random frame"};
 constexpr int kFaults = 8;
 const char* kKindNames[] = {"", "read", "write", "restore"};
-
-std::string Hex(const std::array<uint8_t, 512>& m) { return BytesToHex(std::vector<uint8_t>(m.begin(), m.end())); }
 
 } // namespace
 
@@ -100,12 +97,12 @@ int main(int argc, char** argv) {
         line.stop();
         server.join();
 
-        const std::string radioAfter = Hex(radio.memory());
+        const std::string radioAfter = ImageFromMemory(radio.memory());
         const int backups = int(QDir(backupFolder).entryList({"*.rox"}, QDir::Files).size());
         std::vector<std::string> why;
         if (r.ok) {
             const std::string image = r.image.toStdString();
-            if (kind == TransferKind::Read && image != Hex(memory)) why.push_back("read image differs from the radio");
+            if (kind == TransferKind::Read && image != ImageFromMemory(memory)) why.push_back("read image differs from the radio");
             if (kind != TransferKind::Read && radioAfter != image) why.push_back("radio differs from the image written");
             if (kind == TransferKind::Restore && image != toWrite) why.push_back("restore changed the image");
             if (kind == TransferKind::Read && !r.backup) why.push_back("no backup after a good read");
