@@ -238,6 +238,12 @@ QWidget* TORV::buildCentral() {
     return central;
 }
 
+QAction* TORV::fileMenuTail() const {
+    const QList<QAction*> items = File->actions();
+    const qsizetype exitAt = items.indexOf(Exit);
+    return exitAt > 0 && items[exitAt - 1]->isSeparator() ? items[exitAt - 1] : Exit;
+}
+
 // ---- start-up ----
 
 void TORV::Form_Load() {

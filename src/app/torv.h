@@ -93,6 +93,9 @@ public:
     QPointer<QWidget> signallingListWindow;
     QPointer<QWidget> signallingDetailWindow;
 
+    // Where commands added to the File menu go: before the separator above Exit.
+    QAction* fileMenuTail() const;
+
     ChannelGridEditor* channelGrid() const { return grid_; }
     SettingsPanel* settingsPanel() const { return settings_; }
     Prompter& prompter() const { return prompter_; }

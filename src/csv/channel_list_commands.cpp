@@ -70,9 +70,7 @@ ChannelListCommands::ChannelListCommands(TORV& window) : QObject(&window), windo
 
     // Before the separator above Exit: New, Open, Save, ..., | Import, Export | Print, Preview | Exit.
     QMenu* file = window_.File;
-    const QList<QAction*> items = file->actions();
-    const qsizetype exitAt = items.indexOf(window_.Exit);
-    QAction* before = exitAt > 0 && items[exitAt - 1]->isSeparator() ? items[exitAt - 1] : window_.Exit;
+    QAction* before = window_.fileMenuTail();
     file->insertSeparator(before);
     file->insertActions(before, {ImportCsv, ExportCsv});
     file->insertSeparator(before);

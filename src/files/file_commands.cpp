@@ -49,10 +49,7 @@ FileCommands::FileCommands(TORV& window) : QObject(&window), w_(window) {
     recentMenu_ = new QMenu(&w_);
     recentMenu_->setObjectName("RecentFiles");
     // Between Save and the separator above Exit.
-    const QList<QAction*> items = w_.File->actions();
-    const qsizetype exitAt = items.indexOf(w_.Exit);
-    QAction* before = exitAt > 0 && items[exitAt - 1]->isSeparator() ? items[exitAt - 1] : w_.Exit;
-    w_.File->insertMenu(before, recentMenu_);
+    w_.File->insertMenu(w_.fileMenuTail(), recentMenu_);
     connect(w_.Chinese, &QAction::toggled, this, &FileCommands::applyCaptions);
     applyCaptions();
 
