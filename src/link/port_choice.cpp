@@ -51,6 +51,12 @@ std::string DeviceForEntry(std::string_view entry) {
     return std::string(entry);
 }
 
+std::string EntryForDevice(std::string_view device) {
+    for (int n = 1; n <= kListedComPorts; ++n)
+        if (device == ComDevice(n)) return ComEntry(n);
+    return std::string(device);
+}
+
 PortInput ParsePortInput(std::string_view answer) {
     const std::string_view text = Trimmed(answer);
     if (text.empty()) return {};

@@ -21,6 +21,9 @@ std::string ComDevice(int number);
 std::optional<int> ComEntryNumber(std::string_view entry);
 // The device a port-list entry stands for: COMn as above, any other entry names the device itself.
 std::string DeviceForEntry(std::string_view entry);
+// The port-list entry that stands for a device: "COMn" for the device of one of the twenty COM entries,
+// else the device itself.
+std::string EntryForDevice(std::string_view device);
 
 // An answer to the port input box.
 struct PortInput {

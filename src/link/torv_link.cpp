@@ -303,9 +303,7 @@ void TorvLink::setDevice(const QString& device) {
 }
 
 void TorvLink::selectDevice(const QString& device) {
-    int index = -1;
-    for (int n = 1; n <= kListedComPorts && index < 0; ++n)
-        if (Qs(ComDevice(n)) == device) index = w_.Com->findText(Qs(ComEntry(n)));
+    int index = w_.Com->findText(Qs(EntryForDevice(device.toStdString())));
     if (index < 0) index = w_.Com->findText(device);
     if (index < 0) {
         w_.Com->addItem(device);

@@ -50,6 +50,13 @@ TEST(PortChoice, DetectedDevicesFollowTheTwentyComEntriesOnce) {
     EXPECT_TRUE(ExtraPortEntries({}).empty());
 }
 
+TEST(PortChoice, ADeviceIsShownAsItsComEntryWhenItHasOne) {
+    EXPECT_EQ(EntryForDevice(ComDevice(3)), "COM3");
+    EXPECT_EQ(EntryForDevice(ComDevice(20)), "COM20");
+    EXPECT_EQ(EntryForDevice(ComDevice(21)), ComDevice(21)); // past the list: named by itself
+    EXPECT_EQ(EntryForDevice("/dev/ttyUSB0"), "/dev/ttyUSB0");
+}
+
 TEST(LinkMessages, NumberedErrorsAndSuccessInBothLanguages) {
     EXPECT_EQ(LinkErrorText(0, Language::Chinese), "打开端口失败，请检查端口！#000");
     EXPECT_EQ(LinkErrorText(0, Language::English), "Open the port failed, please check the port! #000");
