@@ -1,23 +1,11 @@
 // zrtool export-csv, import-csv and diff as scripts use them: exit codes, output, files.
 #include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include "zrtool_process.h"
+
 namespace {
-
-struct ToolRun {
-    int code;
-    QByteArray out, err;
-};
-
-ToolRun Zrtool(const QStringList& args) {
-    QProcess p;
-    p.start(QStringLiteral(ZR_BINARY_DIR "/src/cli/zrtool"), args);
-    p.waitForFinished(20000);
-    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, p.readAllStandardOutput(),
-            p.readAllStandardError()};
-}
 
 void WriteFile(const QString& path, const QByteArray& content) {
     QFile f(path);
