@@ -19,6 +19,12 @@ QString SaveBytes(const QString& path, const QByteArray& bytes) {
 }
 } // namespace
 
+LocalTime LocalTimeOf(const QDateTime& moment) {
+    const QDate d = moment.date();
+    const QTime t = moment.time();
+    return {d.year(), d.month(), d.day(), t.hour(), t.minute(), t.second()};
+}
+
 AutoBackupWriter::AutoBackupWriter(QString folder, Clock clock)
     : folder_(folder.isEmpty() ? BackupFolder() : std::move(folder)), clock_(std::move(clock)) {
     if (!clock_) clock_ = [] { return QDateTime::currentDateTime(); };
@@ -26,10 +32,7 @@ AutoBackupWriter::AutoBackupWriter(QString folder, Clock clock)
 
 BackupResult AutoBackupWriter::write(const QString& image) const {
     BackupResult result;
-    const QDateTime now = clock_();
-    const QDate d = now.date();
-    const QTime t = now.time();
-    const std::string name = BackupFileName({d.year(), d.month(), d.day(), t.hour(), t.minute(), t.second()});
+    const std::string name = BackupFileName(LocalTimeOf(clock_()));
     result.path = QDir(folder_).filePath(QString::fromStdString(name));
 
     const auto content = FileBytesForImage(ImageFileFormat::Rox, image.toStdString());

@@ -6,7 +6,12 @@
 #include <QString>
 #include <functional>
 
+#include "link/backup_name.h"
+
 namespace zr {
+
+// The local time of a moment as the backup names take it.
+LocalTime LocalTimeOf(const QDateTime& moment);
 
 struct BackupResult {
     bool ok = false;

@@ -9,7 +9,7 @@
 #include "app/prompter.h"
 #include "image/hex.h"
 #include "image/sections.h"
-#include "link/backup_name.h"
+#include "link/auto_backup.h"
 #include "link/link_messages.h"
 #include "service/developer_tools.h"
 
@@ -164,10 +164,7 @@ void DeveloperPanel::Command1_Click() { showPlain(QString::number(host_.channelC
 
 void DeveloperPanel::Command2_Click() {
     // The time stamp the automatic backup would name an archive with now.
-    const QDateTime now = now_();
-    const QDate d = now.date();
-    const QTime t = now.time();
-    showPlain(FromUtf8(BackupTimeStamp({d.year(), d.month(), d.day(), t.hour(), t.minute(), t.second()})));
+    showPlain(FromUtf8(BackupTimeStamp(LocalTimeOf(now_()))));
 }
 
 void DeveloperPanel::TraceSwitch_Toggled(bool on) {
