@@ -194,7 +194,9 @@ TEST_P(PtyFailures, NothingIsTakenAndNothingIsWritten) {
     EXPECT_FALSE(run.result.backup);
     EXPECT_FALSE(QDir(dir.filePath("ZR18")).exists());
     EXPECT_FALSE(run.port.isOpen());
-    if (c.kind == TransferKind::Write) EXPECT_EQ(sim.Stop().memory(), memory);
+    if (c.kind == TransferKind::Write) {
+        EXPECT_EQ(sim.Stop().memory(), memory);
+    }
 }
 
 RadioFaults With(std::function<void(RadioFaults&)> f) {
