@@ -1,6 +1,5 @@
 // zrtool export-csv and import-csv: the channel table as the CSV file other programming tools exchange.
 #include <QFile>
-#include <QSaveFile>
 #include <cstdio>
 
 #include "cli/cli.h"
@@ -40,10 +39,8 @@ const Command kExportCsv{
         if (code != kOk) return code;
         const auto radio = DecodeImage(image, Language::English);
         const CsvExport out = ExportChannelsCsv(radio->grid, radio->settings, Language::English);
-        QSaveFile file(args[1]);
-        if (!file.open(QIODevice::WriteOnly) || file.write(out.text.data(), qint64(out.text.size())) != qint64(out.text.size()) ||
-            !file.commit())
-            return Fail(QStringLiteral("%1: not written: %2").arg(args[1], file.errorString()));
+        const QString why = SaveFileContent(args[1], QByteArray::fromStdString(out.text));
+        if (!why.isEmpty()) return Fail(QStringLiteral("%1: not written: %2").arg(args[1], why));
         for (const auto& note : out.notes) Say("export-csv", "note: " + note);
         std::printf("%d channels written to %s\n", out.channels, qPrintable(args[1]));
         return kOk;
