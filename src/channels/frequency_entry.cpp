@@ -67,13 +67,9 @@ std::string NormaliseFrequency(std::string_view typed) {
     const LeadingNumber first = ParseLeading(text);
     const int64_t n = first.huge ? INT64_MAX : RoundedWhole(first);
     // The upper tests are 180 and 550, not the band edges the replacement texts name.
-    if (n < 300) {
-        if (n < 136) text = "136.00000";
-        else if (n > 180) text = "174.00000";
-    } else {
-        if (n < 330) text = "400.00000";
-        else if (n > 550) text = "470.00000";
-    }
+    const ChannelBand& band = BandOfMHz(n);
+    if (n < band.lowMHz) text = band.belowText;
+    else if (n > band.highMHz) text = band.aboveText;
     const LeadingNumber v = text == typed ? first : ParseLeading(text);
 
     const bool fiveKhz = text.size() < 7 || text[6] == '0' || text[6] == '5';

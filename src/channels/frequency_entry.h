@@ -10,6 +10,18 @@
 
 namespace zr {
 
+// The radio's two bands as the grid holds them, in whole MHz, and the split that picks one. A typed value
+// beyond a band is replaced by the edge text, which is not the limit itself (180 -> "174.00000").
+struct ChannelBand {
+    int lowMHz, highMHz;
+    const char* belowText;
+    const char* aboveText;
+};
+constexpr int kBandSplitMHz = 300;
+constexpr ChannelBand kLowBand{136, 180, "136.00000", "174.00000"};
+constexpr ChannelBand kHighBand{330, 550, "400.00000", "470.00000"};
+constexpr const ChannelBand& BandOfMHz(int64_t mhz) { return mhz < kBandSplitMHz ? kLowBand : kHighBand; }
+
 // A typed frequency (not empty) brought into a band and onto a channel raster:
 //  - the leading number, rounded to whole MHz (half to even), picks the band: below 300 it is held to
 //    136-180 (below 136 -> "136.00000", above 180 -> "174.00000"); from 300 on to 330-550 (below 330 ->

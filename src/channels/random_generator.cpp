@@ -25,10 +25,10 @@ int Draw(int n, RandomSource& random) {
     return scaled >= n ? n - 1 : int(scaled);
 }
 
-// The grid editor's bands, chosen by the start frequency: below 300 MHz 136-180, otherwise 330-550.
+// The grid editor's band of the start frequency.
 int64_t HoldToBand(int64_t hz, int64_t startHz) {
-    if (startHz < 300 * kMHz) return std::clamp(hz, 136 * kMHz, 180 * kMHz);
-    return std::clamp(hz, 330 * kMHz, 550 * kMHz);
+    const ChannelBand& band = BandOfMHz(startHz / kMHz);
+    return std::clamp(hz, band.lowMHz * kMHz, band.highMHz * kMHz);
 }
 
 std::string FrequencyCell(int64_t hz) { return FormatMHz(hz, 5); }
@@ -131,13 +131,11 @@ std::string NormaliseStartFrequency(std::string_view text) {
     // A text that is no number at all cannot say where to start: the window's own default stands.
     if (!IsPlainNumber(text)) return kDefaultStartText;
     int64_t v = LeadingHz(text);
-    if (v < 300 * kMHz) {
-        if (v < 136 * kMHz) v = 136 * kMHz;
-        else if (v > 180 * kMHz) v = 180 * kMHz;
-    } else {
-        if (v < 330 * kMHz) v = 330 * kMHz;
-        else if (v > 468 * kMHz) v = 468 * kMHz;
-    }
+    // The start box's own upper limit in the high band is 468 MHz, lower than the grid's.
+    constexpr int kHighestHighStartMHz = 468;
+    const ChannelBand& band = BandOfMHz(v / kMHz);
+    const int highest = &band == &kHighBand ? kHighestHighStartMHz : band.highMHz;
+    v = std::clamp(v, band.lowMHz * kMHz, highest * kMHz);
     return FrequencyCell(v);
 }
 

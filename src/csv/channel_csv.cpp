@@ -5,6 +5,7 @@
 #include <optional>
 #include <set>
 
+#include "channels/frequency_entry.h"
 #include "csv/channel_values.h"
 #include "csv/delimited_text.h"
 #include "image/frequency.h"
@@ -73,7 +74,7 @@ Side SideOfCell(const std::string& cell, Language lang, bool* unreadable) {
     return side;
 }
 
-bool SameBand(int64_t a, int64_t b) { return (a < 300'000'000) == (b < 300'000'000); }
+bool SameBand(int64_t a, int64_t b) { return &BandOfMHz(a / 1'000'000) == &BandOfMHz(b / 1'000'000); }
 
 std::string SignallingColumn(const std::string& cell) {
     if (IsNoneText(cell)) return "0";

@@ -9,6 +9,11 @@ namespace zr {
 
 namespace {
 
+std::string BandsText(const char* separator) {
+    auto band = [](const ChannelBand& b) { return std::to_string(b.lowMHz) + "-" + std::to_string(b.highMHz) + " MHz"; };
+    return band(kLowBand) + separator + band(kHighBand);
+}
+
 char Lower(char c) { return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c; }
 
 bool SameIgnoringCase(std::string_view a, std::string_view b) {
@@ -88,8 +93,8 @@ CellValue FrequencyCell(std::string_view mhzText, const std::string& what, Langu
     // the band edge it would have put in its place.
     if (!snapped || std::llabs(*snapped - *hz) > 3125)
         return Refused(what + " " + FormatMHz(*hz, 5) +
-                       Say(lang, " MHz 超出对讲机的频段（136-180 MHz、330-550 MHz）",
-                           " MHz is outside the radio's bands (136-180 MHz and 330-550 MHz)"));
+                       (lang == Language::Chinese ? " MHz 超出对讲机的频段（" + BandsText("、") + "）"
+                                                  : " MHz is outside the radio's bands (" + BandsText(" and ") + ")"));
     CellValue v = Cell(FormatFrequencyCell(normalised));
     if (*snapped != *hz)
         v.note = what + " " + FormatMHz(*hz, 6) + Say(lang, " MHz 已按信道步进改为 ", " MHz put on the channel raster: ") +
