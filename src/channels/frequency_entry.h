@@ -17,9 +17,9 @@ struct ChannelBand {
     const char* belowText;
     const char* aboveText;
 };
-constexpr int kBandSplitMHz = 300;
-constexpr ChannelBand kLowBand{136, 180, "136.00000", "174.00000"};
-constexpr ChannelBand kHighBand{330, 550, "400.00000", "470.00000"};
+inline constexpr int kBandSplitMHz = 300;
+inline constexpr ChannelBand kLowBand{136, 180, "136.00000", "174.00000"};
+inline constexpr ChannelBand kHighBand{330, 550, "400.00000", "470.00000"};
 constexpr const ChannelBand& BandOfMHz(int64_t mhz) { return mhz < kBandSplitMHz ? kLowBand : kHighBand; }
 
 // A typed frequency (not empty) brought into a band and onto a channel raster:

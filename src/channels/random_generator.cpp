@@ -134,7 +134,7 @@ std::string NormaliseStartFrequency(std::string_view text) {
     // The start box's own upper limit in the high band is 468 MHz, lower than the grid's.
     constexpr int kHighestHighStartMHz = 468;
     const ChannelBand& band = BandOfMHz(v / kMHz);
-    const int highest = &band == &kHighBand ? kHighestHighStartMHz : band.highMHz;
+    const int highest = band.lowMHz == kHighBand.lowMHz ? kHighestHighStartMHz : band.highMHz;
     v = std::clamp(v, band.lowMHz * kMHz, highest * kMHz);
     return FrequencyCell(v);
 }

@@ -74,7 +74,7 @@ Side SideOfCell(const std::string& cell, Language lang, bool* unreadable) {
     return side;
 }
 
-bool SameBand(int64_t a, int64_t b) { return &BandOfMHz(a / 1'000'000) == &BandOfMHz(b / 1'000'000); }
+bool SameBand(int64_t a, int64_t b) { return BandOfMHz(a / 1'000'000).lowMHz == BandOfMHz(b / 1'000'000).lowMHz; }
 
 std::string SignallingColumn(const std::string& cell) {
     if (IsNoneText(cell)) return "0";
