@@ -21,11 +21,6 @@
 namespace zr {
 namespace {
 
-const bool kNoCounterFile = [] {
-    qputenv("ZRPROG_COUNTER_FILE", ZR_BINARY_DIR "/window-tests-no-counter-file.dat");
-    return true;
-}();
-
 using test::FakePrompter;
 
 class LanguageTest : public ::testing::Test {

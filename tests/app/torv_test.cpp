@@ -23,12 +23,6 @@
 namespace zr {
 namespace {
 
-// This machine's service flags must not change what the window shows under test.
-const bool kNoCounterFile = [] {
-    qputenv("ZRPROG_COUNTER_FILE", ZR_BINARY_DIR "/window-tests-no-counter-file.dat");
-    return true;
-}();
-
 using test::FakePrompter;
 
 class TorvTest : public ::testing::Test {

@@ -15,12 +15,6 @@
 namespace zr {
 namespace {
 
-// This machine's service flags must not change what the window shows under test.
-const bool kNoCounterFile = [] {
-    qputenv("ZRPROG_COUNTER_FILE", ZR_BINARY_DIR "/window-tests-no-counter-file.dat");
-    return true;
-}();
-
 class GridTest : public ::testing::Test {
 protected:
     test::FakePrompter prompter;

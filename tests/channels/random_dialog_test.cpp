@@ -19,11 +19,6 @@
 namespace zr {
 namespace {
 
-const bool kNoCounterFile = [] {
-    qputenv("ZRPROG_COUNTER_FILE", ZR_BINARY_DIR "/window-tests-no-counter-file.dat");
-    return true;
-}();
-
 class FixedRandom : public RandomSource {
 public:
     explicit FixedRandom(double r) : r_(r) {}

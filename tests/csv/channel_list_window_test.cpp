@@ -31,11 +31,6 @@
 namespace zr {
 namespace {
 
-const bool kNoCounterFile = [] {
-    qputenv("ZRPROG_COUNTER_FILE", ZR_BINARY_DIR "/csv-window-tests-no-counter-file.dat");
-    return true;
-}();
-
 using test::FakePrompter;
 
 class ChannelListWindow : public ::testing::Test {
