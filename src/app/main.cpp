@@ -3,28 +3,10 @@
 #include <QCommandLineParser>
 #include <QTimer>
 
+#include "app/quit_after_first_paint.h"
+
 #include "app/prompter.h"
 #include "app/torv.h"
-
-namespace {
-
-// Ends the program once the window has been painted for the first time (start-up measurements).
-class QuitAfterFirstPaint : public QObject {
-public:
-    using QObject::QObject;
-protected:
-    bool eventFilter(QObject* watched, QEvent* e) override {
-        if (e->type() == QEvent::Paint && !armed_) {
-            armed_ = true;
-            QTimer::singleShot(0, qApp, [] { QCoreApplication::exit(0); });
-        }
-        return QObject::eventFilter(watched, e);
-    }
-private:
-    bool armed_ = false;
-};
-
-} // namespace
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
@@ -45,7 +27,7 @@ int main(int argc, char** argv) {
     zr::DialogPrompter prompter;
     zr::TORV window(prompter);
     if (parser.isSet(portOption)) window.setPort(parser.value(portOption));
-    QuitAfterFirstPaint quitter;
+    zr::QuitAfterFirstPaint quitter;
     if (parser.isSet(quitOption)) window.installEventFilter(&quitter);
     // Opens as small as shows everything: the whole channel table and every setting, nothing clipped.
     window.resize(window.minimumSizeHint());
