@@ -31,6 +31,13 @@ bool DialogPrompter::question(QWidget* parent, const QString& text, PromptIcon i
     return box.exec() == QMessageBox::Yes;
 }
 
+bool DialogPrompter::cautiousQuestion(QWidget* parent, const QString& text, PromptIcon icon, const QString& title) {
+    QMessageBox box(ToQt(icon), TitleOr(title), text, QMessageBox::Yes | QMessageBox::No, parent);
+    box.setDefaultButton(QMessageBox::No);
+    box.setEscapeButton(QMessageBox::No);
+    return box.exec() == QMessageBox::Yes;
+}
+
 std::optional<QString> DialogPrompter::inputText(QWidget* parent, const QString& prompt, const QString& title) {
     bool ok = false;
     const QString text = QInputDialog::getText(parent, TitleOr(title), prompt, QLineEdit::Normal, {}, &ok);

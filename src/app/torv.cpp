@@ -355,6 +355,10 @@ bool TORV::decodeImage() {
         prompter_.message(this, Qs(InvalidImageText(language())), PromptIcon::Warning);
         return false;
     }
+    // The signalling windows hold a copy of the old image's section: an OK from them would store it over
+    // the new one. They close (as with Cancel); opened again they show the new image.
+    for (QWidget* open : {signallingDetailWindow.data(), signallingListWindow.data()})
+        if (open) open->close();
     grid_->ClearChannelGrid();
     sections_ = decoded->sections;
     settings_->showDecoded(*decoded);
@@ -388,6 +392,7 @@ bool TORV::encodeImage() {
 // ---- commands of the window itself ----
 
 void TORV::Clean_Click() {
+    if (link_ && link_->refuseWhileTransferring()) return;
     Model_Click();
     decodeImage();
     settings_->clearForNew();
@@ -464,6 +469,7 @@ void TORV::Save_Click() { files_->Save_Click(); }
 void TORV::Read_Click() { link_->Read_Click(); }
 void TORV::Write1_Click() { link_->Write1_Click(); }
 void TORV::RandomFreCommand_Click() {
+    if (link_->refuseWhileTransferring()) return;
     if (!dialogWindow) dialogWindow = new Dialog(*grid_, language(), nullptr, this);
     dialogWindow->show();
     dialogWindow->raise();

@@ -1,12 +1,17 @@
 // zrtool read, write, restore: the radio over the programming cable, with the window's retry rules
 // (two automatic restarts by default) and no question at the end: a failed transfer exits 1.
+#include <QSocketNotifier>
+#include <csignal>
 #include <cstdio>
+#include <sys/socket.h>
 #include <unistd.h>
 
 #include "cli/cli.h"
+#include "files/backup_listing.h"
 #include "files/image_file_io.h"
 #include "link/auto_backup.h"
 #include "link/serial_adapter.h"
+#include "link/stopped_transfer.h"
 #include "link/transfer_session.h"
 
 namespace zr::cli {
@@ -18,6 +23,14 @@ const QString kCommonHelp = QStringLiteral(
     "  --port DEV     the serial device (COM3, /dev/ttyUSB0, or the path zrsim printed)\n"
     "  --retries N    automatic restarts of a stalled transfer before giving up (default 2)\n"
     "  --trace FILE   record every byte sent and received, with time and line speed\n");
+
+const QString kWriteHelp = QStringLiteral(
+    "  --read-first   read the radio (with its automatic backup) just before writing\n"
+    "  --force        send IN even when its checksums or signalling address do not hold\n"
+    "IN must hold a whole image whose six checksums and signalling address hold; nothing is sent otherwise.\n"
+    "A transfer that stops after the first block leaves part of IN in the radio: the error line says so and\n"
+    "names the newest automatic backup of that radio. SIGINT, SIGTERM and SIGHUP stop the transfer, close the\n"
+    "port, say what the radio holds and exit 130, 143 or 129.\n");
 
 struct LinkArgs {
     QString port;
@@ -45,6 +58,55 @@ int TakeLinkArgs(const Command& command, QStringList& args, LinkArgs* out) {
         if (a.startsWith(QLatin1String("--"))) return UsageError(command, QStringLiteral("unknown option ") + a);
     return kOk;
 }
+
+// SIGINT, SIGTERM and SIGHUP during a transfer: the handler only writes the signal's number into a
+// socket pair; the event loop reads it, stops the transfer and closes the port, so the caller can say what
+// the radio now holds before exiting 128 + the signal.
+class SignalStop {
+public:
+    SignalStop() {
+        if (::socketpair(AF_UNIX, SOCK_STREAM, 0, fds_) != 0) return;
+        writeFd_ = fds_[0];
+        notifier_ = new QSocketNotifier(fds_[1], QSocketNotifier::Read, &stop_);
+        QObject::connect(notifier_, &QSocketNotifier::activated, &stop_, [this] {
+            unsigned char sig = 0;
+            if (::read(fds_[1], &sig, 1) != 1 || caught_ != 0) return;
+            caught_ = sig;
+            emit stop_.requested(QStringLiteral("stopped by %1").arg(Name(sig)));
+        });
+        struct sigaction sa {};
+        sa.sa_handler = &SignalStop::Handler;
+        sigemptyset(&sa.sa_mask);
+        sa.sa_flags = SA_RESTART;
+        for (int sig : {SIGINT, SIGTERM, SIGHUP}) ::sigaction(sig, &sa, nullptr);
+    }
+    ~SignalStop() {
+        for (int sig : {SIGINT, SIGTERM, SIGHUP}) std::signal(sig, SIG_DFL);
+        writeFd_ = -1;
+        delete notifier_;
+        if (fds_[0] >= 0) ::close(fds_[0]);
+        if (fds_[1] >= 0) ::close(fds_[1]);
+    }
+    SessionStop* stop() { return &stop_; }
+    int caught() const { return caught_; }
+    static QString Name(int sig) {
+        return sig == SIGINT ? QStringLiteral("SIGINT") : sig == SIGTERM ? QStringLiteral("SIGTERM") : QStringLiteral("SIGHUP");
+    }
+
+private:
+    static void Handler(int sig) {
+        const unsigned char byte = static_cast<unsigned char>(sig);
+        if (writeFd_ >= 0) {
+            const ssize_t n = ::write(writeFd_, &byte, 1);
+            (void)n; // a full pipe already holds a stop
+        }
+    }
+    static inline volatile sig_atomic_t writeFd_ = -1;
+    int fds_[2] = {-1, -1};
+    SessionStop stop_;
+    QSocketNotifier* notifier_ = nullptr;
+    int caught_ = 0;
+};
 
 // A bar on stderr while the transfer runs, only when stderr is a terminal.
 class ProgressLine {
@@ -75,7 +137,7 @@ private:
     bool open_ = false;
 };
 
-SessionResult Transfer(const LinkArgs& link, SessionOptions options, const char* label) {
+SessionResult Transfer(const LinkArgs& link, SessionOptions options, const char* label, SignalStop* stopper) {
     SerialAdapter port;
     port.setPortName(link.port);
     SerialTrace trace;
@@ -91,6 +153,7 @@ SessionResult Transfer(const LinkArgs& link, SessionOptions options, const char*
     options.transfer.autoRetries = link.retries;
     options.onProgress = [&](double v) { bar.Show(v); };
     options.onRestart = [&](const QString& reason, int) { bar.Note(reason + QStringLiteral("; restarting")); };
+    if (stopper) options.stop = stopper->stop();
     SessionResult r = RunTransfer(port, options);
     bar.End();
     if (r.portError) r.error = QStringLiteral("cannot open %1: %2").arg(link.port, r.error);
@@ -110,8 +173,12 @@ int ReadCommand(QStringList args) {
     SessionOptions options;
     options.kind = TransferKind::Read;
     options.backup = noBackup ? nullptr : &backup;
-    const SessionResult r = Transfer(link, options, "read ");
-    if (!r.ok) return Fail(QStringLiteral("read failed: ") + r.error);
+    SignalStop stopper;
+    const SessionResult r = Transfer(link, options, "read ", &stopper);
+    if (!r.ok) {
+        Fail(QStringLiteral("read failed: ") + r.error + QStringLiteral("; the radio is unchanged"));
+        return stopper.caught() ? 128 + stopper.caught() : kFailed;
+    }
 
     if (r.backup && !r.backup->ok)
         std::fprintf(stderr, "zrtool: warning: no automatic backup: %s\n", qPrintable(r.backup->error));
@@ -126,21 +193,71 @@ int ReadCommand(QStringList args) {
     return kOk;
 }
 
+// After a write or restore that did not finish: what the radio holds now and how to bring it back.
+QString StoppedNote(const SessionResult& r, TransferKind kind) {
+    StoppedTransfer stopped;
+    stopped.kind = kind;
+    stopped.blocksWritten = r.blocksWritten;
+    if (r.blocksWritten > 0)
+        stopped.newestBackup =
+            NewestBackupOfSerial(AutoBackupWriter().folder(), SerialDigitsOf(r.radioIdentity.toStdString())).toStdString();
+    QString text = QString::fromStdString(StoppedTransferText(stopped, Language::English));
+    if (!text.isEmpty()) text[0] = text[0].toLower(); // it follows the reason on the same line
+    return text;
+}
+
 int WriteOrRestore(const Command& command, TransferKind kind, QStringList args) {
     LinkArgs link;
+    const bool force = TakeFlag(args, QStringLiteral("--force"));
+    const bool readFirst = TakeFlag(args, QStringLiteral("--read-first"));
     if (int code = TakeLinkArgs(command, args, &link); code != kOk) return code;
     if (args.size() != 1) return UsageError(command, QStringLiteral("expects one file name IN"));
     int code = kOk;
     const std::string image = LoadImageOrFail(args[0], &code); // refuses anything but a whole image
     if (code != kOk) return code;
+    const bool write = kind == TransferKind::Write;
+    const char* verb = write ? "write" : "restore";
+
+    // The radio checks none of this itself: a damaged image would go in and leave it unusable.
+    if (const std::string failing = FailingChecks(image); !failing.empty()) {
+        if (!force)
+            return Fail(QStringLiteral("%1: not sent, the radio would not accept it: %2 do%3 not hold "
+                                       "(--force sends it anyway)")
+                            .arg(args[0], QString::fromStdString(failing),
+                                 failing.find(',') == std::string::npos ? QStringLiteral("es") : QString()));
+        std::fprintf(stderr, "zrtool: warning: --force: sending %s although %s do%s not hold\n", qPrintable(args[0]),
+                     failing.c_str(), failing.find(',') == std::string::npos ? "es" : "");
+    }
+
+    SignalStop stopper;
+    auto exitCode = [&] { return stopper.caught() ? 128 + stopper.caught() : int(kFailed); };
+    if (readFirst) {
+        AutoBackupWriter backup;
+        SessionOptions read;
+        read.kind = TransferKind::Read;
+        read.backup = &backup;
+        const SessionResult r = Transfer(link, read, "read ", &stopper);
+        if (!r.ok) {
+            Fail(QStringLiteral("%1 not started: the read before it failed: %2; the radio is unchanged").arg(verb, r.error));
+            return exitCode();
+        }
+        if (!r.backup || !r.backup->ok) {
+            Fail(QStringLiteral("%1 not started: the radio's image could not be kept: %2; the radio is unchanged")
+                     .arg(verb, r.backup ? r.backup->error : QString()));
+            return exitCode();
+        }
+        std::fprintf(stderr, "zrtool: read first: the radio's image is kept in %s\n", qPrintable(r.backup->path));
+    }
 
     SessionOptions options;
     options.kind = kind;
     options.image = QString::fromStdString(image);
-    const bool write = kind == TransferKind::Write;
-    const SessionResult r = Transfer(link, options, write ? "write" : "restore");
-    if (!r.ok) return Fail(QString::fromLatin1(write ? "write failed: " : "restore failed: ") + r.error);
-    std::fprintf(stderr, "zrtool: %s OK: %s\n", write ? "write" : "restore", qPrintable(args[0]));
+    const SessionResult r = Transfer(link, options, write ? "write" : "restore", &stopper);
+    if (!r.ok) {
+        Fail(QStringLiteral("%1 failed: %2; %3").arg(verb, r.error, StoppedNote(r, kind)));
+        return exitCode();
+    }
+    std::fprintf(stderr, "zrtool: %s OK: %s\n", verb, qPrintable(args[0]));
     return kOk;
 }
 
@@ -154,15 +271,15 @@ const Command kRead{
     [](const QStringList& args) { return ReadCommand(args); }};
 
 const Command kWrite{
-    QStringLiteral("write"), QStringLiteral("write --port DEV IN"),
+    QStringLiteral("write"), QStringLiteral("write --port DEV IN [--read-first] [--force]"),
     QStringLiteral("write the image in IN into the radio; the radio keeps its identity block"),
-    kCommonHelp + QStringLiteral("IN must hold a whole image; nothing is sent otherwise.\n"),
+    kCommonHelp + kWriteHelp,
     [](const QStringList& args) { return WriteOrRestore(kWrite, TransferKind::Write, args); }};
 
 const Command kRestore{
-    QStringLiteral("restore"), QStringLiteral("restore --port DEV IN"),
+    QStringLiteral("restore"), QStringLiteral("restore --port DEV IN [--read-first] [--force]"),
     QStringLiteral("write IN (a backup) into the radio unchanged, identity block included"),
-    kCommonHelp + QStringLiteral("IN must hold a whole image; nothing is sent otherwise.\n"),
+    kCommonHelp + kWriteHelp,
     [](const QStringList& args) { return WriteOrRestore(kRestore, TransferKind::Restore, args); }};
 
 const Registrar registerRead{kRead}, registerWrite{kWrite}, registerRestore{kRestore};

@@ -18,6 +18,7 @@
 
 #include "app/prompter.h"
 #include "app/torv.h"
+#include "link/torv_link.h"
 #include "channels/channel_grid_editor.h"
 #include "csv/channel_clipboard.h"
 #include "csv/channel_csv.h"
@@ -105,6 +106,7 @@ void ChannelListCommands::applyCaptions(Language lang) {
 }
 
 void ChannelListCommands::ImportCsv_Click() {
+    if (window_.link()->refuseWhileTransferring()) return;
     const Language lang = window_.language();
     Prompter& ask = window_.prompter();
     const QString name = ask.openFileName(&window_, CsvFilter(lang));
@@ -170,6 +172,7 @@ void ChannelListCommands::CopyRows_Click() {
 void ChannelListCommands::CopyAllRows_Click() { copyChannels(1, kMaxChannels); }
 
 void ChannelListCommands::PasteRows_Click() {
+    if (window_.link()->refuseWhileTransferring()) return;
     const Language lang = window_.language();
     Prompter& ask = window_.prompter();
     ChannelGridEditor* grid = window_.channelGrid();

@@ -4,6 +4,9 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include "files/image_file_io.h"
+#include "link/stopped_transfer.h"
+
 namespace zr {
 
 std::vector<BackupArchive> ListBackupArchives(const QString& folder) {
@@ -26,6 +29,16 @@ std::vector<BackupArchive> ListBackupArchives(const QString& folder) {
     }
     SortNewestFirst(out);
     return out;
+}
+
+QString NewestBackupOfSerial(const QString& folder, const std::string& serialDigits) {
+    if (serialDigits.empty()) return {};
+    for (const BackupArchive& a : ListBackupArchives(folder)) {
+        const QString path = QDir(folder).filePath(QString::fromStdString(a.name));
+        const ImageLoad load = LoadImageFile(path);
+        if (load.image && BackupOfSerial(*load.image, serialDigits)) return path;
+    }
+    return {};
 }
 
 } // namespace zr

@@ -12,6 +12,7 @@
 
 #include "app/prompter.h"
 #include "app/torv.h"
+#include "link/torv_link.h"
 #include "files/image_file_io.h"
 #include "files/save_name.h"
 
@@ -96,6 +97,7 @@ void FileCommands::rebuildRecentMenu() {
 }
 
 void FileCommands::Open1_Click() {
+    if (w_.link()->refuseWhileTransferring()) return; // before the dialog, not after it
     QString selected = QString::fromUtf8(kPexFilterEntry);
     const QString path = w_.prompter().openFileName(&w_, ImageFileFilter(), &selected);
     if (path.isEmpty()) return;
@@ -104,6 +106,8 @@ void FileCommands::Open1_Click() {
 
 bool FileCommands::openFile(const QString& path) {
     Prompter& p = w_.prompter();
+    // A transfer sends the image it started with; a file taken in meanwhile would be shown as if written.
+    if (w_.link()->refuseWhileTransferring()) return false;
     // The image is checked whole before anything changes: a file a radio could not take never
     // replaces the image in the window (an empty or short file included).
     const ImageLoad load = LoadImageFile(path);
@@ -113,6 +117,7 @@ bool FileCommands::openFile(const QString& path) {
     }
     w_.setMemoryText(QString::fromStdString(*load.image));
     w_.decodeImage();
+    w_.link()->markImageFromRadioOrFile();
     p.message(&w_, Pick(w_.language(), "读取存档成功！", "Open OK!"), PromptIcon::Information);
     recent_.add(path);
     rebuildRecentMenu();

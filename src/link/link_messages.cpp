@@ -32,4 +32,16 @@ std::string ReadOkText(Language lang) { return Pick({"读频成功！", "Read OK
 
 std::string WriteOkText(Language lang) { return Pick({"写频成功！", "Write OK!"}, lang); }
 
+std::string TransferBusyText(Language lang) {
+    return lang == Language::Chinese ? "正在读写频，请等待完成后再操作！"
+                                     : "A read or write is running: wait until it has finished.";
+}
+
+std::string BuiltInTrimsQuestion(Language lang) {
+    return lang == Language::Chinese
+               ? "当前数据既不是从对讲机读取的，也不是从文件打开的。写频将用软件内置的数值替换对讲机的功率、静噪和校准微调。仍要写频吗？"
+               : "This data was neither read from a radio nor opened from a file. Writing it replaces the radio's "
+                 "power, squelch and alignment trims with the built-in values. Write anyway?";
+}
+
 } // namespace zr

@@ -25,4 +25,11 @@ inline constexpr const char* kWriteRetryTitle = "写频提示";
 // like that window).
 inline constexpr const char* kRestoreBusyText = "正在恢复备份，请等待恢复完成后再读写频！";
 
+// Anything that would change the image, or a second transfer, while a read or write runs.
+std::string TransferBusyText(Language lang);
+// Write from an image neither read from a radio nor opened from a file in this run (default No).
+std::string BuiltInTrimsQuestion(Language lang);
+// The developer panel's and the recovery window's write of an image whose checks fail (Chinese only).
+inline constexpr const char* kDamagedImageQuestion = "此数据的校验和或信令地址有误，写入后对讲机可能无法正常工作。仍要写入吗？";
+
 } // namespace zr

@@ -121,6 +121,14 @@ bool SerialAdapter::write(const QByteArray& bytes) {
     return true;
 }
 
+void SerialAdapter::discardInput() {
+    if (!port_.isOpen()) return;
+    // Qt's own buffer first, then what the system still holds for the device.
+    const QByteArray dropped = port_.readAll();
+    port_.clear(QSerialPort::Input);
+    if (trace_ && !dropped.isEmpty()) trace_->note(QStringLiteral("discarded %1 bytes left from before").arg(dropped.size()));
+}
+
 void SerialAdapter::onReadyRead() {
     const QByteArray bytes = port_.readAll();
     if (bytes.isEmpty()) return;

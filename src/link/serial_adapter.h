@@ -43,6 +43,8 @@ public:
     bool setLineSettings(const QString& settings);
     int baud() const { return baud_; }
     bool write(const QByteArray& bytes);
+    // Drops whatever has arrived and not been handed on yet (nothing when closed).
+    void discardInput();
     QString errorString() const { return error_; }
     bool isPseudoTerminal() const;
     void setTrace(SerialTrace* trace) { trace_ = trace; } // not owned; nullptr stops tracing

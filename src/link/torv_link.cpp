@@ -19,7 +19,9 @@
 #include "app/torv.h"
 #include "image/hex.h"
 #include "image/radio_model.h"
+#include "files/backup_listing.h"
 #include "link/link_messages.h"
+#include "link/stopped_transfer.h"
 #include "link/port_choice.h"
 #include "link/serial_adapter.h"
 #include "link/transfer_driver.h"
@@ -115,8 +117,19 @@ bool TorvLink::openPort(bool chineseOnly) {
 
 // ---- starts ----
 
+bool TorvLink::refuseWhileTransferring() {
+    if (!transferRunning()) return false;
+    w_.prompter().message(&w_, Qs(TransferBusyText(w_.language())), PromptIcon::Warning);
+    return true;
+}
+
 void TorvLink::Read_Click() {
     if (refuseWhileRestoring()) return;
+    if (!repeating_ && driver_->isRunning()) {
+        refuseWhileTransferring();
+        return;
+    }
+    earlierBlocks_ = 0;
     lastStart_ = Start::Read;
     ++starts_;
     asking_ = false;
@@ -137,6 +150,17 @@ void TorvLink::WriteMemoryTable() { startWrite(Start::MemoryTable); }
 
 void TorvLink::startWrite(Start how) {
     if (refuseWhileRestoring()) return;
+    if (!repeating_ && driver_->isRunning()) {
+        refuseWhileTransferring();
+        return;
+    }
+    if (repeating_) {
+        earlierBlocks_ = std::max(earlierBlocks_, driver_->blocksWritten());
+        if (!driver_->radioIdentity().isEmpty()) earlierIdentity_ = driver_->radioIdentity();
+    } else {
+        earlierBlocks_ = 0;
+        earlierIdentity_.clear();
+    }
     lastStart_ = how;
     ++starts_;
     asking_ = false;
@@ -145,7 +169,16 @@ void TorvLink::startWrite(Start how) {
         w_.prompter().message(&w_, Qs(InvalidImageText(w_.language())), PromptIcon::Warning);
         return;
     }
-    if (!openPort(how == Start::MemoryTable)) return;
+    const bool chineseOnly = how == Start::MemoryTable;
+    // The panel writes the table as it stands: a damaged one is sent only when the user insists.
+    if (how == Start::MemoryTable && !repeating_ && !FailingChecks(w_.memoryText().toStdString()).empty() &&
+        !w_.prompter().cautiousQuestion(&w_, QString::fromUtf8(kDamagedImageQuestion), PromptIcon::Warning))
+        return;
+    // Built-in trims would replace the radio's own alignment.
+    if (how == Start::Write && !repeating_ && !imageFromRadioOrFile_ &&
+        !w_.prompter().cautiousQuestion(&w_, Qs(BuiltInTrimsQuestion(w_.language())), PromptIcon::Question))
+        return;
+    if (!openPort(chineseOnly)) return;
     mode_ = Writing;
     if (how == Start::Write && !w_.encodeImage()) {
         // Declined: MsgInterrupt has already stopped everything and said so.
@@ -160,7 +193,16 @@ void TorvLink::startWrite(Start how) {
     // The new serial number goes only with the box ticked: a number armed for one radio and never
     // cleared would otherwise be stamped into every radio written after it.
     SettingsPanel& settings = *w_.settingsPanel();
-    if (settings.ModifyCheck->isChecked()) options.serialNoHex = settings.serialNoHex().toStdString();
+    if (settings.ModifyCheck->isChecked()) {
+        // The serial number as the box shows it now, not as it was armed when the box last lost focus.
+        settings.ModifyCheck_Click();
+        if (!settings.ModifyCheck->isChecked()) { // an empty box: refused and said, nothing sent
+            w_.MSComm1->close();
+            mode_ = Idle;
+            return;
+        }
+        options.serialNoHex = settings.serialNoHex().toStdString();
+    }
     if (!driver_->start(TransferKind::Write, w_.memoryText(), options)) {
         w_.MSComm1->close();
         w_.prompter().message(&w_, Qs(LinkErrorText(1, w_.language())) + QLatin1Char('\n') + driver_->lastError(),
@@ -169,11 +211,24 @@ void TorvLink::startWrite(Start how) {
 }
 
 void TorvLink::repeatStart() {
+    repeating_ = true;
     switch (lastStart_) {
     case Start::Read: Read_Click(); break;
     case Start::Write: Write1_Click(); break; // encodes the editors again
     case Start::MemoryTable: WriteMemoryTable(); break;
     }
+    repeating_ = false;
+}
+
+void TorvLink::sayStoppedWrite() {
+    StoppedTransfer stopped;
+    stopped.kind = TransferKind::Write;
+    stopped.blocksWritten = std::max(earlierBlocks_, driver_->blocksWritten());
+    QString identity = driver_->radioIdentity();
+    if (identity.isEmpty()) identity = earlierIdentity_;
+    if (stopped.blocksWritten > 0)
+        stopped.newestBackup = NewestBackupOfSerial(BackupFolder(), SerialDigitsOf(identity.toStdString())).toStdString();
+    w_.prompter().message(&w_, Qs(StoppedTransferText(stopped, w_.language())), PromptIcon::Warning);
 }
 
 // ---- while running ----
@@ -195,6 +250,7 @@ void TorvLink::askRetry() {
         }
         // No: the port is closed; the bar and its text keep what they showed.
         driver_->abort();
+        if (!reading) sayStoppedWrite();
     });
 }
 
@@ -216,10 +272,11 @@ void TorvLink::onFinished(const QString& image) {
     if (mode_ == Reading)
         readFinished(image);
     else if (mode_ == Writing)
-        writeFinished();
+        writeFinished(image);
 }
 
 void TorvLink::readFinished(const QString& image) {
+    imageFromRadioOrFile_ = true;
     w_.prompter().message(&w_, Qs(ReadOkText(w_.language())), PromptIcon::Information);
     w_.setMemoryText(image);
     // A backup that cannot be written (no folder, a full disk) does not spoil the read.
@@ -228,10 +285,12 @@ void TorvLink::readFinished(const QString& image) {
     resetProgress();
 }
 
-void TorvLink::writeFinished() {
+void TorvLink::writeFinished(const QString& written) {
     w_.prompter().message(&w_, Qs(WriteOkText(w_.language())), PromptIcon::Information);
     resetProgress();
     w_.settingsPanel()->ModifyCheck->setChecked(false);
+    // The editors show what the radio now holds: its own identity block (serial number) included.
+    if (IsValidImage(written.toStdString())) w_.setMemoryText(written);
     w_.decodeImage();
 }
 
@@ -253,6 +312,7 @@ void TorvLink::onReceived() {
 }
 
 void TorvLink::MsgInterrupt() {
+    const bool wasWriting = mode_ == Writing && (driver_->isRunning() || asking_);
     ++starts_;
     asking_ = false;
     // A restore of the recovery window keeps its port: stopping it half way would leave the radio with
@@ -263,6 +323,7 @@ void TorvLink::MsgInterrupt() {
         w_.MSComm1->close();
     }
     w_.prompter().message(&w_, QString::fromUtf8(kAbortedText), PromptIcon::Information);
+    if (wasWriting) sayStoppedWrite();
     resetProgress();
 }
 

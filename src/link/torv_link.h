@@ -37,6 +37,11 @@ public:
     // A device chosen on the command line: listed in Com (once) and selected.
     void selectDevice(const QString& device);
 
+    // True (and the busy message shown) when a transfer runs: commands that change the image wait.
+    bool refuseWhileTransferring();
+    // The image came from a radio or a file in this run (else a write would put built-in trims in).
+    void markImageFromRadioOrFile() { imageFromRadioOrFile_ = true; }
+
     int transferMode() const { return mode_; }
     void setTransferMode(int mode) { mode_ = mode; } // the recovery window marks its restore
     bool transferRunning() const;
@@ -68,8 +73,10 @@ private:
     void onCommandError(int code, const QString& commandText);
     void onReceived();
     void readFinished(const QString& image);
-    void writeFinished();
+    void writeFinished(const QString& written);
     void resetProgress();
+    // After a write that stopped: what the radio now holds.
+    void sayStoppedWrite();
 
     TORV& w_;
     QComboBox* com_ = nullptr; // w_.Com
@@ -80,6 +87,10 @@ private:
     Start lastStart_ = Start::Read;
     unsigned starts_ = 0;   // user starts; a question for an older one is not asked any more
     bool asking_ = false;   // a retry question is waiting or open
+    bool repeating_ = false;   // a retry answered Yes: the blocks of the attempts before still count
+    int earlierBlocks_ = 0;    // blocks written by earlier attempts of this user start
+    QString earlierIdentity_;
+    bool imageFromRadioOrFile_ = false;
 };
 
 } // namespace zr

@@ -44,6 +44,8 @@ TransferEvents TransferMachine::Start() {
     else
         transferImage_ = *NormalizeImage(image_);
     restartsLeft_ = options_.autoRetries;
+    blocksWritten_ = 0;
+    radioIdentity_.clear();
     return StartTransfer();
 }
 
@@ -74,6 +76,8 @@ void TransferMachine::Send(TransferEvents& out, Command c) {
     else
         text = CommandText(c, blockCounter_);
     if (c == Command::ProgramRead || c == Command::ProgramWrite) ++blockCounter_;
+    if (c == Command::ProgramWrite && blockCounter_ - kFirstBlock > blocksWritten_)
+        blocksWritten_ = blockCounter_ - kFirstBlock;
     SendFrame frame{c, text, FrameBytes(text)};
     lastFrameHex_.clear();
     AppendRxHex(lastFrameHex_, frame.bytes);
@@ -136,6 +140,10 @@ TransferEvents TransferMachine::Received(std::span<const uint8_t> bytes) {
             if (!TakeBlock(&header)) return {};
             const std::string identity = MergeRadioHeader(transferImage_, header, options_.serialNoHex);
             out.push_back(IdentityMerged{identity, transferImage_});
+            radioIdentity_ = header;
+        } else if (kind_ == TransferKind::Restore && rxHex_.starts_with(lastFrameHex_)) {
+            // Not used for the restore itself, only to name this radio's backups should it stop.
+            radioIdentity_ = BlockDataFromReply(rxHex_);
         }
         if (arm) ArmWatchdog(out);
         rxHex_.clear();

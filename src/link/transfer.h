@@ -92,6 +92,11 @@ public:
     double bar() const { return bar_; }
     int restartsLeft() const { return restartsLeft_; }
     bool watchdogArmed() const { return watchdogOn_; }
+    // Write/restore: ProgramWrite frames sent, the most of any attempt since Start. Above 0 the radio may
+    // hold part of the image.
+    int blocksWritten() const { return blocksWritten_; }
+    // The 32 digits of the radio's identity block as it answered ReadModel (empty until it has).
+    const std::string& radioIdentity() const { return radioIdentity_; }
 
 private:
     enum class Stall { None, BadData, OutOfStep };
@@ -119,6 +124,8 @@ private:
     int watchdogTicks_ = 0;
     bool watchdogOn_ = false;
     double bar_ = 0;
+    int blocksWritten_ = 0;
+    std::string radioIdentity_;
 };
 
 // Write step 2: the radio keeps its own identity block (image bytes 0-15), with the serial number digits

@@ -1,5 +1,7 @@
 #include "link/transfer_driver.h"
 
+#include <algorithm>
+
 #include "link/serial_adapter.h"
 
 namespace zr {
@@ -19,6 +21,27 @@ TransferDriver::TransferDriver(SerialAdapter* port, QObject* parent) : QObject(p
 TransferDriver::~TransferDriver() = default;
 
 bool TransferDriver::start(TransferKind kind, const QString& image, const TransferOptions& options) {
+    return startAttempt(kind, image, options, false);
+}
+
+int TransferDriver::blocksWritten() const {
+    return std::max(earlierBlocks_, machine_ ? machine_->blocksWritten() : 0);
+}
+
+QString TransferDriver::radioIdentity() const {
+    if (machine_ && !machine_->radioIdentity().empty()) return Q(machine_->radioIdentity());
+    return earlierIdentity_;
+}
+
+bool TransferDriver::startAttempt(TransferKind kind, const QString& image, const TransferOptions& options,
+                                  bool retry) {
+    if (retry) {
+        earlierBlocks_ = blocksWritten();
+        earlierIdentity_ = radioIdentity();
+    } else {
+        earlierBlocks_ = 0;
+        earlierIdentity_.clear();
+    }
     ++generation_;
     watchdog_.stop();
     running_ = asking_ = false;
@@ -37,6 +60,8 @@ bool TransferDriver::start(TransferKind kind, const QString& image, const Transf
         lastError_ = port_->errorString();
         return false;
     }
+    // Bytes of an earlier, stopped exchange would be taken for the first replies of this one.
+    port_->discardInput();
     running_ = true;
     apply(machine_->Start());
     return true;
@@ -46,7 +71,7 @@ void TransferDriver::answerRetry(bool again) {
     if (!asking_) return;
     asking_ = false;
     if (again) {
-        start(kind_, image_, options_);
+        startAttempt(kind_, image_, options_, true);
         return;
     }
     port_->close();
@@ -82,6 +107,7 @@ void TransferDriver::apply(TransferEvents events) {
         } else if (auto* m = std::get_if<IdentityMerged>(&event)) {
             emit identityMerged(Q(m->identity), Q(m->transferImage));
         } else if (auto* r = std::get_if<Restarting>(&event)) {
+            port_->discardInput(); // what the stalled attempt still sends must not lead the new one
             emit restarting(r->restartsLeft, Q(r->reason));
         } else if (auto* f = std::get_if<TransferFinished>(&event)) {
             port_->close();

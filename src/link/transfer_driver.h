@@ -34,6 +34,10 @@ public:
     void abort();
 
     bool isRunning() const { return running_; }
+    // Write/restore: blocks sent since the user start, across restarts and retries (0: radio unchanged).
+    int blocksWritten() const;
+    // The radio's identity block (32 digits) as read at the start of this transfer, empty if not read.
+    QString radioIdentity() const;
     const TransferMachine* machine() const { return machine_.get(); }
 
 signals:
@@ -47,6 +51,7 @@ signals:
     void commandError(int code, const QString& commandText);
 
 private:
+    bool startAttempt(TransferKind kind, const QString& image, const TransferOptions& options, bool retry);
     void apply(TransferEvents events);
     void onReceived(const QByteArray& bytes);
     void onTick();
@@ -63,6 +68,8 @@ private:
     bool portOpenFailed_ = false;
     bool running_ = false;
     bool asking_ = false;
+    int earlierBlocks_ = 0;     // blocks written by attempts before a retry answered Yes
+    QString earlierIdentity_;
     unsigned generation_ = 0; // a start or abort from a slot ends the processing of older events
 };
 

@@ -38,12 +38,24 @@ SessionResult RunTransfer(SerialAdapter& port, const SessionOptions& options) {
         loop.quit();
     });
 
+    if (options.stop) {
+        QObject::connect(options.stop, &SessionStop::requested, &loop, [&](const QString& reason) {
+            if (result.ok || !result.error.isEmpty()) return;
+            driver.abort(); // timer off, port closed
+            result.stopped = true;
+            result.error = reason;
+            loop.quit();
+        });
+    }
+
     if (!driver.start(options.kind, options.image, options.transfer)) {
         result.portError = driver.portOpenFailed();
         result.error = driver.lastError();
         return result;
     }
     loop.exec();
+    result.blocksWritten = driver.blocksWritten();
+    result.radioIdentity = driver.radioIdentity();
     return result;
 }
 

@@ -2,6 +2,7 @@
 // no question is asked; when the automatic restarts are used up the transfer fails with the reason.
 #pragma once
 
+#include <QObject>
 #include <QString>
 #include <functional>
 #include <optional>
@@ -13,6 +14,16 @@ namespace zr {
 
 class SerialAdapter;
 
+// Stops a running session from outside (a signal to zrtool): the transfer ends at once, the port is
+// closed and the session fails with the reason given.
+class SessionStop : public QObject {
+    Q_OBJECT
+public:
+    using QObject::QObject;
+signals:
+    void requested(const QString& reason);
+};
+
 struct SessionOptions {
     TransferKind kind = TransferKind::Read;
     QString image; // write/restore
@@ -20,6 +31,7 @@ struct SessionOptions {
     const AutoBackupWriter* backup = nullptr; // read: the automatic backup after success
     std::function<void(double value)> onProgress;
     std::function<void(const QString& reason, int restartsLeft)> onRestart;
+    SessionStop* stop = nullptr;
 };
 
 struct SessionResult {
@@ -29,6 +41,9 @@ struct SessionResult {
     QString error;                    // why it failed, one line
     std::optional<BackupResult> backup; // read with a backup writer, after success
     int attempts = 0;
+    bool stopped = false;   // ended by SessionStop
+    int blocksWritten = 0;  // write/restore: blocks sent (above 0 after a failure: a half-written radio)
+    QString radioIdentity;  // the radio's identity block as read at the start, empty if not read
 };
 
 SessionResult RunTransfer(SerialAdapter& port, const SessionOptions& options);

@@ -16,6 +16,7 @@
 #include "files/image_file_io.h"
 #include "link/link_messages.h"
 #include "link/serial_adapter.h"
+#include "link/stopped_transfer.h"
 #include "link/torv_link.h"
 #include "link/transfer_driver.h"
 
@@ -42,6 +43,9 @@ constexpr const char* kNoFileChosen = "请先选择要恢复的文件！";
 constexpr const char* kNotAnImage = "所选文件不是有效的存档，无法恢复！";
 constexpr const char* kLinkBusy = "正在读写频，请等待完成后再恢复！";
 constexpr const char* kPortLost = "端口已断开，恢复未完成！";
+// A stalled restore: restarted twice like a read, then asked.
+constexpr const char* kRetryQuestion = "恢复失败！是否重试？";
+constexpr const char* kRetryTitle = "恢复提示";
 
 } // namespace
 
@@ -99,6 +103,8 @@ ZR18ReBak::ZR18ReBak(Prompter& prompter, RecoveryLink link, QWidget* parent, con
         connect(driver_, &TransferDriver::finished, this, &ZR18ReBak::onFinished);
         connect(driver_, &TransferDriver::failed, this, &ZR18ReBak::onFailed);
         connect(driver_, &TransferDriver::commandError, this, &ZR18ReBak::onCommandError);
+        // Asked once the driver has finished the batch it is in (a box's event loop must not run it).
+        connect(driver_, &TransferDriver::retryQuestion, this, &ZR18ReBak::askRetry, Qt::QueuedConnection);
     }
     refreshList();
 }
@@ -148,6 +154,9 @@ void ZR18ReBak::StartRecovery_Click() {
         prompter_.message(this, U(kNotAnImage), PromptIcon::Critical);
         return;
     }
+    if (!FailingChecks(RestoreImage.toStdString()).empty() &&
+        !prompter_.cautiousQuestion(this, U(kDamagedImageQuestion), PromptIcon::Warning))
+        return;
     OpenRecoveryLink();
 }
 
@@ -162,8 +171,9 @@ bool ZR18ReBak::LoadRestoreFile() {
 void ZR18ReBak::OpenRecoveryLink() {
     if (link_.setTransferMode) link_.setTransferMode(TorvLink::Restoring);
     TransferOptions options;
-    options.autoRetries = 0;
-    options.watchdog = false;
+    // The watchdog of a read: a radio that stops answering is not waited for without end.
+    options.autoRetries = 2;
+    options.watchdog = true;
     if (!driver_ || !driver_->start(TransferKind::Restore, RestoreImage, options)) {
         QString text = QString::fromStdString(LinkErrorText(0, Language::Chinese));
         const QString why = driver_ ? driver_->lastError() : QString();
@@ -181,7 +191,28 @@ void ZR18ReBak::onFinished() {
 
 void ZR18ReBak::onFailed(const QString&) {
     setRunning(false);
-    prompter_.message(this, U(kPortLost), PromptIcon::Warning);
+    prompter_.message(this, U(kPortLost) + QLatin1Char('\n') + stoppedText(), PromptIcon::Warning);
+}
+
+void ZR18ReBak::askRetry() {
+    if (!driver_ || driver_->isRunning()) return;
+    if (prompter_.question(this, U(kRetryQuestion), PromptIcon::Question, U(kRetryTitle))) {
+        driver_->answerRetry(true);
+        return;
+    }
+    driver_->abort();
+    setRunning(false);
+    prompter_.message(this, stoppedText(), PromptIcon::Warning);
+}
+
+QString ZR18ReBak::stoppedText() const {
+    StoppedTransfer stopped;
+    stopped.kind = TransferKind::Restore;
+    stopped.blocksWritten = driver_ ? driver_->blocksWritten() : 0;
+    if (stopped.blocksWritten > 0 && driver_)
+        stopped.newestBackup =
+            NewestBackupOfSerial(folder_, SerialDigitsOf(driver_->radioIdentity().toStdString())).toStdString();
+    return QString::fromStdString(StoppedTransferText(stopped, Language::Chinese));
 }
 
 void ZR18ReBak::onCommandError(int code, const QString& commandText) {

@@ -66,6 +66,8 @@ private:
     void OpenRecoveryLink();
     void onFinished();
     void onFailed(const QString& reason);
+    void askRetry();
+    QString stoppedText() const;
     void onCommandError(int code, const QString& commandText);
     void setRunning(bool running);
     void stopLink();

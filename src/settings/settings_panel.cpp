@@ -257,6 +257,7 @@ void SettingsPanel::pairTrim(QComboBox* combo, QScrollBar* scroll) {
 }
 
 void SettingsPanel::applyCaptions(Language lang) {
+    lang_ = lang;
     auto set = [lang](QWidget* w, CaptionId id) {
         const QString text = Qs(Caption(id, lang));
         if (auto* l = qobject_cast<QLabel*>(w)) l->setText(text);
@@ -364,6 +365,15 @@ void SettingsPanel::SysDev_Click() {
 }
 
 void SettingsPanel::ModifyCheck_Click() {
+    // An empty box would arm "0000000000" without a word: nothing is armed until a number is there.
+    if (ModifyCheck->isChecked() && SerialNOText->text().trimmed().isEmpty()) {
+        ModifyCheck->setChecked(false);
+        serialNoHex_.clear();
+        prompter_.message(this, lang_ == Language::Chinese ? QStringLiteral("请先输入序列号，再勾选修改！")
+                                                           : QStringLiteral("Enter the serial number first, then tick Edit."),
+                          PromptIcon::Warning);
+        return;
+    }
     const std::string s = NormaliseSerial(SerialNOText->text().toStdString());
     if (ModifyCheck->isChecked()) serialNoHex_ = Qs(StrToHex(s));
     SerialNOText->setText(Qs(s));

@@ -101,6 +101,7 @@ private:
 
     Prompter& prompter_;
     QString serialNoHex_;
+    Language lang_ = Language::Chinese;
 };
 
 } // namespace zr

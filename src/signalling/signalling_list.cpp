@@ -52,6 +52,7 @@ SignallingList::SignallingList(int oldCount, std::string_view oldSection)
         if ((*record)[10] == 'E') s.tone = PromptTone::Before;
         s.type = ListTypeOfRecord(*record);
     }
+    loaded_ = slots_;
 }
 
 EnableOutcome SignallingList::setEnabled(int i, bool enabled) {
@@ -86,7 +87,15 @@ bool SignallingList::toneEnabled(int i) const { return slots_[i].enabled && Take
 
 int SignallingList::countEnabledSlots() const { return CountEnabledSlots(slots_); }
 
-SignallingBlock SignallingList::build() const { return BuildSignallingSection(slots_, oldCount_, oldSection_); }
+SignallingBlock SignallingList::build() const {
+    SignallingBlock b = BuildSignallingSection(slots_, oldCount_, oldSection_);
+    for (int n = 1; n <= b.count; ++n) {
+        if (!(slots_[n - 1] == loaded_[n - 1])) continue; // changed by the user: rebuilt as above
+        if (const auto old = OldRecord(oldSection_, oldCount_, n))
+            b.section.replace(kSignallingHeadDigits + size_t(n - 1) * kRecordDigits, kRecordDigits, *old);
+    }
+    return b;
+}
 
 int CountEnabledSlots(const std::array<SignallingSlot, kSignallingSlots>& slots) {
     int count = 0;

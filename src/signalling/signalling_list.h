@@ -73,13 +73,16 @@ public:
 
     // CountEnabledSlots: the number of the highest enabled slot.
     int countEnabledSlots() const;
-    // BuildSignallingSection: the new block and count that OK and "高级设置" store.
+    // BuildSignallingSection: the new block and count that OK and "高级设置" store. A slot whose box, type
+    // and prompt tone are as they were loaded keeps its old record byte for byte (a DTMF/PHONE entry, a
+    // closed slot below an open one, side-tone bits set in the detail editor).
     SignallingBlock build() const;
 
 private:
     int oldCount_;
     std::string oldSection_;
     std::array<SignallingSlot, kSignallingSlots> slots_{};
+    std::array<SignallingSlot, kSignallingSlots> loaded_{};
 };
 
 // The rule on its own, for callers that hold the slots elsewhere.

@@ -14,6 +14,7 @@
 #include "app/torv.h"
 #include "files/files_test_env.h"
 #include "link/serial_adapter.h"
+#include "link/link_messages.h"
 #include "link/zr18_rebak_window.h"
 #include "sim_thread.h"
 
@@ -125,9 +126,10 @@ TEST_F(RecoveryTest, RestoreWritesTheBackupIntoTheRadioUnchanged) {
     w->StartRecovery->click();
     EXPECT_EQ(transferMode, 3);
     EXPECT_FALSE(w->StartRecovery->isEnabled()); // no second start into a running restore
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !prompter.shown.empty(); }, 30000));
-    ASSERT_EQ(prompter.texts(), QStringList{"恢复成功！"});
-    EXPECT_EQ(prompter.shown[0].icon, PromptIcon::Information);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return prompter.shown.size() >= 2; }, 30000));
+    // A pattern is no image the radio would accept: asked first (answered Yes here).
+    ASSERT_EQ(prompter.texts(), (QStringList{kDamagedImageQuestion, "恢复成功！"}));
+    EXPECT_EQ(prompter.shown[1].icon, PromptIcon::Information);
 
     const VirtualRadio& after = sim.Stop();
     EXPECT_EQ(Image(after.memory()), Image(saved)); // all 512 bytes, identity block included
@@ -196,9 +198,9 @@ TEST_F(RecoveryTest, APortThatCannotBeOpenedIsSaidInChinese) {
     auto w = makeWindow();
     select(*w, "2026-12-04(9.05.07).rox");
     w->StartRecovery->click();
-    ASSERT_EQ(prompter.shown.size(), 1u);
-    EXPECT_TRUE(prompter.shown[0].text.startsWith("打开端口失败，请检查端口！#000\n"));
-    EXPECT_EQ(prompter.shown[0].icon, PromptIcon::Warning);
+    ASSERT_EQ(prompter.shown.size(), 2u); // the question about the pattern, then the port
+    EXPECT_TRUE(prompter.shown[1].text.startsWith("打开端口失败，请检查端口！#000\n"));
+    EXPECT_EQ(prompter.shown[1].icon, PromptIcon::Warning);
     EXPECT_TRUE(w->StartRecovery->isEnabled());
 }
 
@@ -211,15 +213,42 @@ TEST_F(RecoveryTest, ClosingTheWindowStopsARestoreThatWaitsForASilentRadio) {
     auto w = makeWindow();
     select(*w, "2026-12-04(9.05.07).rox");
     w->StartRecovery->click();
-    QTest::qWait(1500); // no watchdog: nothing restarts, nothing is asked
+    QTest::qWait(200); // before the watchdog's first restart
     EXPECT_TRUE(port.isOpen());
     EXPECT_TRUE(w->restoreRunning());
     w->CancelButton->click();
     EXPECT_FALSE(w->isVisible());
     EXPECT_FALSE(port.isOpen());
     EXPECT_FALSE(w->restoreRunning());
-    EXPECT_TRUE(prompter.shown.empty());
+    EXPECT_EQ(prompter.texts(), QStringList{kDamagedImageQuestion});
     EXPECT_EQ(sim.Stop().framesReceived(), 1); // the first StartProgram, never repeated
+}
+
+// A damaged backup goes in only when the user says Yes (default No); a silent radio gets the read's
+// watchdog: two restarts, then a question, and No says what the radio holds.
+TEST_F(RecoveryTest, ADamagedBackupIsAskedForAndAStalledRestoreEndsInAQuestion) {
+    RadioFaults silent;
+    silent.silent = true;
+    WriteAll(backup("2026-12-04(9.05.07).rox"), Image(PatternMemory(5)).toLatin1() + "\r\n");
+    SimThread sim(PatternMemory(1), silent, false);
+    port.setPortName(sim.path());
+    auto w = makeWindow();
+    select(*w, "2026-12-04(9.05.07).rox");
+    prompter.answers = {false};
+    w->StartRecovery->click();
+    EXPECT_EQ(prompter.texts(), QStringList{kDamagedImageQuestion});
+    EXPECT_FALSE(port.isOpen());
+
+    prompter.clear();
+    prompter.answers = {true, false}; // send it anyway; then no retry
+    w->StartRecovery->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return prompter.shown.size() >= 3; }, 10000)) << prompter.texts().join("|").toStdString();
+    EXPECT_EQ(prompter.shown[1].text, "恢复失败！是否重试？");
+    EXPECT_EQ(prompter.shown[1].title, "恢复提示");
+    EXPECT_EQ(prompter.shown[2].text, "对讲机未被改写（尚未写入任何数据）。");
+    EXPECT_FALSE(port.isOpen());
+    EXPECT_TRUE(w->StartRecovery->isEnabled());
+    EXPECT_EQ(sim.Stop().framesReceived(), 3); // three StartProgram
 }
 
 TEST_F(RecoveryTest, TheMainWindowOpensOneWindowBesideItAndLendsItsPortAndBar) {
@@ -242,8 +271,8 @@ TEST_F(RecoveryTest, TheMainWindowOpensOneWindowBesideItAndLendsItsPortAndBar) {
     prompter.clear();
     select(*w, "2026-12-04(9.05.07).rox");
     w->StartRecovery->click();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !prompter.shown.empty(); }, 30000));
-    EXPECT_EQ(prompter.texts(), QStringList{"恢复成功！"});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return prompter.shown.size() >= 2; }, 30000));
+    EXPECT_EQ(prompter.texts(), (QStringList{kDamagedImageQuestion, "恢复成功！"}));
     EXPECT_EQ(main.ProgressBar1->value(), 98);
     EXPECT_EQ(main.memoryText(), image); // the window's own image is not touched
     EXPECT_FALSE(main.MSComm1->isOpen());

@@ -12,6 +12,7 @@
 #include <QSettings>
 #include <QTest>
 #include <QTreeWidget>
+#include <QThread>
 #include <QUrl>
 #include <gtest/gtest.h>
 
@@ -26,11 +27,13 @@
 #include "link/frame.h"
 #include "link/link_messages.h"
 #include "link/serial_adapter.h"
+#include "link/stopped_transfer.h"
 #include "link/torv_link.h"
 #include "link/transfer.h"
 #include "link/transfer_driver.h"
 #include "link/zr18_rebak_window.h"
 #include "settings/settings_panel.h"
+#include "signalling/sig_setting_window.h"
 #include "sim_thread.h"
 
 namespace zr {
@@ -129,6 +132,7 @@ TEST_F(TorvLinkTest, AWriteSendsTheEncodedImageAndTheRadioKeepsItsIdentityBlock)
     w.applyCaptions(Language::English);
     w.setMemoryText(Q(FixtureImage("three_channels.Pex")));
     ASSERT_TRUE(w.decodeImage());
+    w.link()->markImageFromRadioOrFile(); // as after Open
     std::vector<double> bars;
     QStringList texts;
     recordProgress(&bars, &texts);
@@ -157,6 +161,7 @@ TEST_F(TorvLinkTest, TheNewSerialNumberIsWrittenOnlyWithTheEditBoxTicked) {
         w.setPort(sim.path());
         w.setMemoryText(Q(FixtureImage("three_channels.Pex")));
         ASSERT_TRUE(w.decodeImage());
+        w.link()->markImageFromRadioOrFile();
         s.ModifyCheck->setChecked(true);
         s.SerialNOText->setText("AB12");
         s.ModifyCheck_Click(); // arms 4142313230303030303030
@@ -228,6 +233,7 @@ TEST_F(TorvLinkTest, BadRepliesAndAHangUpLeaveImageEditorsAndFilesAsTheyWere) {
     w.setMemoryText(Q(FixtureImage("three_channels.Pex")));
     ASSERT_TRUE(w.decodeImage());
     ASSERT_TRUE(w.encodeImage()); // a write encodes first: start from what that gives
+    w.link()->markImageFromRadioOrFile();
     const QString image = w.memoryText();
     const QString channel1 = g.text(1, 1);
     for (const auto& c : cases) {
@@ -238,7 +244,12 @@ TEST_F(TorvLinkTest, BadRepliesAndAHangUpLeaveImageEditorsAndFilesAsTheyWere) {
         (c.write ? w.Write1 : w.Read)->click();
         ASSERT_TRUE(waitForShown(1, 20000));
         QTest::qWait(100);
-        ASSERT_EQ(prompter.shown.size(), 1u) << prompter.texts().join(" | ").toStdString();
+        // After a write that had sent blocks, the No is followed by what the radio now holds.
+        ASSERT_EQ(prompter.shown.size(), c.write ? 2u : 1u) << prompter.texts().join(" | ").toStdString();
+        if (c.write) {
+            EXPECT_TRUE(prompter.shown[1].text.contains("对讲机现在只存有部分新数据（已发送32块中的7块）"))
+                << prompter.shown[1].text.toStdString();
+        }
         EXPECT_EQ(prompter.shown[0].text, c.write ? "写频失败！是否重试" : "读频失败！是否重试？");
         EXPECT_EQ(prompter.shown[0].title, c.write ? "写频提示" : "读频提示");
         EXPECT_FALSE(w.MSComm1->isOpen());
@@ -260,6 +271,7 @@ TEST_F(TorvLinkTest, APortThatCannotBeOpenedShowsNumberZeroWithTheSystemsReason)
         {"memory table write, Chinese only", Language::English, &TORV::内存写频_Click, "打开端口失败，请检查端口！#000"},
     };
     w.setPort("/nonexistent-zrprog-test/ttyX");
+    w.link()->markImageFromRadioOrFile(); // no question about the built-in trims here
     const QString image = w.memoryText();
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -359,18 +371,24 @@ TEST_F(TorvLinkTest, TheMemoryTableIsWrittenAsItStandsAndAnInvalidOneNeverReache
     EXPECT_FALSE(w.MSComm1->isOpen());
     EXPECT_EQ(w.memoryText(), "0123ABCD");
 
-    // A table of bytes no encoder would leave alone (checksums of nothing): it goes out unchanged.
+    // A table of bytes no encoder would leave alone (checksums of nothing): asked first, then it goes out
+    // unchanged.
     prompter.clear();
     const std::string table = ImageFromMemory(PatternMemory(7));
     w.setMemoryText(Q(table.substr(0, 500) + "\r\n" + table.substr(500)));
+    w.内存写频_Click(); // No
+    EXPECT_EQ(prompter.texts(), QStringList{kDamagedImageQuestion});
+    EXPECT_FALSE(w.MSComm1->isOpen());
+    prompter.clear();
+    prompter.answers = {true};
     w.内存写频_Click();
-    ASSERT_TRUE(waitForShown(1));
-    EXPECT_EQ(prompter.texts(), QStringList{"写频成功！"});
+    ASSERT_TRUE(waitForShown(2));
+    EXPECT_EQ(prompter.texts(), (QStringList{kDamagedImageQuestion, "写频成功！"}));
     const std::string written = ImageFromMemory(sim.Stop().memory());
     std::string expected = table;
     MergeRadioHeader(expected, ImageFromMemory(PatternMemory(1)).substr(0, 32), "");
     EXPECT_EQ(written, expected);
-    EXPECT_EQ(w.memoryText().toStdString(), table.substr(0, 500) + "\n" + table.substr(500)); // not encoded
+    EXPECT_EQ(w.memoryText().toStdString(), expected); // not encoded; the editors show what the radio holds
 }
 
 TEST_F(TorvLinkTest, ReadWriteAndARestoreOfTheRecoveryWindowNeverShareTheLine) {
@@ -400,7 +418,8 @@ TEST_F(TorvLinkTest, ReadWriteAndARestoreOfTheRecoveryWindowNeverShareTheLine) {
 
     prompter.clear();
     w.MsgInterrupt();
-    recovery->StartRecovery->click(); // now the restore runs (and waits: no watchdog there)
+    prompter.answers = {true}; // the backup's checksums do not hold: send it anyway
+    recovery->StartRecovery->click(); // now the restore runs
     ASSERT_TRUE(recovery->restoreRunning());
     EXPECT_EQ(w.link()->transferMode(), TorvLink::Restoring);
     prompter.clear();
@@ -486,6 +505,200 @@ TEST_F(TorvLinkTest, OnlineUpdateOpensTheConfiguredPage) {
     QDesktopServices::unsetUrlHandler("zrtest");
     QSettings().remove("update/url");
     EXPECT_EQ(catcher.opened, QList<QUrl>{QUrl("zrtest://updates.example/zr18")});
+}
+
+
+// Write from data that came from neither a radio nor a file in this run asks first (default No): the
+// radio's own trims would be replaced by the built-in ones.
+TEST_F(TorvLinkTest, WriteOfTheBuiltInImageAsksBeforeReplacingTheRadiosTrims) {
+    const auto radio = MemoryOf(FixtureImage("three_channels.Pex"));
+    SimThread sim(radio, {}, false);
+    w.setPort(sim.path());
+    g.setText(1, 1, "446.00625"); // one channel typed into a fresh window
+
+    for (const Language lang : {Language::Chinese, Language::English}) {
+        prompter.clear();
+        w.applyCaptions(lang);
+        w.Write1->click(); // No (the default)
+        ASSERT_EQ(prompter.shown.size(), 1u);
+        EXPECT_EQ(prompter.shown[0].kind, Kind::Question);
+        EXPECT_EQ(prompter.shown[0].text, Q(BuiltInTrimsQuestion(lang)));
+        EXPECT_FALSE(w.MSComm1->isOpen());
+    }
+    w.applyCaptions(Language::Chinese);
+    // After a read of the radio the question is not asked any more.
+    prompter.clear();
+    w.Read->click();
+    ASSERT_TRUE(waitForShown(1));
+    prompter.clear();
+    w.Write1->click();
+    ASSERT_TRUE(waitForShown(1));
+    EXPECT_EQ(prompter.texts(), QStringList{"写频成功！"});
+    const auto after = sim.Stop().memory();
+    EXPECT_TRUE(std::equal(after.begin() + 18, after.begin() + 64, radio.begin() + 18)); // the trims stayed
+}
+
+// A write that stops after blocks went out says so, in the interface language, and names the newest
+// automatic backup of that radio; one that stops before any block says the radio is unchanged.
+TEST_F(TorvLinkTest, AStoppedWriteSaysWhatTheRadioNowHolds) {
+    const auto radio = PatternMemory(9);
+    QDir().mkpath(env.backupFolder());
+    for (const char* name : {"2026-12-01(8.00.00).rox", "2026-12-03(8.00.00).rox"}) {
+        QFile f(env.backupFolder() + "/" + name);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray::fromStdString(ImageFromMemory(radio)) + "\r\n");
+    }
+    { // newer, but another radio
+        QFile f(env.backupFolder() + "/2026-12-05(8.00.00).rox");
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray::fromStdString(ImageFromMemory(PatternMemory(2))) + "\r\n");
+    }
+    w.setMemoryText(Q(FixtureImage("three_channels.Pex")));
+    ASSERT_TRUE(w.decodeImage());
+    w.link()->markImageFromRadioOrFile();
+    const QString newest = QDir(env.backupFolder()).filePath("2026-12-03(8.00.00).rox");
+
+    struct Case {
+        const char* name;
+        int hangUpAfter;
+        Language lang;
+        QString says;
+    } cases[] = {
+        {"dead in the blocks", 12, Language::English,
+         "The radio now holds part of the image (9 of 32 blocks were sent) and may not work. Write again, or "
+         "restore the newest automatic backup of this radio: " + newest},
+        {"dead before the blocks", 3, Language::Chinese, "对讲机未被改写（尚未写入任何数据）。"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        prompter.clear();
+        w.applyCaptions(c.lang);
+        RadioFaults faults;
+        faults.hangUpAfter = c.hangUpAfter;
+        SimThread sim(radio, faults, false);
+        w.setPort(sim.path());
+        w.Write1->click();
+        ASSERT_TRUE(waitForShown(2, 20000)) << prompter.texts().join(" | ").toStdString();
+        EXPECT_EQ(prompter.shown[0].text, "写频失败！是否重试");
+        EXPECT_EQ(prompter.shown[1].text, c.says);
+    }
+
+    // Aborted in the block phase of a write: the abort message, then the same sentence.
+    prompter.clear();
+    w.applyCaptions(Language::English);
+    SimThread sim(radio); // at line speed
+    w.setPort(sim.path());
+    w.Write1->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return w.ProgressBar1->value() >= 20; }, 10000));
+    w.MsgInterrupt();
+    ASSERT_EQ(prompter.shown.size(), 2u);
+    EXPECT_EQ(prompter.shown[0].text, "操作已被中止！");
+    EXPECT_TRUE(prompter.shown[1].text.startsWith("The radio now holds part of the image (")) << prompter.shown[1].text.toStdString();
+    EXPECT_TRUE(prompter.shown[1].text.endsWith(newest));
+}
+
+// The serial number written is the one in the box at the moment of the write; an empty box arms nothing;
+// after a write the editors show what the radio holds.
+TEST_F(TorvLinkTest, SerialNumberWrittenIsTheOneOnScreenAndTheEditorsFollowTheRadio) {
+    w.setMemoryText(Q(FixtureImage("three_channels.Pex")));
+    ASSERT_TRUE(w.decodeImage());
+    w.link()->markImageFromRadioOrFile();
+
+    // Ticking Edit with an empty box is refused and said.
+    s.SerialNOText->clear();
+    s.ModifyCheck->setChecked(true);
+    s.ModifyCheck_Click();
+    EXPECT_FALSE(s.ModifyCheck->isChecked());
+    EXPECT_EQ(s.serialNoHex(), "");
+    ASSERT_EQ(prompter.shown.size(), 1u);
+    EXPECT_EQ(prompter.shown[0].icon, PromptIcon::Warning);
+
+    // Armed with one number, the box then changed without leaving it: the menu's Write sends the box.
+    prompter.clear();
+    {
+        SimThread sim(PatternMemory(5), {}, false);
+        w.setPort(sim.path());
+        s.SerialNOText->setText("ABCDFXY7");
+        s.ModifyCheck->setChecked(true);
+        s.ModifyCheck_Click();
+        s.SerialNOText->setText("ZZZ9");
+        w.WriteData->trigger();
+        ASSERT_TRUE(waitForShown(1));
+        EXPECT_EQ(prompter.texts(), QStringList{"写频成功！"});
+        EXPECT_EQ(ImageFromMemory(sim.Stop().memory()).substr(0, 20), "5A5A5A39303030303030");
+        EXPECT_EQ(s.SerialNO->text(), "ZZZ9000000");
+    }
+    // Edit off: the radio keeps its own serial number, and the window shows that one.
+    prompter.clear();
+    const auto radio = PatternMemory(6);
+    SimThread sim(radio, {}, false);
+    w.setPort(sim.path());
+    w.Write1->click();
+    ASSERT_TRUE(waitForShown(1));
+    EXPECT_EQ(prompter.texts(), QStringList{"写频成功！"});
+    EXPECT_EQ(w.memoryText().toStdString().substr(0, 32), ImageFromMemory(radio).substr(0, 32));
+    EXPECT_EQ(ImageFromMemory(sim.Stop().memory()), w.memoryText().toStdString());
+}
+
+// While a transfer runs, nothing may change the image it is sending or reading into.
+TEST_F(TorvLinkTest, CommandsThatChangeTheImageAreRefusedWhileATransferRuns) {
+    RadioFaults silent;
+    silent.silent = true;
+    SimThread sim(PatternMemory(1), silent, false);
+    w.setPort(sim.path());
+    prompter.openName = QStringLiteral(ZR_FIXTURES "/three_channels.Pex");
+    w.Read->click();
+    ASSERT_TRUE(w.link()->transferRunning());
+    const QString image = w.memoryText();
+    const QString busy = Q(TransferBusyText(Language::Chinese));
+    w.Open1->click();
+    w.Clean->click();
+    w.Read->click();
+    w.Write1->click();
+    w.RandomFreCommand->click();
+    EXPECT_EQ(prompter.texts(), (QStringList{busy, busy, busy, busy, busy}));
+    EXPECT_EQ(w.memoryText(), image);
+    w.MsgInterrupt();
+    prompter.clear();
+    w.Open1->click(); // and accepted again once it has stopped
+    EXPECT_EQ(prompter.texts().last(), "读取存档成功！");
+}
+
+// Bytes left in the port from before (an aborted exchange) are dropped when a transfer starts: the read
+// runs through at once, without a restart.
+TEST_F(TorvLinkTest, ATransferStartsWithoutWhatWasWaitingInThePort) {
+    const auto radio = MemoryOf(FixtureImage("three_channels.Pex"));
+    SimThread sim(radio, {}, false);
+    w.setPort(sim.path());
+    ASSERT_TRUE(w.MSComm1->open());
+    const auto frame = FrameBytes("0021000000"); // an old StartProgram: echo and reply come back
+    ASSERT_TRUE(w.MSComm1->write(QByteArray(reinterpret_cast<const char*>(frame.data()), qsizetype(frame.size()))));
+    QThread::msleep(300); // they arrive without the event loop taking them
+    int restarts = 0;
+    QObject::connect(w.link()->driver(), &TransferDriver::restarting, &w, [&] { ++restarts; });
+    w.Read->click();
+    ASSERT_TRUE(waitForShown(1));
+    EXPECT_EQ(prompter.texts(), QStringList{"读频成功！"});
+    EXPECT_EQ(restarts, 0);
+    EXPECT_EQ(w.memoryText().toStdString(), ImageFromMemory(radio));
+}
+
+// The signalling windows never store a copy older than the image: a new image closes them.
+TEST_F(TorvLinkTest, ANewImageClosesTheSignallingWindows) {
+    prompter.openName = QStringLiteral(ZR_FIXTURES "/three_channels.Pex");
+    const std::vector<std::pair<const char*, std::function<void()>>> changes = {
+        {"open", [&] { w.Open1->click(); }},
+        {"new", [&] { w.Clean->click(); }},
+        {"decode", [&] { w.decodeImage(); }},
+    };
+    for (const auto& [name, change] : changes) {
+        SCOPED_TRACE(name);
+        w.Signal1->click();
+        ASSERT_TRUE(w.signallingListWindow);
+        change();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_FALSE(w.signallingListWindow);
+    }
 }
 
 } // namespace

@@ -10,6 +10,7 @@
 #include "image/hex.h"
 #include "image/sections.h"
 #include "pattern_memory.h"
+#include "link/stopped_transfer.h"
 #include "link/transfer.h"
 #include "link/virtual_radio.h"
 
@@ -382,4 +383,92 @@ TEST(Merge, IdentityFromRadioSerialOptionalByte16FromImage) {
     std::string withSerial = image;
     const std::string identity2 = MergeRadioHeader(withSerial, header, "11111111112222222222");
     EXPECT_EQ(identity2.substr(0, 32), "11111111112222222222CCCCCCCCCCCC");
+}
+
+// How much of the image a stopped write or restore has sent, and the radio's identity as it answered.
+TEST(Transfer, BlocksWrittenCountsEveryProgramWriteSentSinceTheUserStart) {
+    struct Case {
+        const char* name;
+        TransferKind kind;
+        int hangUpAfter; // frames the radio answers; -1 never hangs up
+        int blocks;
+        bool identityRead;
+    } cases[] = {
+        {"read never writes", TransferKind::Read, -1, 0, false},
+        {"whole write", TransferKind::Write, -1, 32, true},
+        {"whole restore", TransferKind::Restore, -1, 32, true},
+        {"silent from the start", TransferKind::Write, 0, 0, false},
+        {"dead after the identity", TransferKind::Write, 2, 0, true},
+        // The first block is sent once Rate9600 is answered: from then on the radio may have changed.
+        {"dead after the speed change", TransferKind::Write, 4, 1, true},
+        {"dead in the blocks", TransferKind::Write, 14, 11, true},
+        {"restore dead in the blocks", TransferKind::Restore, 20, 17, true},
+    };
+    for (const auto& c : cases) {
+        RadioFaults faults;
+        faults.hangUpAfter = c.hangUpAfter;
+        const auto memory = PatternMemory(9);
+        Link link(c.kind, c.kind == TransferKind::Read ? "" : DefaultImage(), memory, faults);
+        link.Run();
+        // Restarts begin again from StartProgram and send fewer blocks: the most of any attempt counts.
+        EXPECT_EQ(link.machine.blocksWritten(), c.blocks) << c.name;
+        if (c.identityRead && c.kind != TransferKind::Read)
+            EXPECT_EQ(link.machine.radioIdentity(), ImageFromMemory(memory).substr(0, 32)) << c.name;
+        else if (c.kind != TransferKind::Read)
+            EXPECT_TRUE(link.machine.radioIdentity().empty()) << c.name;
+    }
+}
+
+TEST(StoppedTransfer, SaysWhatTheRadioHoldsAndHowToRecover) {
+    struct Case {
+        TransferKind kind;
+        int blocks;
+        std::string backup;
+        Language lang;
+        std::vector<std::string> parts;
+    } cases[] = {
+        {TransferKind::Read, 5, "", Language::English, {}},
+        {TransferKind::Write, 0, "/b/x.rox", Language::English, {"The radio is unchanged"}},
+        {TransferKind::Write, 0, "", Language::Chinese, {"对讲机未被改写"}},
+        {TransferKind::Write, 11, "/b/2026-12-04(9.05.07).rox", Language::English,
+         {"part of the image (11 of 32 blocks", "Write again", "newest automatic backup of this radio: /b/2026-12-04(9.05.07).rox"}},
+        {TransferKind::Write, 1, "", Language::English, {"(1 of 32", "none was found for its serial number"}},
+        {TransferKind::Restore, 32, "/b/y.rox", Language::English, {"Restore again", "/b/y.rox"}},
+        {TransferKind::Write, 3, "/b/y.rox", Language::Chinese, {"已发送32块中的3块", "请重新写频", "/b/y.rox"}},
+        {TransferKind::Restore, 3, "", Language::Chinese, {"请重新恢复", "未找到与本机序列号相同的备份"}},
+    };
+    for (const auto& c : cases) {
+        const std::string text = StoppedTransferText({c.kind, c.blocks, c.backup}, c.lang);
+        if (c.parts.empty()) EXPECT_EQ(text, "");
+        for (const auto& part : c.parts) EXPECT_NE(text.find(part), std::string::npos) << text << " / " << part;
+    }
+}
+
+TEST(StoppedTransfer, BackupBelongsToTheRadioByItsSerialDigits) {
+    const std::string image = ImageFromMemory(PatternMemory(3));
+    const std::string serial = SerialDigitsOf(image);
+    ASSERT_EQ(serial.size(), 20u);
+    std::string lower = serial;
+    std::transform(lower.begin(), lower.end(), lower.begin(), ::tolower);
+    EXPECT_TRUE(BackupOfSerial(image, serial));
+    EXPECT_TRUE(BackupOfSerial(image, lower));
+    EXPECT_FALSE(BackupOfSerial(ImageFromMemory(PatternMemory(4)), serial));
+    EXPECT_FALSE(BackupOfSerial(image.substr(0, 1000), serial)); // not an image
+    EXPECT_FALSE(BackupOfSerial(image, ""));                     // identity never read
+}
+
+TEST(StoppedTransfer, FailingChecksNamesEachCheckThatDoesNotHold) {
+    const std::string good = DefaultImage();
+    auto flip = [&](int byte) {
+        std::string t = good;
+        t[size_t(2 * byte + 1)] = t[size_t(2 * byte + 1)] == '0' ? '1' : '0';
+        return t;
+    };
+    EXPECT_EQ(FailingChecks(good), "");
+    EXPECT_EQ(FailingChecks(flip(3)), "the identity checksum, the image checksum");
+    EXPECT_EQ(FailingChecks(flip(30)), "the alignment checksum, the image checksum");
+    EXPECT_EQ(FailingChecks(flip(500)), "the image checksum");
+    // The signalling address sits in the options section: both fail.
+    EXPECT_NE(FailingChecks(flip(89)).find("the signalling address"), std::string::npos);
+    EXPECT_NE(FailingChecks(ImageFromMemory(PatternMemory(1))), "");
 }

@@ -4,6 +4,8 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QThread>
+#include <csignal>
 
 #include "sim_process.h"
 #include "zrtool_process.h"
@@ -82,4 +84,130 @@ TEST(ZrtoolLink, RefusalsAndUsage) {
 
     EXPECT_EQ(sim.Terminate(), 0);
     EXPECT_TRUE(sim.errors().isEmpty()); // not one frame reached the radio
+}
+
+namespace {
+
+// The default image with one byte changed: its checksums no longer hold.
+QString DamagedImage(const QTemporaryDir& dir, int byte) {
+    QByteArray hex = ReadAll(kFixtures + "/default.Rox").trimmed();
+    hex.replace(2 * byte + 1, 1, hex.at(2 * byte + 1) == '0' ? "1" : "0");
+    const QString path = dir.filePath(QStringLiteral("damaged%1.Rox").arg(byte));
+    QFile f(path);
+    if (f.open(QIODevice::WriteOnly)) f.write(hex + "\r\n");
+    return path;
+}
+
+} // namespace
+
+TEST(ZrtoolLink, DamagedImageIsRefusedBeforeThePortUnlessForced) {
+    QTemporaryDir dir;
+    const QString saved = dir.filePath("radio.Pex"), backups = dir.filePath("bk");
+    SimProcess sim({"--image", kFixtures + "/three_channels.Pex", "--save", saved, "--no-pace"});
+    ASSERT_FALSE(sim.path().isEmpty());
+    struct Case {
+        const char* command;
+        int byte;
+        QString port;
+        bool force;
+        int code;
+        const char* says;
+    } cases[] = {
+        // Refused before the port is touched: a port that does not exist is never reached.
+        {"write", 30, "/nonexistent/tty", false, 1, "the alignment checksum, the image checksum do not hold (--force"},
+        {"restore", 500, sim.path(), false, 1, "not sent, the radio would not accept it: the image checksum does not hold"},
+        {"write", 40, sim.path(), false, 1, "the alignment checksum"},
+        {"write", 30, sim.path(), true, 0, "warning: --force: sending"},
+    };
+    for (const auto& c : cases) {
+        QStringList args{c.command, "--port", c.port, DamagedImage(dir, c.byte)};
+        if (c.force) args << "--force";
+        const ToolRun r = Zrtool(args, backups);
+        EXPECT_EQ(r.code, c.code) << c.command << c.byte << r.err.toStdString();
+        EXPECT_TRUE(r.err.contains(c.says)) << r.err.toStdString();
+        if (c.code != 0) {
+            EXPECT_EQ(r.err.count('\n'), 1) << r.err.toStdString();
+        }
+    }
+    // Only the forced write reached the radio.
+    ASSERT_EQ(sim.Terminate(), 0);
+    const QByteArray radio = ReadAll(saved);
+    const QByteArray before = ReadAll(kFixtures + "/three_channels.Pex");
+    EXPECT_EQ(radio.left(18), before.left(18));
+    EXPECT_EQ(radio.mid(18), QByteArray::fromHex(ReadAll(DamagedImage(dir, 30)).trimmed()).mid(18));
+}
+
+TEST(ZrtoolLink, StoppedWriteSaysWhatTheRadioHoldsAndNamesItsBackup) {
+    QTemporaryDir dir;
+    const QString backups = dir.filePath("bk");
+    struct Case {
+        const char* name;
+        QStringList simArgs;
+        QStringList extra;
+        const char* says;
+        bool namesBackup;
+    } cases[] = {
+        // Identity and speed change answered, dead in the blocks; --read-first made the backup just before.
+        {"dead in the blocks", {"--hang-up-after", "51"}, {"--read-first"}, "the radio now holds part of the image (", true},
+        {"dead before any block", {"--hang-up-after", "3"}, {}, "The radio is unchanged", false},
+        {"silent", {"--silent"}, {}, "The radio is unchanged", false},
+    };
+    for (const auto& c : cases) {
+        SimProcess sim(QStringList{"--image", kFixtures + "/three_channels.Pex", "--no-pace"} + c.simArgs);
+        ASSERT_FALSE(sim.path().isEmpty());
+        const ToolRun r =
+            Zrtool(QStringList{"write", "--port", sim.path(), kFixtures + "/default.Rox", "--retries", "0"} + c.extra,
+                   backups);
+        EXPECT_EQ(r.code, 1) << c.name;
+        const QString err = QString::fromUtf8(r.err);
+        EXPECT_TRUE(err.contains(c.says, Qt::CaseInsensitive)) << c.name << ": " << err.toStdString();
+        const QStringList archives = QDir(backups).entryList({"*.rox"});
+        if (c.namesBackup) {
+            ASSERT_EQ(archives.size(), 1) << c.name;
+            EXPECT_TRUE(err.contains("newest automatic backup of this radio: " + QDir(backups).filePath(archives[0])))
+                << err.toStdString();
+        }
+    }
+}
+
+TEST(ZrtoolLink, SignalInTheBlockPhaseStopsClosesThePortAndSaysSo) {
+    QTemporaryDir dir;
+    const QString backups = dir.filePath("bk"), trace = dir.filePath("trace.txt");
+    // Paced at the line speed, with a pause per reply: the block phase lasts long enough to be hit.
+    SimProcess sim({"--image", kFixtures + "/three_channels.Pex", "--latency", "60"});
+    ASSERT_FALSE(sim.path().isEmpty());
+    ASSERT_EQ(Zrtool({"read", "--port", sim.path(), dir.filePath("before.Rox")}, backups).code, 0);
+
+    struct Case {
+        int signal;
+        int code;
+        const char* name;
+    } cases[] = {{SIGINT, 130, "SIGINT"}, {SIGTERM, 143, "SIGTERM"}, {SIGHUP, 129, "SIGHUP"}};
+    for (const auto& c : cases) {
+        QFile::remove(trace);
+        QProcess tool;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("ZRPROG_BACKUP_DIR", backups);
+        tool.setProcessEnvironment(env);
+        tool.start(QStringLiteral(ZR_BINARY_DIR "/src/cli/zrtool"),
+                   {"write", "--port", sim.path(), kFixtures + "/default.Rox", "--trace", trace});
+        ASSERT_TRUE(tool.waitForStarted(5000));
+        // Wait until a few blocks have gone out at 9600 baud.
+        for (int i = 0; i < 200 && ReadAll(trace).count(" 9600  TX") < 4; ++i) QThread::msleep(20);
+        ASSERT_GE(ReadAll(trace).count(" 9600  TX"), 4) << c.name;
+        ::kill(static_cast<pid_t>(tool.processId()), c.signal);
+        ASSERT_TRUE(tool.waitForFinished(5000)) << c.name;
+        EXPECT_EQ(tool.exitStatus(), QProcess::NormalExit) << c.name;
+        EXPECT_EQ(tool.exitCode(), c.code) << c.name;
+        const QString err = QString::fromUtf8(tool.readAllStandardError());
+        EXPECT_TRUE(err.contains(QStringLiteral("write failed: stopped by %1; the radio now holds part of the image").arg(c.name)))
+            << err.toStdString();
+        EXPECT_TRUE(err.contains("newest automatic backup of this radio: " + backups)) << err.toStdString();
+        // One line for it (a restart note may come before it: the radio's late reply to the last run).
+        EXPECT_EQ(err.trimmed().split('\n').last(), err.mid(err.indexOf("zrtool: write failed")).trimmed());
+    }
+    // The port was closed and released: the next transfer on it runs and the radio answers again.
+    QThread::msleep(300);
+    const ToolRun after = Zrtool({"write", "--port", sim.path(), kFixtures + "/default.Rox"}, backups);
+    EXPECT_EQ(after.code, 0) << after.err.toStdString();
 }

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 using namespace zr;
 
 namespace {
@@ -149,14 +151,10 @@ TEST(SignallingList, RebuildCases) {
     none.setType(1, SignallingType::Off);
     EXPECT_EQ(none.build().section, Block(2, {kMdcList, kMdcList}));
 
-    // A DTMF/PHONE record (checked, "无") is replaced by the MDC-1200 default.
-    const std::string phone = "290F001E0060900000BFFFFFFFCFFFFFFF12043D000000";
-    EXPECT_EQ(SignallingList(1, Block(1, {phone})).build().section, Block(1, {kMdcList}));
-
-    // The count is the highest enabled slot: an off record below it takes its type's default.
+    // The count is the highest enabled slot; an untouched off record below it stays off.
     SignallingList gap(3, Block(3, {kOff, kMdcCustom, kOff}));
     EXPECT_EQ(gap.countEnabledSlots(), 2);
-    EXPECT_EQ(gap.build().section, Block(2, {kMdcList, kMdcCustom}));
+    EXPECT_EQ(gap.build().section, Block(2, {kOff, kMdcCustom}));
 
     // Adding a slot keeps the old ones; removing the last drops its record.
     SignallingList grow(1, Block(1, {kMdcCustom}));
@@ -177,4 +175,40 @@ TEST(SignallingList, RebuildCases) {
     EXPECT_EQ(revived.slot(0).type, SignallingType::Mdc1200);
     ASSERT_TRUE(revived.setEnabled(0, true).accepted);
     EXPECT_EQ(revived.build().section, Block(1, {mdcBefore})); // the tone as the old record had it
+}
+
+// OK with nothing changed must not rewrite what the list cannot show; what the user changed is rebuilt.
+TEST(SignallingList, UntouchedSlotsKeepTheirRecordsByteForByte) {
+    const std::string phone = "290F001E0060900000BFFFFFFFCFFFFFFF12043D000000";
+    std::string sideTones = kMdcCustom; // digit 11 "C": PTT ID before with side tones, neither 7 nor E
+    sideTones[10] = 'C';
+    struct Case {
+        const char* name;
+        std::string old;
+        std::function<void(SignallingList&)> edit;
+        std::string expected;
+    } cases[] = {
+        {"DTMF/PHONE kept", Block(1, {phone}), [](SignallingList&) {}, Block(1, {phone})},
+        {"closed slot below an open one", Block(2, {kOff, kMdcCustom}), [](SignallingList&) {},
+         Block(2, {kOff, kMdcCustom})},
+        {"side-tone bits kept", Block(1, {sideTones}), [](SignallingList&) {}, Block(1, {sideTones})},
+        {"three untouched", Block(3, {phone, sideTones, kDtmfList}), [](SignallingList&) {},
+         Block(3, {phone, sideTones, kDtmfList})},
+        // Changed by the user: rebuilt as before.
+        {"PHONE slot given a type", Block(1, {phone}), [](SignallingList& l) { l.setType(0, SignallingType::Qcii); },
+         Block(1, {kQciiList})},
+        {"tone chosen", Block(1, {sideTones}), [](SignallingList& l) { l.setTone(0, PromptTone::After); },
+         Block(1, {kMdcCustom.substr(0, 10) + "7" + kMdcCustom.substr(11)})},
+        {"type set back to what it was", Block(1, {sideTones}),
+         [](SignallingList& l) {
+             l.setType(0, SignallingType::Dtmf);
+             l.setType(0, SignallingType::Mdc1200);
+         },
+         Block(1, {sideTones})},
+    };
+    for (const auto& c : cases) {
+        SignallingList list(int(c.old.substr(2, 2) == "01" ? 1 : c.old.substr(2, 2) == "02" ? 2 : 3), c.old);
+        c.edit(list);
+        EXPECT_EQ(list.build().section, c.expected) << c.name;
+    }
 }

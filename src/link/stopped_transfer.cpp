@@ -1,0 +1,74 @@
+#include "link/stopped_transfer.h"
+
+#include <cctype>
+
+#include "image/hex.h"
+#include "image/sections.h"
+#include "link/commands.h"
+
+namespace zr {
+
+namespace {
+constexpr size_t kSerialDigits = 20;
+}
+
+std::string StoppedTransferText(const StoppedTransfer& s, Language lang) {
+    if (s.kind == TransferKind::Read) return {};
+    const bool chinese = lang == Language::Chinese;
+    if (s.blocksWritten <= 0)
+        return chinese ? "对讲机未被改写（尚未写入任何数据）。" : "The radio is unchanged (no block was written).";
+    const std::string n = std::to_string(s.blocksWritten > kBlockCount ? kBlockCount : s.blocksWritten);
+    const std::string of = std::to_string(kBlockCount);
+    const bool restore = s.kind == TransferKind::Restore;
+    std::string t;
+    if (chinese) {
+        t = "对讲机现在只存有部分新数据（已发送" + of + "块中的" + n + "块），可能无法正常工作。";
+        t += restore ? "请重新恢复，" : "请重新写频，";
+        t += s.newestBackup.empty() ? "或恢复本机的自动备份（未找到与本机序列号相同的备份）。"
+                                    : "或恢复本机最新的自动备份：" + s.newestBackup;
+    } else {
+        t = "The radio now holds part of the image (" + n + " of " + of + " blocks were sent) and may not work. ";
+        t += restore ? "Restore again, " : "Write again, ";
+        t += s.newestBackup.empty()
+                 ? "or restore an automatic backup of this radio (none was found for its serial number)."
+                 : "or restore the newest automatic backup of this radio: " + s.newestBackup;
+    }
+    return t;
+}
+
+std::string SerialDigitsOf(std::string_view identityOrImage) {
+    const std::string text = StripLineBreaks(identityOrImage);
+    if (text.size() < kSerialDigits) return {};
+    return text.substr(0, kSerialDigits);
+}
+
+bool BackupOfSerial(std::string_view backupImage, std::string_view serialDigits) {
+    if (serialDigits.size() != kSerialDigits || !IsValidImage(backupImage)) return false;
+    const std::string serial = SerialDigitsOf(backupImage);
+    if (serial.size() != kSerialDigits) return false;
+    for (size_t i = 0; i < kSerialDigits; ++i)
+        if (std::toupper(static_cast<unsigned char>(serial[i])) !=
+            std::toupper(static_cast<unsigned char>(serialDigits[i])))
+            return false;
+    return true;
+}
+
+std::string FailingChecks(std::string_view image) {
+    const ChecksumReport r = CheckImage(image);
+    std::string out;
+    auto add = [&](bool holds, const char* what) {
+        if (holds) return;
+        if (!out.empty()) out += ", ";
+        out += what;
+    };
+    add(r.identity, "the identity checksum");
+    add(r.alignment, "the alignment checksum");
+    add(r.options, "the options checksum");
+    add(r.channel, "the channel checksum");
+    add(r.signalling, "the signalling checksum");
+    add(r.image, "the image checksum");
+    add(r.signallingAddress, "the signalling address");
+    return out;
+}
+
+} // namespace zr

@@ -1,0 +1,34 @@
+// What to say about the radio after a write or restore that did not finish: whether it still holds what
+// it held, or part of the new image, and which automatic backup brings it back. Shared by the window,
+// zrtool and anything that writes radios.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "image/tones.h"
+#include "link/transfer.h"
+
+namespace zr {
+
+struct StoppedTransfer {
+    TransferKind kind = TransferKind::Write;
+    int blocksWritten = 0;   // ProgramWrite frames sent; the radio may have taken every one of them
+    std::string newestBackup; // the newest automatic backup of this radio's serial number, empty if none
+};
+
+// Empty for a read (a read never changes the radio). Otherwise one or two sentences, ready to follow the
+// reason of the failure or the abort message.
+std::string StoppedTransferText(const StoppedTransfer& stopped, Language lang);
+
+// The serial-number digits (the first 20) of an identity block or image; empty when it is too short.
+std::string SerialDigitsOf(std::string_view identityOrImage);
+
+// Whether an automatic backup belongs to the radio with these serial digits.
+bool BackupOfSerial(std::string_view backupImage, std::string_view serialDigits);
+
+// What fails in an image the radio would not accept ("the identity checksum, the signalling address"),
+// empty when its six checksums and the signalling address all hold.
+std::string FailingChecks(std::string_view image);
+
+} // namespace zr
