@@ -246,6 +246,7 @@ void ZR18ReBak::stopLink() {
     if (restoreRunning()) {
         driver_->abort();
         setRunning(false);
+        prompter_.message(this, stoppedText(), PromptIcon::Warning); // half a backup must not go unsaid
     } else if (link_.port && link_.port->isOpen() && !(link_.transferRunning && link_.transferRunning())) {
         link_.port->close();
     }

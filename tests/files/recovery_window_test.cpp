@@ -220,7 +220,7 @@ TEST_F(RecoveryTest, ClosingTheWindowStopsARestoreThatWaitsForASilentRadio) {
     EXPECT_FALSE(w->isVisible());
     EXPECT_FALSE(port.isOpen());
     EXPECT_FALSE(w->restoreRunning());
-    EXPECT_EQ(prompter.texts(), QStringList{kDamagedImageQuestion});
+    EXPECT_EQ(prompter.texts(), (QStringList{kDamagedImageQuestion, "对讲机未被改写（尚未写入任何数据）。"}));
     EXPECT_EQ(sim.Stop().framesReceived(), 1); // the first StartProgram, never repeated
 }
 
