@@ -4,7 +4,7 @@
 #include "cli/cli.h"
 #include "files/image_file_io.h"
 #include "image/default_image.h"
-#include "image/radio_report.h"
+#include "report/radio_report.h"
 
 namespace zr::cli {
 namespace {

@@ -1,4 +1,4 @@
-// What `zrtool show` prints: the radio as a person reads it, or as one JSON object for scripts.
+// What `zrtool show` and `zrtool check` print: the radio as a person reads it, or as one JSON object for scripts.
 #pragma once
 
 #include <string>
@@ -6,11 +6,6 @@
 #include "image/radio_model.h"
 
 namespace zr {
-
-// Settings values as a person reads them.
-double SystemDeviationKHz(const RadioSettings& s);
-int PlDeviationHz(const RadioSettings& s);
-int MicGainDb(const RadioSettings& s);
 
 std::string RadioText(const std::string& image);  // image must be valid
 std::string RadioJson(const std::string& image);  // one line, ends without newline

@@ -1,21 +1,12 @@
-#include "image/radio_report.h"
+#include "report/radio_report.h"
 
 #include <cstdio>
 
 #include "image/hex.h"
+#include "image/settings_table.h"
 #include "signalling/signalling_view.h"
 
 namespace zr {
-
-double SystemDeviationKHz(const RadioSettings& s) { return s.sysDev == 0 ? 2.5 : 5.0; }
-
-int PlDeviationHz(const RadioSettings& s) {
-    static constexpr int kNarrow[3] = {250, 375, 500}, kWide[3] = {500, 750, 1000};
-    const int i = (s.plDev >= 0 && s.plDev <= 2) ? s.plDev : 0;
-    return s.sysDev == 0 ? kNarrow[i] : kWide[i];
-}
-
-int MicGainDb(const RadioSettings& s) { return -3 + 3 * (s.micGain & 3); }
 
 std::string JsonQuote(std::string_view text) {
     std::string out = "\"";
@@ -83,17 +74,12 @@ std::string RadioJson(const std::string& image) {
     const RadioSettings& s = d->settings;
     std::string j = "{\"serial\": " + JsonQuote(d->serial) + ", \"version\": " + JsonQuote(d->version) +
                     ", \"checksums_ok\": " + Bool(CheckImage(image).allHold()) + ", \"settings\": {";
-    char buf[512];
-    std::snprintf(buf, sizeof buf,
-                  "\"power_low\": %d, \"power_middle\": %d, \"power_high\": %d, \"squelch\": %d, "
-                  "\"max_volume\": %d, \"deviation_adjust\": %d, \"oscillator\": %d, "
-                  "\"system_deviation_khz\": %s, \"pl_deviation_hz\": %d, \"mic_gain_db\": %d, "
-                  "\"tot_seconds\": %d, \"key_tones\": %s, \"lights\": %s, \"low_battery_alert\": %s, "
-                  "\"vox\": %s, \"power_save\": %d}",
-                  s.power[0], s.power[1], s.power[2], s.squelch, s.maxVol, s.devAdj, s.oscillator,
-                  s.sysDev == 0 ? "2.5" : "5", PlDeviationHz(s), MicGainDb(s), s.tot, Bool(s.tones).c_str(),
-                  Bool(s.lights).c_str(), Bool(s.lowBattery).c_str(), Bool(s.vox == 1).c_str(), s.powerSave);
-    j += buf;
+    bool first = true;
+    for (const SettingField& f : SettingFields()) {
+        j += (first ? "" : ", ") + JsonQuote(f.jsonKey) + ": " + SettingJson(f, s);
+        first = false;
+    }
+    j += "}";
     j += ", \"channels\": [";
     for (int i = 0; i < d->channelsShown; ++i) {
         const ChannelRow& r = d->grid[size_t(i)];
@@ -120,22 +106,16 @@ std::string RadioText(const std::string& image) {
     line("Version", d->version);
     line("Checksums", CheckImage(image).allHold() ? "all hold" : "DO NOT HOLD (zrtool check tells which)");
     t += "\nSettings\n";
-    std::snprintf(buf, sizeof buf, "%d / %d / %d", s.power[0], s.power[1], s.power[2]);
-    line("  Power low/middle/high", buf);
-    line("  Squelch level", std::to_string(s.squelch));
-    line("  Maximum volume", std::to_string(s.maxVol));
-    line("  Deviation adjustment", std::to_string(s.devAdj));
-    line("  Oscillator", std::to_string(s.oscillator));
-    line("  System deviation", s.sysDev == 0 ? "2.5 kHz" : "5 kHz");
-    line("  PL deviation", std::to_string(PlDeviationHz(s)) + " Hz");
-    std::snprintf(buf, sizeof buf, "%+d dB", MicGainDb(s));
-    line("  Mic gain", MicGainDb(s) == 0 ? "0 dB" : buf);
-    line("  Time-out timer", s.tot == 0 ? "off" : std::to_string(s.tot) + " s");
-    line("  Key tones", s.tones ? "on" : "off");
-    line("  Lights", s.lights ? "on" : "off");
-    line("  Low battery alert", s.lowBattery ? "on" : "off");
-    line("  VOX", s.vox ? "on" : "off");
-    line("  Power save", s.powerSave == 0 ? "off" : "level " + std::to_string(s.powerSave));
+    const auto fields = SettingFields();
+    for (size_t k = 0; k < fields.size();) {
+        // Fields under one label share its line: "15 / 55 / 24".
+        std::string value = SettingText(fields[k], s, Language::English);
+        size_t next = k + 1;
+        for (; next < fields.size() && std::string_view(fields[next].label) == fields[k].label; ++next)
+            value += " / " + SettingText(fields[next], s, Language::English);
+        line((std::string("  ") + fields[k].label).c_str(), value);
+        k = next;
+    }
     t += "\nChannels (" + std::to_string(d->channelsShown) + ")\n";
     t += "  Ch  Receive    Transmit   Rx tone  Tx tone  Power   Rx sig  Tx sig\n";
     for (int i = 0; i < d->channelsShown; ++i) {
