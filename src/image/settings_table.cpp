@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <bit>
-#include <cstdio>
 
 #include "image/hex.h"
 
@@ -196,14 +195,14 @@ std::string SettingText(const SettingField& f, const RadioSettings& s, Language 
     return {};
 }
 
-std::string SettingJson(const SettingField& f, const RadioSettings& s) {
+SettingJsonValue SettingJson(const SettingField& f, const RadioSettings& s) {
     const int v = SettingValue(s, f.id);
     switch (f.reading) {
-    case R::OnOff: return v == f.onEntry ? "true" : "false";
-    case R::Kilohertz: return s.sysDev == 0 ? "2.5" : "5";
-    case R::PlHertz: return std::to_string(PlDeviationHz(s));
-    case R::Decibel: return std::to_string(MicGainDb(s));
-    default: return std::to_string(v);
+    case R::OnOff: return {.isFlag = true, .flag = v == f.onEntry};
+    case R::Kilohertz: return {.number = s.sysDev == 0 ? 2.5 : 5.0};
+    case R::PlHertz: return {.number = double(PlDeviationHz(s))};
+    case R::Decibel: return {.number = double(MicGainDb(s))};
+    default: return {.number = double(v)};
     }
 }
 

@@ -80,8 +80,13 @@ void SetSettingValue(RadioSettings& s, Setting id, int value);
 // The value as a person reads it ("5 kHz", "+3 dB", "off", "level 2", "60 s"); plDevKnown false reads
 // the PL deviation as "not set".
 std::string SettingText(const SettingField& f, const RadioSettings& s, Language lang, bool plDevKnown = true);
-// The JSON literal of the value (an integer, "2.5", "true").
-std::string SettingJson(const SettingField& f, const RadioSettings& s);
+// The value for `zrtool show --json`: a flag, or a number in the unit of the key (Hz, dB, kHz, seconds).
+struct SettingJsonValue {
+    bool isFlag = false;
+    bool flag = false;
+    double number = 0;
+};
+SettingJsonValue SettingJson(const SettingField& f, const RadioSettings& s);
 
 // Readings shared with the channel list and the printed sheet.
 int PlDeviationHz(const RadioSettings& s);

@@ -4,58 +4,10 @@
 
 #include "image/hex.h"
 #include "image/settings_table.h"
-#include "signalling/signalling_view.h"
 
 namespace zr {
 
-std::string JsonQuote(std::string_view text) {
-    std::string out = "\"";
-    for (unsigned char c : text) {
-        if (c == '"' || c == '\\') {
-            out += '\\';
-            out += char(c);
-        } else if (c < 0x20) {
-            char buf[8];
-            std::snprintf(buf, sizeof buf, "\\u%04x", c);
-            out += buf;
-        } else {
-            out += char(c);
-        }
-    }
-    return out + "\"";
-}
-
 namespace {
-
-std::string Bool(bool b) { return b ? "true" : "false"; }
-
-std::string JsonValue(const ViewField& f) {
-    switch (f.kind) {
-    case ViewKind::Text: return JsonQuote(f.value);
-    case ViewKind::Null: return "null";
-    default: return f.value; // integer, decimal and boolean literals
-    }
-}
-
-// One object per signalling record: slot, type, then the type's fields.
-std::string SignallingJson(const Sections& s) {
-    std::string j = "[";
-    bool firstEntry = true;
-    for (const ViewEntry& entry : DescribeSignalling(s.signalling, s.signallingCount)) {
-        j += firstEntry ? "{" : ", {";
-        firstEntry = false;
-        bool firstField = true;
-        for (const ViewField& f : entry) {
-            if (!firstField) j += ", ";
-            firstField = false;
-            j += JsonQuote(f.key) + ": " + JsonValue(f);
-        }
-        j += "}";
-    }
-    return j + "]";
-}
-
-int SignallingValue(const std::string& text) { return IsNoneText(text) ? 0 : std::stoi(text); }
 
 std::string Pad(std::string text, size_t width) {
     // Width in characters, counting a multi-byte character once.
@@ -67,33 +19,6 @@ std::string Pad(std::string text, size_t width) {
 }
 
 } // namespace
-
-std::string RadioJson(const std::string& image) {
-    const auto d = DecodeImage(image, Language::English);
-    if (!d) return "{}";
-    const RadioSettings& s = d->settings;
-    std::string j = "{\"serial\": " + JsonQuote(d->serial) + ", \"version\": " + JsonQuote(d->version) +
-                    ", \"checksums_ok\": " + Bool(CheckImage(image).allHold()) + ", \"settings\": {";
-    bool first = true;
-    for (const SettingField& f : SettingFields()) {
-        j += (first ? "" : ", ") + JsonQuote(f.jsonKey) + ": " + SettingJson(f, s);
-        first = false;
-    }
-    j += "}";
-    j += ", \"channels\": [";
-    for (int i = 0; i < d->channelsShown; ++i) {
-        const ChannelRow& r = d->grid[size_t(i)];
-        if (i) j += ", ";
-        j += "{\"channel\": " + std::to_string(i + 1) + ", \"rx_mhz\": " + JsonQuote(r.rxFreq) +
-             ", \"tx_mhz\": " + (r.txFreq.empty() ? std::string("null") : JsonQuote(r.txFreq)) +
-             ", \"rx_tone\": " + JsonQuote(r.rxTone) + ", \"tx_tone\": " + JsonQuote(r.txTone) +
-             ", \"power\": " + (r.power.empty() ? std::string("null") : JsonQuote(r.power)) +
-             ", \"rx_signalling\": " + std::to_string(SignallingValue(r.rxSignal)) +
-             ", \"tx_signalling\": " + std::to_string(SignallingValue(r.txSignal)) + "}";
-    }
-    j += "], \"signalling\": " + SignallingJson(d->sections) + "}";
-    return j;
-}
 
 std::string RadioText(const std::string& image) {
     const auto d = DecodeImage(image, Language::English);

@@ -1,4 +1,5 @@
-// What `zrtool show` and `zrtool check` print: the radio as a person reads it, or as one JSON object for scripts.
+// What `zrtool show` and `zrtool check` print: the radio and its checksums as a person
+// reads them (the JSON form is report/radio_json.h).
 #pragma once
 
 #include <string>
@@ -8,10 +9,6 @@
 namespace zr {
 
 std::string RadioText(const std::string& image);  // image must be valid
-std::string RadioJson(const std::string& image);  // one line, ends without newline
-
-// Minimal JSON string quoting.
-std::string JsonQuote(std::string_view text);
 
 // The checksum lines of `zrtool check`; *allHold tells whether every one holds.
 std::string ChecksumLines(const std::string& image, bool* allHold);

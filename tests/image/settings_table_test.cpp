@@ -105,7 +105,9 @@ TEST(SettingsTable, ReadingsForPeople) {
     EXPECT_EQ(text(Setting::PowerSave), "level 2");
     EXPECT_EQ(text(Setting::Vox), "on");
     EXPECT_EQ(text(Setting::Lights, Language::Chinese), "关闭");
-    EXPECT_EQ(SettingJson(SettingFieldOf(Setting::SysDev), s), "2.5");
-    EXPECT_EQ(SettingJson(SettingFieldOf(Setting::Vox), s), "true");
-    EXPECT_EQ(SettingJson(SettingFieldOf(Setting::MicGain), s), "3");
+    EXPECT_EQ(SettingJson(SettingFieldOf(Setting::SysDev), s).number, 2.5);
+    EXPECT_TRUE(SettingJson(SettingFieldOf(Setting::Vox), s).isFlag);
+    EXPECT_TRUE(SettingJson(SettingFieldOf(Setting::Vox), s).flag);
+    EXPECT_FALSE(SettingJson(SettingFieldOf(Setting::Lights), s).flag);
+    EXPECT_EQ(SettingJson(SettingFieldOf(Setting::MicGain), s).number, 3);
 }
