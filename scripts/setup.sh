@@ -7,6 +7,8 @@ mode=${1:-test}
 packages=(cmake g++ make pkg-config qt6-base-dev qt6-serialport-dev qt6-translations-l10n
           fonts-wqy-microhei libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth
           clang libclang-rt-14-dev time)
+# The core cross-built for Windows and its tests run under wine (scripts/windows-core-tests.sh).
+packages+=(g++-mingw-w64-x86-64-posix googletest wine wine64)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'ok installed' || missing+=("$p")
@@ -34,6 +36,8 @@ test)
   export XDG_RUNTIME_DIR=${XDG_RUNTIME_DIR:-$(mktemp -d)}
   echo "== tests"
   (cd build && ctest --output-on-failure -j"$jobs") | tee build/ctest.log
+  echo "== core tests cross-built for Windows, run under wine"
+  scripts/windows-core-tests.sh
   echo "== tests again under AddressSanitizer and UndefinedBehaviorSanitizer"
   cmake -S . -B build-asan -DZR_SANITIZE=ON -DZR_BUILD_BENCH=OFF -DCMAKE_BUILD_TYPE=Debug >/dev/null
   cmake --build build-asan -j"$jobs"

@@ -4,7 +4,8 @@
 #include "cli/cli.h"
 #include "files/image_file_io.h"
 #include "image/default_image.h"
-#include "image/radio_report.h"
+#include "report/radio_json.h"
+#include "report/radio_report.h"
 
 namespace zr::cli {
 namespace {
@@ -37,7 +38,7 @@ const Command kShow{
         int code = kOk;
         const std::string image = LoadImageOrFail(args[0], &code);
         if (code != kOk) return code;
-        const std::string out = json ? RadioJson(image) + "\n" : RadioText(image);
+        const std::string out = json ? (RadioJson(image) + "\n").toStdString() : RadioText(image);
         std::fwrite(out.data(), 1, out.size(), stdout);
         return kOk;
     }};

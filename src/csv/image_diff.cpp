@@ -10,7 +10,7 @@
 #include "image/memory_map.h"
 #include "image/hex.h"
 #include "image/radio_model.h"
-#include "image/radio_report.h"
+#include "image/settings_table.h"
 
 namespace zr {
 
@@ -44,9 +44,9 @@ struct Field {
     const char* chinese;
     const char* english;
     ValueText value;
+    const SettingField* setting = nullptr; // read through the settings table instead of value
 };
 
-std::string OnOff(const FieldContext& c, bool on) { return on ? Say(c.lang, "开启", "on") : Say(c.lang, "关闭", "off"); }
 std::string Number(int n) { return std::to_string(n); }
 uint8_t RecordByte(const FieldContext& c, int k) { return ByteAt(c.record, k).value_or(0); }
 
@@ -67,46 +67,15 @@ std::string SignallingAddress(const FieldContext& c) {
     return text;
 }
 
-// The fields in words, over the positions of image/memory_map.h; checksums and the section head bytes
-// have no reading of their own.
-constexpr Field kFields[] = {
+// The fields in words, over the positions of image/memory_map.h and the settings table; checksums and
+// the section head bytes have no reading of their own.
+constexpr Field kIdentityFields[] = {
     {Area::Image, map::kSerial, map::kSerialBytes, 0xFF, -1, 0, "机身号", "serial number", [](const FieldContext& c) { return c.radio.serial; }},
     {Area::Image, map::kVersionMinor, 2, 0xFF, -1, 0, "版本", "version", [](const FieldContext& c) { return c.radio.version; }},
     {Area::Image, kIdentityBytes - 1, 1, 0xFF, -1, 0, "身份区校验和", "identity checksum", nullptr},
-    {Area::Image, map::kPowerTrim[0].byte, 1, map::kPowerTrim[0].mask, -1, 0, "低功率调整", "low power trim",
-     [](const FieldContext& c) { return Number(c.radio.settings.power[0]); }},
-    {Area::Image, map::kPowerTrim[1].byte, 1, map::kPowerTrim[1].mask, -1, 0, "中功率调整", "middle power trim",
-     [](const FieldContext& c) { return Number(c.radio.settings.power[1]); }},
-    {Area::Image, map::kPowerTrim[2].byte, 1, map::kPowerTrim[2].mask, -1, 0, "高功率调整", "high power trim",
-     [](const FieldContext& c) { return Number(c.radio.settings.power[2]); }},
-    {Area::Image, map::kDevAdj.byte, 1, map::kDevAdj.mask, -1, 0, "偏离调整", "deviation adjustment",
-     [](const FieldContext& c) { return Number(c.radio.settings.devAdj); }},
-    {Area::Image, map::kOscillator.byte, 1, map::kOscillator.mask, -1, 0, "振荡器调整", "oscillator adjustment",
-     [](const FieldContext& c) { return Number(c.radio.settings.oscillator); }},
-    {Area::Image, map::kSysDev.byte, 1, map::kSysDev.mask, -1, 0, "系统偏差", "system deviation",
-     [](const FieldContext& c) { return std::string(c.radio.settings.sysDev == 0 ? "2.5 kHz" : "5 kHz"); }},
-    {Area::Image, map::kSquelch.byte, 1, map::kSquelch.mask, -1, 0, "静噪等级", "squelch",
-     [](const FieldContext& c) { return Number(c.radio.settings.squelch); }},
+};
+constexpr Field kSectionFields[] = {
     {Area::Image, kOptionsStart - 1, 1, 0xFF, -1, 0, "校准区校验和", "alignment checksum", nullptr},
-    {Area::Image, map::kPlDev.byte, 1, map::kPlDev.mask, -1, 0, "PL偏差", "PL deviation",
-     [](const FieldContext& c) {
-         return c.radio.plDevKnown ? Number(PlDeviationHz(c.radio.settings)) + " Hz" : Say(c.lang, "未设", "not set");
-     }},
-    {Area::Image, map::kMicGain.byte, 1, map::kMicGain.mask, -1, 0, "麦克风增益", "mic gain",
-     [](const FieldContext& c) {
-         const int db = MicGainDb(c.radio.settings);
-         return (db > 0 ? "+" : "") + Number(db) + " dB";
-     }},
-    {Area::Image, map::kLowBattery.byte, 1, map::kLowBattery.mask, -1, 0, "低电量提示", "low battery alert",
-     [](const FieldContext& c) { return OnOff(c, c.radio.settings.lowBattery); }},
-    {Area::Image, map::kLights.byte, 1, map::kLights.mask, -1, 0, "指示灯", "lights", [](const FieldContext& c) { return OnOff(c, c.radio.settings.lights); }},
-    {Area::Image, map::kKeyTones.byte, 1, map::kKeyTones.mask, -1, 0, "提示音", "key tones", [](const FieldContext& c) { return OnOff(c, c.radio.settings.tones); }},
-    {Area::Image, map::kTot.byte, 1, map::kTot.mask, -1, 0, "发射限时", "time-out timer",
-     [](const FieldContext& c) {
-         return c.radio.settings.tot == 0 ? Say(c.lang, "关闭", "off") : Number(c.radio.settings.tot) + Say(c.lang, " 秒", " s");
-     }},
-    {Area::Image, map::kMaxVol.byte, 1, map::kMaxVol.mask, -1, 0, "音量上限", "maximum volume",
-     [](const FieldContext& c) { return Number(c.radio.settings.maxVol); }},
     {Area::Image, kSignallingAddressByte, 1, 0x0F, kSignallingAddressByte + 1, 0xFF, "信令区地址", "signalling section address", SignallingAddress},
     {Area::Image, kBannerStart - 1, 1, 0xFF, -1, 0, "设置区校验和", "options checksum", nullptr},
     {Area::Image, kBannerStart, kBannerTextBytes, 0xFF, -1, 0, "机型文字", "banner text", BannerText},
@@ -114,7 +83,8 @@ constexpr Field kFields[] = {
     {Area::Image, kChannelSectionStart + 1, 1, 0xFF, -1, 0, "信道数", "channel count",
      [](const FieldContext& c) { return Number(c.radio.sections.channelCount); }},
     {Area::Image, kChannelSectionStart + 2, 1, 0xFF, -1, 0, "信道区校验和", "channel checksum", nullptr},
-
+};
+constexpr Field kRecordFields[] = {
     {Area::Record, map::record::kNumber, 1, 0xFF, -1, 0, "编号字节", "number byte", nullptr},
     {Area::Record, map::record::kRx, 3, 0xFF, -1, 0, "接收频率", "receive frequency", [](const FieldContext& c) { return c.row().rxFreq; }},
     {Area::Record, map::record::kTx, 3, 0xFF, -1, 0, "发射频率", "transmit frequency",
@@ -123,15 +93,46 @@ constexpr Field kFields[] = {
     {Area::Record, map::record::kTxCode, 2, 0xFF, map::record::kFlags, map::record::kTxToneFlags, "发射亚音", "transmit tone", [](const FieldContext& c) { return c.row().txTone; }},
     {Area::Record, map::record::kPower, 1, map::record::kPowerBits, -1, 0, "功率", "power",
      [](const FieldContext& c) { return c.row().power.empty() ? Say(c.lang, "无", "none") : c.row().power; }},
-    {Area::Record, map::record::kPower, 1, map::record::kVoxBit, -1, 0, "VOX", "VOX", [](const FieldContext& c) { return OnOff(c, RecordByte(c, map::record::kPower) & map::record::kVoxBit); }},
-    {Area::Record, map::record::kPower, 1, map::record::kPowerSaveBits, -1, 0, "省电", "power save",
-     [](const FieldContext& c) {
-         const int level = RecordByte(c, map::record::kPower) & map::record::kPowerSaveBits;
-         return level == 0 ? Say(c.lang, "关闭", "off") : Say(c.lang, "等级 ", "level ") + Number(level);
-     }},
+};
+constexpr Field kRecordTailFields[] = {
     {Area::Record, map::record::kRxSignal, 1, 0xFF, -1, 0, "接收尾音", "receive signalling", [](const FieldContext& c) { return c.row().rxSignal; }},
     {Area::Record, map::record::kTxSignal, 1, 0xFF, -1, 0, "发射尾音", "transmit signalling", [](const FieldContext& c) { return c.row().txSignal; }},
 };
+
+Field FieldOf(const SettingField& f) {
+    return {f.inRecord ? Area::Record : Area::Image, f.at.byte, 1, f.at.mask, -1, 0, f.chinese, f.english, nullptr, &f};
+}
+
+// The image's settings in the order they sit (within a byte, high bits first); a channel's settings after
+// its power.
+const std::vector<Field>& Fields() {
+    static const std::vector<Field> fields = [] {
+        std::vector<const SettingField*> settings;
+        for (const SettingField& f : SettingFields()) settings.push_back(&f);
+        std::stable_sort(settings.begin(), settings.end(), [](const SettingField* x, const SettingField* y) {
+            return x->at.byte != y->at.byte ? x->at.byte < y->at.byte : x->at.mask > y->at.mask;
+        });
+        std::vector<Field> out(std::begin(kIdentityFields), std::end(kIdentityFields));
+        for (const SettingField* f : settings)
+            if (!f->inRecord) out.push_back(FieldOf(*f));
+        out.insert(out.end(), std::begin(kSectionFields), std::end(kSectionFields));
+        out.insert(out.end(), std::begin(kRecordFields), std::end(kRecordFields));
+        for (const SettingField* f : settings)
+            if (f->inRecord) out.push_back(FieldOf(*f));
+        out.insert(out.end(), std::begin(kRecordTailFields), std::end(kRecordTailFields));
+        return out;
+    }();
+    return fields;
+}
+
+// The field as a person reads it: a channel's settings from its own record.
+std::string FieldText(const Field& f, const FieldContext& c) {
+    if (!f.setting) return f.value(c);
+    if (f.area == Area::Image) return SettingText(*f.setting, c.radio.settings, c.lang, c.radio.plDevKnown);
+    RadioSettings own;
+    SetSettingValue(own, f.setting->id, DecodeSettingByte(*f.setting, RecordByte(c, f.byte)).value_or(0));
+    return SettingText(*f.setting, own, c.lang);
+}
 
 // Where a byte sits, so that the two images are matched part by part.
 enum class Region { Fixed, Record, ChannelRest, SignallingHead, SignallingEntry, SignallingRest, Tail };
@@ -192,8 +193,8 @@ std::string SectionOf(int offset, Language lang) {
 std::string ByteName(const Key& key, int offset, Language lang) {
     const std::string byte = Say(lang, " 字节 ", " byte ");
     // Named bytes first.
-    for (const Field& f : kFields) {
-        if (f.value) continue;
+    for (const Field& f : Fields()) {
+        if (f.value || f.setting) continue;
         const bool fixed = f.area == Area::Image && key.region == Region::Fixed;
         const bool record = f.area == Area::Record && key.region == Region::Record;
         if ((fixed || record) && key.offset >= f.byte && key.offset < f.byte + f.width) {
@@ -255,21 +256,21 @@ ImageDiff DiffImages(std::string_view textA, std::string_view textB, Language la
             if (ia == a.layout.bytes.end() || ib == b.layout.bytes.end()) return;
             differs |= ((ia->second.value ^ ib->second.value) & mask) != 0;
         }
-        if (!differs || !f.value) return;
+        if (!differs || (!f.value && !f.setting)) return;
         const auto recordOf = [&](const Side& s) -> std::string_view {
             if (region != Region::Record) return {};
             return std::string_view(s.radio.sections.channel).substr(size_t(2 * (kSectionHeadBytes + kChannelRecordBytes * (index - 1))),
                                                                          size_t(2 * kChannelRecordBytes));
         };
-        const std::string va = f.value({a.radio, recordOf(a), index, lang});
-        const std::string vb = f.value({b.radio, recordOf(b), index, lang});
+        const std::string va = FieldText(f, {a.radio, recordOf(a), index, lang});
+        const std::string vb = FieldText(f, {b.radio, recordOf(b), index, lang});
         if (va == vb) return; // the bits differ but read the same: left to the byte list
         std::string line = region == Region::Record ? Say(lang, "信道 ", "channel ") + Number(index) + " " : std::string();
         diff.fields.push_back(line + Say(lang, f.chinese, f.english) + " " + va + " -> " + vb);
         for (const auto& [key, mask] : bits) explained[key] |= mask;
     };
 
-    for (const Field& f : kFields)
+    for (const Field& f : Fields())
         if (f.area == Area::Image) compareField(f, Region::Fixed, 0);
     const int shownA = a.radio.channelsShown, shownB = b.radio.channelsShown;
     for (int i = 1; i <= std::max(a.layout.records, b.layout.records); ++i) {
@@ -277,7 +278,7 @@ ImageDiff DiffImages(std::string_view textA, std::string_view textB, Language la
         if (inA && inB) {
             // Channels past the sixteenth are not shown by the radio: their bytes speak for them.
             if (i <= shownA && i <= shownB)
-                for (const Field& f : kFields)
+                for (const Field& f : Fields())
                     if (f.area == Area::Record) compareField(f, Region::Record, i);
             continue;
         }

@@ -4,6 +4,7 @@
 
 #include "image/hex.h"
 #include "image/memory_map.h"
+#include "image/settings_table.h"
 
 namespace zr {
 
@@ -11,17 +12,6 @@ namespace {
 
 constexpr int kAlignmentStart = kIdentityBytes;
 constexpr int kOptionsStart = kIdentityBytes + kAlignmentBytes;
-constexpr int kPowerTrim = map::kPowerTrim[0].byte; // 42-44
-constexpr int kDevAdj = map::kDevAdj.byte;
-constexpr int kOscillator = map::kOscillator.byte;
-constexpr int kSquelchSysDev = map::kSquelch.byte; // also map::kSysDev
-constexpr int kPlDevMic = map::kPlDev.byte;        // also map::kMicGain
-constexpr int kLowBattery = map::kLowBattery.byte;
-constexpr int kLights = map::kLights.byte;
-constexpr int kKeyTones = map::kKeyTones.byte;
-constexpr int kTot = map::kTot.byte;
-constexpr int kMaxVol = map::kMaxVol.byte;
-static_assert(map::kSysDev.byte == map::kSquelch.byte && map::kMicGain.byte == map::kPlDev.byte);
 namespace rec = map::record;
 
 struct SectionRef {
@@ -56,47 +46,27 @@ std::string SerialText(std::string_view identity) {
 RadioSettings DecodeSettings(const Sections& s, bool* plDevKnown) {
     const SectionRef al{s.alignment, kAlignmentStart}, op{s.options, kOptionsStart};
     RadioSettings r;
-    r.devAdj = std::min<int>(al.at(kDevAdj), 31);
-    r.oscillator = 127 - std::min<int>(al.at(kOscillator), 127);
-    const uint8_t b58 = al.at(kSquelchSysDev);
-    r.sysDev = (b58 & 0x10) ? 0 : 1;
-    r.squelch = b58 & 0x0F;
-    const uint8_t b67 = op.at(kPlDevMic);
-    const int pl = (b67 >> 5) & 3;
-    // Bits 00 leave the list as the system deviation just set it: its first entry.
-    r.plDev = pl == 0 ? 0 : pl - 1;
-    if (plDevKnown) *plDevKnown = pl != 0;
-    r.micGain = b67 & 3;
-    r.maxVol = std::min<int>(op.at(kMaxVol), 245);
-    for (int i = 0; i < 3; ++i) r.power[size_t(i)] = Reverse7Bits(al.at(kPowerTrim + i));
-    r.tot = op.at(kTot);
-    r.tones = op.at(kKeyTones) == 0xFF;
-    r.lights = op.at(kLights) == 0xFF;
-    r.lowBattery = (op.at(kLowBattery) >> 4) == 1;
+    if (plDevKnown) *plDevKnown = true;
+    for (const SettingField& f : SettingFields()) {
+        if (f.inRecord) continue;
+        const uint8_t byte = f.at.byte < kOptionsStart ? al.at(f.at.byte) : op.at(f.at.byte);
+        const auto value = DecodeSettingByte(f, byte);
+        // PL deviation bits 00 leave the list as the system deviation just set it: its first entry.
+        if (!value && f.id == Setting::PlDev && plDevKnown) *plDevKnown = false;
+        SetSettingValue(r, f.id, value.value_or(0));
+    }
     return r;
 }
 
 void EncodeSettings(const RadioSettings& v, std::string& alignment, std::string& options) {
-    const SectionRef al{alignment, kAlignmentStart}, op{options, kOptionsStart};
-    auto clampByte = [](int x) { return uint8_t(std::clamp(x, 0, 255)); };
-    Put(alignment, kAlignmentStart, kDevAdj, clampByte(v.devAdj));
-    Put(alignment, kAlignmentStart, kOscillator, clampByte(127 - std::clamp(v.oscillator, 0, 127)));
-    uint8_t b58 = al.at(kSquelchSysDev);
-    b58 = uint8_t((b58 & ~0x10) | (v.sysDev == 0 ? 0x10 : 0));
-    uint8_t b67 = op.at(kPlDevMic);
-    if (v.plDev >= 0 && v.plDev <= 2) b67 = uint8_t((b67 & ~0x60) | ((v.plDev + 1) << 5));
-    b67 = uint8_t((b67 & ~0x03) | (std::clamp(v.micGain, 0, 3)));
-    Put(options, kOptionsStart, kMaxVol, clampByte(v.maxVol));
-    for (int i = 0; i < 3; ++i)
-        Put(alignment, kAlignmentStart, kPowerTrim + i, Reverse7Bits(uint8_t(std::clamp(v.power[size_t(i)], 0, 127))));
-    b58 = uint8_t((b58 & 0xF0) | std::clamp(v.squelch, 0, 15));
-    Put(alignment, kAlignmentStart, kSquelchSysDev, b58);
-    Put(options, kOptionsStart, kPlDevMic, b67);
-    Put(options, kOptionsStart, kTot, clampByte(v.tot));
-    Put(options, kOptionsStart, kKeyTones, v.tones ? 0xFF : 0x00);
-    Put(options, kOptionsStart, kLights, v.lights ? 0xFF : 0x00);
-    const uint8_t b75 = op.at(kLowBattery);
-    Put(options, kOptionsStart, kLowBattery, uint8_t((b75 & 0x0F) | (v.lowBattery ? 0x10 : 0x00)));
+    for (const SettingField& f : SettingFields()) {
+        if (f.inRecord) continue;
+        const bool inAlignment = f.at.byte < kOptionsStart;
+        std::string& text = inAlignment ? alignment : options;
+        const int start = inAlignment ? kAlignmentStart : kOptionsStart;
+        const uint8_t byte = SectionRef{text, start}.at(f.at.byte);
+        Put(text, start, f.at.byte, EncodeSettingByte(f, byte, SettingValue(v, f.id)));
+    }
 }
 
 std::optional<DecodedRadio> DecodeImage(std::string_view memoryText, Language lang) {
@@ -117,8 +87,8 @@ std::optional<DecodedRadio> DecodeImage(std::string_view memoryText, Language la
         }
         const uint8_t b14 = *ByteAt(record, rec::kPower);
         if (i == 1) {
-            d.settings.vox = (b14 >> 2) & 1;
-            d.settings.powerSave = b14 & 3;
+            for (const SettingField& f : SettingFields())
+                if (f.inRecord) SetSettingValue(d.settings, f.id, DecodeSettingByte(f, *ByteAt(record, f.at.byte)).value_or(0));
             d.channelOneKnown = true;
         }
         const uint8_t flags = *ByteAt(record, rec::kFlags);
@@ -156,11 +126,15 @@ void EncodeRecord(std::string& record, const ChannelRow& row, const RadioSetting
     PutField(record, rec::kRxCode, ToneTextToCode(row.rxTone, FreqKind::Receive));
     PutField(record, rec::kTxCode, ToneTextToCode(row.txTone, FreqKind::Transmit));
     uint8_t b14 = ByteAt(record, rec::kPower).value_or(0);
-    b14 = uint8_t((EncodePower(b14 >> 4, row.power) << 4) | (b14 & 0x0F));
+    const uint8_t power = uint8_t(EncodePower(b14 >> 4, row.power) << 4);
+    b14 = uint8_t((b14 & ~rec::kPowerBits) | (power & rec::kPowerBits));
+    SetByte(record, rec::kPower, b14);
     if (auto n = EncodeSignallingNumber(row.rxSignal)) SetByte(record, rec::kRxSignal, *n);
     if (auto n = EncodeSignallingNumber(row.txSignal)) SetByte(record, rec::kTxSignal, *n);
-    b14 = uint8_t((b14 & 0xF8) | ((settings.vox & 1) << 2) | (settings.powerSave & 3));
-    SetByte(record, rec::kPower, b14);
+    // VOX and power save go into every record; the decoder reads them from channel 1.
+    for (const SettingField& f : SettingFields())
+        if (f.inRecord)
+            SetByte(record, f.at.byte, EncodeSettingByte(f, ByteAt(record, f.at.byte).value_or(0), SettingValue(settings, f.id)));
 }
 
 } // namespace

@@ -7,28 +7,11 @@
 #include <string>
 #include <string_view>
 
+#include "image/radio_settings.h"
 #include "image/sections.h"
 #include "image/tones.h"
 
 namespace zr {
-
-// Radio-wide values as the controls hold them (list indices and numbers).
-struct RadioSettings {
-    int devAdj = 0;          // byte 53, 0-31
-    int oscillator = 0;      // 127 - byte 57
-    int sysDev = 1;          // byte 58 bit 4: 0 "2.5Khz" when set, 1 "5KHz"
-    int plDev = 1;           // byte 67 bits 6-5: 0-2
-    int micGain = 0;         // byte 67 bits 1-0: 0-3
-    int maxVol = 0;          // byte 81, 0-245
-    std::array<int, 3> power{}; // bytes 42-44, 7-bit reversed, 0-127: low, middle, high
-    int squelch = 0;         // byte 58 bits 3-0
-    int tot = 0;             // byte 80: 0 off, else seconds
-    bool tones = true;       // byte 78 == FF
-    bool lights = true;      // byte 76 == FF
-    bool lowBattery = true;  // byte 75 high nibble == 1
-    int vox = 0;             // channel records byte 14 bit 2
-    int powerSave = 0;       // channel records byte 14 bits 1-0
-};
 
 // One grid row as its cells read, in the interface language of the decode.
 struct ChannelRow {

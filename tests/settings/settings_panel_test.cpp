@@ -2,6 +2,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QScrollBar>
 #include <QTabWidget>
@@ -11,6 +12,7 @@
 #include "app/fake_prompter.h"
 #include "app/torv.h"
 #include "image/hex.h"
+#include "image/settings_table.h"
 #include "settings/settings_panel.h"
 
 namespace zr {
@@ -144,4 +146,13 @@ TEST_F(SettingsTest, SettingsReachTheImageThroughTheEncoder) {
 }
 
 } // namespace
+// The settings table names each field's label by its caption key: the window carries every one of them.
+TEST_F(SettingsTest, EverySettingsTableCaptionKeyNamesALabel) {
+    for (const SettingField& f : SettingFields()) {
+        const auto* label = s.findChild<QLabel*>(f.caption);
+        ASSERT_NE(label, nullptr) << f.caption;
+        EXPECT_FALSE(label->text().isEmpty()) << f.caption;
+    }
+}
+
 } // namespace zr
