@@ -5,8 +5,8 @@
 
 #include "app/quit_after_first_paint.h"
 
-#include "app/prompter.h"
 #include "app/torv.h"
+#include "ui/prompter.h"
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);

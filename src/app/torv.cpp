@@ -18,25 +18,25 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
-#include "app/captions.h"
-#include "app/prompter.h"
-#include "app/look.h"
-#include "app/qt_translations.h"
-#include "app/radio_models.h"
 #include "channels/channel_grid_editor.h"
 #include "channels/random_dialog.h"
 #include "csv/backup_diff_view.h"
 #include "csv/channel_list_commands.h"
 #include "files/file_commands.h"
-#include "link/zr18_rebak_window.h"
 #include "image/default_image.h"
 #include "image/hex.h"
+#include "image/radio_models.h"
 #include "link/serial_adapter.h"
 #include "link/torv_link.h"
+#include "link/zr18_rebak_window.h"
 #include "service/torv_service.h"
 #include "settings/settings_panel.h"
 #include "signalling/sig_setting2_window.h"
 #include "signalling/sig_setting_window.h"
+#include "ui/captions.h"
+#include "ui/look.h"
+#include "ui/prompter.h"
+#include "ui/qt_translations.h"
 
 namespace zr {
 

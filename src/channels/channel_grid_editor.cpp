@@ -12,9 +12,9 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
-#include "app/captions.h"
-#include "app/controls.h"
 #include "channels/frequency_entry.h"
+#include "ui/captions.h"
+#include "ui/controls.h"
 
 namespace zr {
 

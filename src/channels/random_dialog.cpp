@@ -12,9 +12,9 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "app/controls.h"
 #include "channels/channel_grid_editor.h"
 #include "channels/channel_table.h"
+#include "ui/controls.h"
 
 namespace zr {
 

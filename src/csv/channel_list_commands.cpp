@@ -16,16 +16,16 @@
 #include <QTextDocument>
 #include <QComboBox>
 
-#include "app/prompter.h"
 #include "app/torv.h"
-#include "link/torv_link.h"
 #include "channels/channel_grid_editor.h"
 #include "csv/channel_clipboard.h"
 #include "csv/channel_csv.h"
 #include "csv/channel_values.h"
 #include "csv/table_change.h"
 #include "files/image_file_io.h"
+#include "link/torv_link.h"
 #include "settings/settings_panel.h"
+#include "ui/prompter.h"
 
 namespace zr {
 

@@ -1,8 +1,8 @@
 #include "csv/channel_sheet.h"
 
-#include "app/captions.h"
 #include "channels/channel_table.h"
 #include "csv/channel_values.h"
+#include "ui/captions.h"
 
 namespace zr {
 

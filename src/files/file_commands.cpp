@@ -10,11 +10,11 @@
 #include <QMimeData>
 #include <QUrl>
 
-#include "app/prompter.h"
 #include "app/torv.h"
-#include "link/torv_link.h"
 #include "files/image_file_io.h"
 #include "files/save_name.h"
+#include "link/torv_link.h"
+#include "ui/prompter.h"
 
 namespace zr {
 

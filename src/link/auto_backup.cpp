@@ -3,9 +3,9 @@
 #include <QDir>
 #include <QSaveFile>
 
-#include "app/paths.h"
 #include "files/image_file.h"
 #include "link/backup_name.h"
+#include "ui/paths.h"
 
 namespace zr {
 

@@ -12,21 +12,21 @@
 #include <QUrl>
 #include <cmath>
 
-#include "app/captions.h"
-#include "app/paths.h"
-#include "app/prompter.h"
-#include "app/radio_models.h"
 #include "app/torv.h"
+#include "files/backup_listing.h"
 #include "image/hex.h"
 #include "image/radio_model.h"
-#include "files/backup_listing.h"
+#include "image/radio_models.h"
 #include "link/link_messages.h"
-#include "link/stopped_transfer.h"
 #include "link/port_choice.h"
 #include "link/serial_adapter.h"
+#include "link/stopped_transfer.h"
 #include "link/transfer_driver.h"
 #include "link/zr18_rebak_window.h"
 #include "settings/settings_panel.h"
+#include "ui/captions.h"
+#include "ui/paths.h"
+#include "ui/prompter.h"
 
 namespace zr {
 

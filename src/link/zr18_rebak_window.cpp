@@ -10,8 +10,6 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
-#include "app/paths.h"
-#include "app/prompter.h"
 #include "files/backup_listing.h"
 #include "files/image_file_io.h"
 #include "link/link_messages.h"
@@ -19,6 +17,8 @@
 #include "link/stopped_transfer.h"
 #include "link/torv_link.h"
 #include "link/transfer_driver.h"
+#include "ui/paths.h"
+#include "ui/prompter.h"
 
 namespace zr {
 

@@ -6,12 +6,12 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "app/prompter.h"
 #include "image/hex.h"
 #include "image/sections.h"
 #include "link/auto_backup.h"
 #include "link/link_messages.h"
 #include "service/developer_tools.h"
+#include "ui/prompter.h"
 
 namespace zr {
 

@@ -2,10 +2,10 @@
 
 #include <QLineEdit>
 
-#include "app/paths.h"
-#include "app/prompter.h"
 #include "service/counter_file.h"
 #include "service/developer_panel.h"
+#include "ui/paths.h"
+#include "ui/prompter.h"
 
 namespace zr {
 

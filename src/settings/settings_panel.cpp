@@ -13,12 +13,12 @@
 #include <QStringListModel>
 #include <QVBoxLayout>
 
-#include "app/captions.h"
-#include "app/controls.h"
-#include "app/look.h"
-#include "app/prompter.h"
 #include "settings/serial_number.h"
 #include "settings/settings_lists.h"
+#include "ui/captions.h"
+#include "ui/controls.h"
+#include "ui/look.h"
+#include "ui/prompter.h"
 
 namespace zr {
 

@@ -10,9 +10,9 @@
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 
-#include "app/prompter.h"
 #include "image/sections.h"
 #include "signalling/sig_setting2_window.h"
+#include "ui/prompter.h"
 
 namespace zr {
 

@@ -12,11 +12,11 @@
 #include <QTabWidget>
 #include <gtest/gtest.h>
 
-#include "app/fake_prompter.h"
 #include "app/torv.h"
 #include "channels/channel_grid_editor.h"
 #include "image/default_image.h"
 #include "settings/settings_panel.h"
+#include "ui/fake_prompter.h"
 
 namespace zr {
 namespace {

@@ -14,11 +14,11 @@
 #include <QTableWidget>
 #include <gtest/gtest.h>
 
-#include "app/fake_prompter.h"
 #include "channels/channel_grid_editor.h"
 #include "image/default_image.h"
 #include "image/hex.h"
 #include "settings/settings_panel.h"
+#include "ui/fake_prompter.h"
 
 namespace zr {
 namespace {

@@ -12,9 +12,9 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
-#include "app/fake_prompter.h"
 #include "app/torv.h"
 #include "channels/channel_grid_editor.h"
+#include "ui/fake_prompter.h"
 
 namespace zr {
 namespace {

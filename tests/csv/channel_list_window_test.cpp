@@ -20,13 +20,13 @@
 #include <QTreeWidget>
 #include <gtest/gtest.h>
 
-#include "app/fake_prompter.h"
 #include "app/torv.h"
 #include "channels/channel_grid_editor.h"
 #include "csv/backup_diff_view.h"
 #include "files/image_file_io.h"
 #include "image/default_image.h"
 #include "link/zr18_rebak_window.h"
+#include "ui/fake_prompter.h"
 
 namespace zr {
 namespace {

@@ -21,7 +21,6 @@
 #include <QUrl>
 #include <gtest/gtest.h>
 
-#include "app/fake_prompter.h"
 #include "app/torv.h"
 #include "channels/channel_grid_editor.h"
 #include "files/file_commands.h"
@@ -29,6 +28,7 @@
 #include "image/default_image.h"
 #include "image/hex.h"
 #include "settings/settings_panel.h"
+#include "ui/fake_prompter.h"
 
 namespace zr {
 namespace {

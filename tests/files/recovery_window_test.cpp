@@ -10,13 +10,13 @@
 #include <QTreeWidget>
 #include <gtest/gtest.h>
 
-#include "app/fake_prompter.h"
 #include "app/torv.h"
 #include "files/files_test_env.h"
-#include "link/serial_adapter.h"
 #include "link/link_messages.h"
+#include "link/serial_adapter.h"
 #include "link/zr18_rebak_window.h"
 #include "sim_thread.h"
+#include "ui/fake_prompter.h"
 
 namespace zr {
 namespace {

@@ -16,9 +16,6 @@
 #include <QUrl>
 #include <gtest/gtest.h>
 
-#include "app/captions.h"
-#include "app/fake_prompter.h"
-#include "app/paths.h"
 #include "app/torv.h"
 #include "channels/channel_grid_editor.h"
 #include "files/files_test_env.h"
@@ -35,6 +32,9 @@
 #include "settings/settings_panel.h"
 #include "signalling/sig_setting_window.h"
 #include "sim_thread.h"
+#include "ui/captions.h"
+#include "ui/fake_prompter.h"
+#include "ui/paths.h"
 
 namespace zr {
 namespace {

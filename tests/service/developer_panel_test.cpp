@@ -10,8 +10,8 @@
 #include "image/hex.h"
 #include "image/sections.h"
 #include "service/developer_tools.h"
-#include "app/fake_prompter.h"
 #include "service/panel_fakes.h"
+#include "ui/fake_prompter.h"
 
 namespace zr {
 namespace {

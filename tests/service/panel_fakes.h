@@ -4,8 +4,8 @@
 #include <QString>
 #include <QStringList>
 
-#include "app/fake_prompter.h"
 #include "service/developer_panel.h"
+#include "ui/fake_prompter.h"
 
 namespace zr::test {
 

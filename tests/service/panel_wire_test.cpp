@@ -15,9 +15,9 @@
 
 #include "link/serial_adapter.h"
 #include "service/developer_panel.h"
-#include "app/fake_prompter.h"
 #include "service/panel_fakes.h"
 #include "service/serial_panel_port.h"
+#include "ui/fake_prompter.h"
 
 namespace zr {
 namespace {

@@ -11,8 +11,6 @@
 #include <QtTest/QTest>
 #include <gtest/gtest.h>
 
-#include "app/fake_prompter.h"
-#include "app/paths.h"
 #include "app/torv.h"
 #include "image/default_image.h"
 #include "image/hex.h"
@@ -20,6 +18,8 @@
 #include "service/developer_panel.h"
 #include "service/panel_fakes.h"
 #include "settings/settings_panel.h"
+#include "ui/fake_prompter.h"
+#include "ui/paths.h"
 
 namespace zr {
 namespace {

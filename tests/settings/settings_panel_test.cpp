@@ -9,11 +9,11 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
-#include "app/fake_prompter.h"
 #include "app/torv.h"
 #include "image/hex.h"
 #include "image/settings_table.h"
 #include "settings/settings_panel.h"
+#include "ui/fake_prompter.h"
 
 namespace zr {
 namespace {

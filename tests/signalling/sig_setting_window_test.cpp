@@ -10,11 +10,11 @@
 #include <QRadioButton>
 #include <gtest/gtest.h>
 
-#include "app/fake_prompter.h"
 #include "image/default_image.h"
 #include "image/sections.h"
 #include "signalling/sig_setting2_window.h"
 #include "signalling/window_helpers.h"
+#include "ui/fake_prompter.h"
 
 namespace zr {
 namespace {

@@ -8,13 +8,13 @@
 #include <QPushButton>
 #include <gtest/gtest.h>
 
-#include "app/fake_prompter.h"
 #include "app/torv.h"
 #include "image/hex.h"
 #include "image/sections.h"
 #include "signalling/sig_setting2_window.h"
 #include "signalling/sig_setting_window.h"
 #include "signalling/window_helpers.h"
+#include "ui/fake_prompter.h"
 
 namespace zr {
 namespace {

@@ -8,7 +8,7 @@
 #include <QString>
 #include <QStringList>
 
-#include "app/prompter.h"
+#include "ui/prompter.h"
 
 namespace zr::test {
 
