@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include "cli/cli.h"
+#include "files/backup_archives.h"
 #include "files/backup_listing.h"
 #include "files/image_file_io.h"
 #include "link/auto_backup.h"

@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <tuple>
 
+#include "image/hex.h"
+
 namespace zr {
 
 namespace {
@@ -75,6 +77,27 @@ std::string ReadableBackupTime(const LocalTime& t) {
     std::snprintf(buf, sizeof buf, "%04d年%02d月%02d日 %02d:%02d:%02d", t.year, t.month, t.day, t.hour, t.minute,
                   t.second);
     return buf;
+}
+
+namespace {
+constexpr size_t kSerialDigits = 20;
+}
+
+std::string SerialDigitsOf(std::string_view identityOrImage) {
+    const std::string text = StripLineBreaks(identityOrImage);
+    if (text.size() < kSerialDigits) return {};
+    return text.substr(0, kSerialDigits);
+}
+
+bool BackupOfSerial(std::string_view backupImage, std::string_view serialDigits) {
+    if (serialDigits.size() != kSerialDigits || !IsValidImage(backupImage)) return false;
+    const std::string serial = SerialDigitsOf(backupImage);
+    if (serial.size() != kSerialDigits) return false;
+    for (size_t i = 0; i < kSerialDigits; ++i)
+        if (std::toupper(static_cast<unsigned char>(serial[i])) !=
+            std::toupper(static_cast<unsigned char>(serialDigits[i])))
+            return false;
+    return true;
 }
 
 } // namespace zr

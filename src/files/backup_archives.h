@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "link/backup_name.h"
+#include "files/backup_name.h"
 
 namespace zr {
 
@@ -25,5 +25,11 @@ void SortNewestFirst(std::vector<BackupArchive>& archives);
 
 // "2026年12月04日 09:05:07": the window is Chinese only.
 std::string ReadableBackupTime(const LocalTime& t);
+
+// The serial-number digits (the first 20) of an identity block or image; empty when it is too short.
+std::string SerialDigitsOf(std::string_view identityOrImage);
+
+// Whether an automatic backup belongs to the radio with these serial digits.
+bool BackupOfSerial(std::string_view backupImage, std::string_view serialDigits);
 
 } // namespace zr

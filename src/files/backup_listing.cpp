@@ -4,8 +4,8 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include "files/backup_archives.h"
 #include "files/image_file_io.h"
-#include "link/stopped_transfer.h"
 
 namespace zr {
 

@@ -3,8 +3,8 @@
 #include <QDir>
 #include <QSaveFile>
 
+#include "files/backup_name.h"
 #include "files/image_file.h"
-#include "link/backup_name.h"
 #include "ui/paths.h"
 
 namespace zr {

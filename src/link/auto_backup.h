@@ -6,7 +6,7 @@
 #include <QString>
 #include <functional>
 
-#include "link/backup_name.h"
+#include "files/backup_name.h"
 
 namespace zr {
 

@@ -1,16 +1,10 @@
 #include "link/stopped_transfer.h"
 
-#include <cctype>
-
 #include "image/hex.h"
 #include "image/sections.h"
 #include "link/commands.h"
 
 namespace zr {
-
-namespace {
-constexpr size_t kSerialDigits = 20;
-}
 
 std::string StoppedTransferText(const StoppedTransfer& s, Language lang) {
     if (s.kind == TransferKind::Read) return {};
@@ -34,23 +28,6 @@ std::string StoppedTransferText(const StoppedTransfer& s, Language lang) {
                  : "or restore the newest automatic backup of this radio: " + s.newestBackup;
     }
     return t;
-}
-
-std::string SerialDigitsOf(std::string_view identityOrImage) {
-    const std::string text = StripLineBreaks(identityOrImage);
-    if (text.size() < kSerialDigits) return {};
-    return text.substr(0, kSerialDigits);
-}
-
-bool BackupOfSerial(std::string_view backupImage, std::string_view serialDigits) {
-    if (serialDigits.size() != kSerialDigits || !IsValidImage(backupImage)) return false;
-    const std::string serial = SerialDigitsOf(backupImage);
-    if (serial.size() != kSerialDigits) return false;
-    for (size_t i = 0; i < kSerialDigits; ++i)
-        if (std::toupper(static_cast<unsigned char>(serial[i])) !=
-            std::toupper(static_cast<unsigned char>(serialDigits[i])))
-            return false;
-    return true;
 }
 
 std::string FailingChecks(std::string_view image) {

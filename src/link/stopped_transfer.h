@@ -21,12 +21,6 @@ struct StoppedTransfer {
 // reason of the failure or the abort message.
 std::string StoppedTransferText(const StoppedTransfer& stopped, Language lang);
 
-// The serial-number digits (the first 20) of an identity block or image; empty when it is too short.
-std::string SerialDigitsOf(std::string_view identityOrImage);
-
-// Whether an automatic backup belongs to the radio with these serial digits.
-bool BackupOfSerial(std::string_view backupImage, std::string_view serialDigits);
-
 // What fails in an image the radio would not accept ("the identity checksum, the signalling address"),
 // empty when its six checksums and the signalling address all hold.
 std::string FailingChecks(std::string_view image);

@@ -13,6 +13,7 @@
 #include <cmath>
 
 #include "app/torv.h"
+#include "files/backup_archives.h"
 #include "files/backup_listing.h"
 #include "image/hex.h"
 #include "image/radio_model.h"

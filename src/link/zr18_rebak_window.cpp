@@ -10,6 +10,7 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include "files/backup_archives.h"
 #include "files/backup_listing.h"
 #include "files/image_file_io.h"
 #include "link/link_messages.h"

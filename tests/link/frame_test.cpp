@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "link/backup_name.h"
+#include "files/backup_name.h"
 #include "link/commands.h"
 #include "link/frame.h"
 #include "link/line_settings.h"

@@ -6,13 +6,14 @@
 #include <deque>
 #include <optional>
 
+#include "files/backup_archives.h"
 #include "image/default_image.h"
 #include "image/hex.h"
 #include "image/sections.h"
-#include "pattern_memory.h"
 #include "link/stopped_transfer.h"
 #include "link/transfer.h"
 #include "link/virtual_radio.h"
+#include "pattern_memory.h"
 
 using namespace zr;
 

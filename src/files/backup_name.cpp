@@ -1,4 +1,4 @@
-#include "link/backup_name.h"
+#include "files/backup_name.h"
 
 #include <cstdio>
 
