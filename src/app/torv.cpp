@@ -75,9 +75,19 @@ TORV::TORV(Prompter& prompter, QWidget* parent) : QMainWindow(parent), prompter_
     MSComm1 = new SerialAdapter(this);
     buildMenus();
     setCentralWidget(buildCentral());
-    link_ = new TorvLink(*this);
-    files_ = new FileCommands(*this);
-    new ChannelListCommands(*this); // CSV import and export, row copy and paste, printing
+    TorvLinkControls linkControls;
+    linkControls.model = Model;
+    linkControls.com = Com;
+    linkControls.port = MSComm1;
+    linkControls.progressText = ProgressText;
+    linkControls.progressBar = ProgressBar1;
+    linkControls.settings = settings_;
+    linkControls.sections = &sections_;
+    linkControls.recoveryWindow = &recoveryWindow;
+    link_ = new TorvLink(*this, linkControls);
+    files_ = new FileCommands(*this, {File, fileMenuTail(), Chinese});
+    // CSV import and export, row copy and paste, printing
+    new ChannelListCommands(*this, {File, fileMenuTail(), Chinese}, {grid_, settings_, Model});
     Form_Load();
 }
 
@@ -232,6 +242,17 @@ QWidget* TORV::buildCentral() {
     layout->addWidget(SSTab1, 1);
     layout->addLayout(buttons);
     layout->addLayout(progress);
+
+    ServiceWindowControls service;
+    service.settings = settings_;
+    service.recovery = Recovery;
+    service.devPasswordBox = DevPasswordBox;
+    service.devPasswordLabel = DevPasswordLabel;
+    service.memory = Memory;
+    service.sections = &sections_;
+    service.writeMemoryToRadio = [this] { 内存写频_Click(); };
+    service.openRecovery = [this] { Recovery_Click(); };
+    service_->setControls(std::move(service));
 
     connect(Model, &QComboBox::currentIndexChanged, this, &TORV::Model_Click);
     connect(Com, &QComboBox::currentIndexChanged, this, &TORV::Com_Click);
@@ -418,6 +439,8 @@ void TORV::About_Click() {
 }
 
 void TORV::MsgInterrupt() { link_->MsgInterrupt(); }
+bool TORV::refuseWhileTransferring() { return link_->refuseWhileTransferring(); }
+void TORV::markImageFromRadioOrFile() { link_->markImageFromRadioOrFile(); }
 
 void TORV::setPort(const QString& path) {
     port_ = path;

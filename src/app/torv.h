@@ -7,6 +7,7 @@
 #include <QPointer>
 
 #include "image/radio_model.h"
+#include "ui/image_window.h"
 
 class QAction;
 class QComboBox;
@@ -29,7 +30,7 @@ class SettingsPanel;
 class TorvLink;
 class TorvService;
 
-class TORV : public QMainWindow {
+class TORV : public QMainWindow, public ImageWindow {
     Q_OBJECT
 public:
     // Every message box goes through `prompter`; the window runs its start-up (Form_Load) here.
@@ -98,24 +99,25 @@ public:
 
     ChannelGridEditor* channelGrid() const { return grid_; }
     SettingsPanel* settingsPanel() const { return settings_; }
-    Prompter& prompter() const { return prompter_; }
+    Prompter& prompter() const override { return prompter_; }
+    QWidget* windowWidget() override { return this; }
 
     // The memory image text, as the hidden box holds it.
-    QString memoryText() const;
-    void setMemoryText(const QString& text);
+    QString memoryText() const override;
+    void setMemoryText(const QString& text) override;
     // Section values of the last decode or encode; the signalling windows work on these.
     Sections& sections() { return sections_; }
     const Sections& sections() const { return sections_; }
 
     // Shows the memory image in the editors. False (with a message, nothing changed) for an invalid
     // image; with an unknown model only the grid is emptied.
-    bool decodeImage();
+    bool decodeImage() override;
     // Writes the editors back into the memory image. False when the caller's write or save must not
     // go on: the image is invalid (message, nothing changed) or a question was answered No.
-    bool encodeImage();
+    bool encodeImage() override;
 
     // The interface language is the check mark of the Chinese menu item.
-    zr::Language language() const;
+    zr::Language language() const override;
     // Rewrites every caption of the window from the language tables.
     void applyCaptions(zr::Language lang);
 
@@ -124,6 +126,8 @@ public:
     void setPort(const QString& path);
     // Read, write, progress, abort and the port choice.
     TorvLink* link() const { return link_; }
+    bool refuseWhileTransferring() override;
+    void markImageFromRadioOrFile() override;
 
     // How Exit and CmdExit end the program (tests replace it).
     std::function<void(int)> exitApplication;

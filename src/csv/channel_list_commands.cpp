@@ -16,14 +16,12 @@
 #include <QTextDocument>
 #include <QComboBox>
 
-#include "app/torv.h"
 #include "channels/channel_grid_editor.h"
 #include "csv/channel_clipboard.h"
 #include "csv/channel_csv.h"
 #include "csv/channel_values.h"
 #include "csv/table_change.h"
 #include "files/image_file_io.h"
-#include "link/torv_link.h"
 #include "settings/settings_panel.h"
 #include "ui/prompter.h"
 
@@ -54,11 +52,13 @@ QString CsvFilter(Language lang) { return Tr(lang, "CSV 文件 (*.csv);;所有�
 
 } // namespace
 
-ChannelListCommands::ChannelListCommands(TORV& window) : QObject(&window), window_(window) {
+ChannelListCommands::ChannelListCommands(ImageWindow& window, const FileMenuSeam& menu,
+                                         const ChannelListControls& controls)
+    : QObject(window.windowWidget()), window_(window), c_(controls) {
     setObjectName("ChannelListCommands");
     today = [] { return QLocale::system().toString(QDate::currentDate(), QLocale::ShortFormat); };
     auto action = [this](const char* name, void (ChannelListCommands::*slot)()) {
-        auto* a = new QAction(&window_);
+        auto* a = new QAction(window_.windowWidget());
         a->setObjectName(name);
         connect(a, &QAction::triggered, this, slot);
         return a;
@@ -70,8 +70,8 @@ ChannelListCommands::ChannelListCommands(TORV& window) : QObject(&window), windo
     PrintTable->setShortcut(QKeySequence::Print);
 
     // Before the separator above Exit: New, Open, Save, ..., | Import, Export | Print, Preview | Exit.
-    QMenu* file = window_.File;
-    QAction* before = window_.fileMenuTail();
+    QMenu* file = menu.file;
+    QAction* before = menu.tail;
     file->insertSeparator(before);
     file->insertActions(before, {ImportCsv, ExportCsv});
     file->insertSeparator(before);
@@ -79,7 +79,7 @@ ChannelListCommands::ChannelListCommands(TORV& window) : QObject(&window), windo
 
     // Row commands work while the grid itself has the keyboard; an open cell editor keeps its own
     // copy and paste of text.
-    QTableWidget* grid = window_.channelGrid()->MSFlexGrid1;
+    QTableWidget* grid = c_.grid->MSFlexGrid1;
     CopyRows = action("CopyRows", &ChannelListCommands::CopyRows_Click);
     CopyAllRows = action("CopyAllRows", &ChannelListCommands::CopyAllRows_Click);
     PasteRows = action("PasteRows", &ChannelListCommands::PasteRows_Click);
@@ -91,7 +91,7 @@ ChannelListCommands::ChannelListCommands(TORV& window) : QObject(&window), windo
     }
     grid->setContextMenuPolicy(Qt::ActionsContextMenu);
 
-    connect(window_.Chinese, &QAction::toggled, this, [this] { applyCaptions(window_.language()); });
+    connect(menu.chinese, &QAction::toggled, this, [this] { applyCaptions(window_.language()); });
     applyCaptions(window_.language());
 }
 
@@ -106,88 +106,88 @@ void ChannelListCommands::applyCaptions(Language lang) {
 }
 
 void ChannelListCommands::ImportCsv_Click() {
-    if (window_.link()->refuseWhileTransferring()) return;
+    if (window_.refuseWhileTransferring()) return;
     const Language lang = window_.language();
     Prompter& ask = window_.prompter();
-    const QString name = ask.openFileName(&window_, CsvFilter(lang));
+    const QString name = ask.openFileName(window_.windowWidget(), CsvFilter(lang));
     if (name.isEmpty()) return;
     QFile file(name);
     if (!file.open(QIODevice::ReadOnly)) {
-        ask.message(&window_, Tr(lang, "无法读取文件：", "The file cannot be read: ") + file.errorString(), PromptIcon::Critical);
+        ask.message(window_.windowWidget(), Tr(lang, "无法读取文件：", "The file cannot be read: ") + file.errorString(), PromptIcon::Critical);
         return;
     }
     const QByteArray text = file.readAll();
-    ChannelGridEditor* grid = window_.channelGrid();
+    ChannelGridEditor* grid = c_.grid;
     grid->commitOpenEditor();
     const ChannelImport in = ImportChannelsCsv(std::string_view(text.constData(), size_t(text.size())), lang);
     if (!in.error.empty()) {
-        ask.message(&window_, QFileInfo(name).fileName() + ": " + Qs(in.error), PromptIcon::Warning);
+        ask.message(window_.windowWidget(), QFileInfo(name).fileName() + ": " + Qs(in.error), PromptIcon::Warning);
         return;
     }
     QString rejected;
     if (!in.rejected.empty()) rejected = Tr(lang, "以下行不能导入：\r\n", "These rows cannot be imported:\r\n") + RejectedLines(in.rejected, lang);
     if (in.imported == 0) {
-        ask.message(&window_, Tr(lang, "没有可导入的信道，信道表未改变。\r\n", "No channel can be imported; the channel table is unchanged.\r\n") + rejected,
+        ask.message(window_.windowWidget(), Tr(lang, "没有可导入的信道，信道表未改变。\r\n", "No channel can be imported; the channel table is unchanged.\r\n") + rejected,
                     PromptIcon::Warning);
         return;
     }
     const TableChange change = CompareTables(grid->grid(), in.grid);
     QString question = Qs(TableChangeText(change, lang)) + rejected + NoteLines(in.notes) +
                        Tr(lang, "是否替换信道表？", "Replace the channel table?");
-    if (!ask.question(&window_, question, PromptIcon::Question, Tr(lang, "导入CSV", "Import CSV"))) return;
+    if (!ask.question(window_.windowWidget(), question, PromptIcon::Question, Tr(lang, "导入CSV", "Import CSV"))) return;
     grid->loadGrid(in.grid, kMaxChannels);
 }
 
 void ChannelListCommands::ExportCsv_Click() {
     const Language lang = window_.language();
     Prompter& ask = window_.prompter();
-    QString name = ask.saveFileName(&window_, CsvFilter(lang));
+    QString name = ask.saveFileName(window_.windowWidget(), CsvFilter(lang));
     if (name.isEmpty()) return;
     if (QFileInfo(name).suffix().isEmpty()) name += ".csv";
-    ChannelGridEditor* grid = window_.channelGrid();
+    ChannelGridEditor* grid = c_.grid;
     grid->commitOpenEditor();
-    const CsvExport out = ExportChannelsCsv(grid->grid(), window_.settingsPanel()->settings(), lang);
+    const CsvExport out = ExportChannelsCsv(grid->grid(), c_.settings->settings(), lang);
     const QString failed = SaveFileContent(name, QByteArray::fromStdString(out.text));
     if (!failed.isEmpty()) {
-        ask.message(&window_, Tr(lang, "导出失败：", "Export failed: ") + failed, PromptIcon::Critical);
+        ask.message(window_.windowWidget(), Tr(lang, "导出失败：", "Export failed: ") + failed, PromptIcon::Critical);
         return;
     }
-    ask.message(&window_,
+    ask.message(window_.windowWidget(),
                 Tr(lang, "已导出 ", "Exported ") + QString::number(out.channels) + Tr(lang, " 个信道。\r\n", " channels.\r\n") +
                     NoteLines(out.notes),
                 PromptIcon::Information);
 }
 
 void ChannelListCommands::copyChannels(int first, int last) {
-    ChannelGridEditor* grid = window_.channelGrid();
+    ChannelGridEditor* grid = c_.grid;
     grid->commitOpenEditor();
     QGuiApplication::clipboard()->setText(Qs(CopyChannelRows(grid->grid(), first, last)));
 }
 
 void ChannelListCommands::CopyRows_Click() {
-    const int row = window_.channelGrid()->row();
+    const int row = c_.grid->row();
     copyChannels(row, row);
 }
 
 void ChannelListCommands::CopyAllRows_Click() { copyChannels(1, kMaxChannels); }
 
 void ChannelListCommands::PasteRows_Click() {
-    if (window_.link()->refuseWhileTransferring()) return;
+    if (window_.refuseWhileTransferring()) return;
     const Language lang = window_.language();
     Prompter& ask = window_.prompter();
-    ChannelGridEditor* grid = window_.channelGrid();
+    ChannelGridEditor* grid = c_.grid;
     grid->commitOpenEditor();
     const std::string text = QGuiApplication::clipboard()->text().toStdString();
     const ChannelPaste paste = PasteChannelRows(text, grid->row(), lang);
     if (!paste.error.empty()) {
-        ask.message(&window_, Qs(paste.error), PromptIcon::Warning);
+        ask.message(window_.windowWidget(), Qs(paste.error), PromptIcon::Warning);
         return;
     }
     QString rejected;
     if (!paste.rejected.empty())
         rejected = Tr(lang, "以下行不能粘贴：\r\n", "These rows cannot be pasted:\r\n") + RejectedLines(paste.rejected, lang);
     if (paste.rows.empty()) {
-        ask.message(&window_, rejected, PromptIcon::Warning);
+        ask.message(window_.windowWidget(), rejected, PromptIcon::Warning);
         return;
     }
     const ChannelGrid before = grid->grid();
@@ -197,22 +197,22 @@ void ChannelListCommands::PasteRows_Click() {
     const std::string overwritten = OverwrittenChannelsText(CompareTables(before, after), lang);
     if (!overwritten.empty()) {
         const QString question = Qs(overwritten) + rejected + Tr(lang, "是否覆盖这些信道？", "Overwrite these channels?");
-        if (!ask.question(&window_, question, PromptIcon::Question, Tr(lang, "粘贴信道", "Paste Channels"))) return;
+        if (!ask.question(window_.windowWidget(), question, PromptIcon::Question, Tr(lang, "粘贴信道", "Paste Channels"))) return;
     } else if (!rejected.isEmpty()) {
-        ask.message(&window_, rejected, PromptIcon::Warning);
+        ask.message(window_.windowWidget(), rejected, PromptIcon::Warning);
     }
     grid->loadGrid(after, kMaxChannels);
 }
 
 ChannelSheet ChannelListCommands::sheet() const {
     ChannelSheet s;
-    window_.channelGrid()->commitOpenEditor();
-    s.model = window_.Model->currentText().toStdString();
-    s.serial = window_.settingsPanel()->SerialNO->text().toStdString();
-    s.version = window_.settingsPanel()->Version->text().toStdString();
+    c_.grid->commitOpenEditor();
+    s.model = c_.model->currentText().toStdString();
+    s.serial = c_.settings->SerialNO->text().toStdString();
+    s.version = c_.settings->Version->text().toStdString();
     s.date = today().toStdString();
-    s.settings = window_.settingsPanel()->settings();
-    s.grid = window_.channelGrid()->grid();
+    s.settings = c_.settings->settings();
+    s.grid = c_.grid->grid();
     return s;
 }
 
@@ -224,13 +224,13 @@ void ChannelListCommands::printSheet(QPrinter* printer) const {
 
 void ChannelListCommands::PrintTable_Click() {
     QPrinter printer(QPrinter::HighResolution);
-    QPrintDialog dialog(&printer, &window_);
+    QPrintDialog dialog(&printer, window_.windowWidget());
     if (dialog.exec() == QDialog::Accepted) printSheet(&printer);
 }
 
 void ChannelListCommands::PrintPreview_Click() {
     QPrinter printer(QPrinter::HighResolution);
-    QPrintPreviewDialog preview(&printer, &window_);
+    QPrintPreviewDialog preview(&printer, window_.windowWidget());
     connect(&preview, &QPrintPreviewDialog::paintRequested, this, &ChannelListCommands::printSheet);
     preview.exec();
 }

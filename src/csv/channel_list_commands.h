@@ -10,19 +10,29 @@
 #include <QString>
 
 #include "csv/channel_sheet.h"
+#include "ui/image_window.h"
 
 class QAction;
+class QComboBox;
 class QPrinter;
 
 namespace zr {
 
-class TORV;
+class ChannelGridEditor;
+class SettingsPanel;
+
+// The main window's editors the commands read and fill.
+struct ChannelListControls {
+    ChannelGridEditor* grid = nullptr;
+    SettingsPanel* settings = nullptr;
+    QComboBox* model = nullptr;
+};
 
 class ChannelListCommands : public QObject {
     Q_OBJECT
 public:
     // Adds the menu entries to the window's File menu and the row commands to its grid.
-    explicit ChannelListCommands(TORV& window);
+    ChannelListCommands(ImageWindow& window, const FileMenuSeam& menu, const ChannelListControls& controls);
 
     QAction* ImportCsv;
     QAction* ExportCsv;
@@ -53,7 +63,8 @@ public:
 private:
     void copyChannels(int first, int last);
 
-    TORV& window_;
+    ImageWindow& window_;
+    ChannelListControls c_;
 };
 
 } // namespace zr

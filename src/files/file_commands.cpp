@@ -10,10 +10,8 @@
 #include <QMimeData>
 #include <QUrl>
 
-#include "app/torv.h"
 #include "files/image_file_io.h"
 #include "files/save_name.h"
-#include "link/torv_link.h"
 #include "ui/prompter.h"
 
 namespace zr {
@@ -45,17 +43,18 @@ QString ImageFileFilter() {
     return QString::fromUtf8(kPexFilterEntry) + QStringLiteral(";;") + QString::fromUtf8(kRoxFilterEntry);
 }
 
-FileCommands::FileCommands(TORV& window) : QObject(&window), w_(window) {
+FileCommands::FileCommands(ImageWindow& window, const FileMenuSeam& menu)
+    : QObject(window.windowWidget()), w_(window), window_(window.windowWidget()) {
     setObjectName("FileCommands");
-    recentMenu_ = new QMenu(&w_);
+    recentMenu_ = new QMenu(window_);
     recentMenu_->setObjectName("RecentFiles");
     // Between Save and the separator above Exit.
-    w_.File->insertMenu(w_.fileMenuTail(), recentMenu_);
-    connect(w_.Chinese, &QAction::toggled, this, &FileCommands::applyCaptions);
+    menu.file->insertMenu(menu.tail, recentMenu_);
+    connect(menu.chinese, &QAction::toggled, this, &FileCommands::applyCaptions);
     applyCaptions();
 
     // Drops anywhere in the window, also on its text boxes, which would take a file's name as text.
-    w_.setAcceptDrops(true);
+    window_->setAcceptDrops(true);
     qApp->installEventFilter(this);
 }
 
@@ -97,9 +96,9 @@ void FileCommands::rebuildRecentMenu() {
 }
 
 void FileCommands::Open1_Click() {
-    if (w_.link()->refuseWhileTransferring()) return; // before the dialog, not after it
+    if (w_.refuseWhileTransferring()) return; // before the dialog, not after it
     QString selected = QString::fromUtf8(kPexFilterEntry);
-    const QString path = w_.prompter().openFileName(&w_, ImageFileFilter(), &selected);
+    const QString path = w_.prompter().openFileName(window_, ImageFileFilter(), &selected);
     if (path.isEmpty()) return;
     openFile(path);
 }
@@ -107,18 +106,18 @@ void FileCommands::Open1_Click() {
 bool FileCommands::openFile(const QString& path) {
     Prompter& p = w_.prompter();
     // A transfer sends the image it started with; a file taken in meanwhile would be shown as if written.
-    if (w_.link()->refuseWhileTransferring()) return false;
+    if (w_.refuseWhileTransferring()) return false;
     // The image is checked whole before anything changes: a file a radio could not take never
     // replaces the image in the window (an empty or short file included).
     const ImageLoad load = LoadImageFile(path);
     if (!load.image) {
-        p.message(&w_, QString::fromUtf8(kOpenFailed), PromptIcon::Critical);
+        p.message(window_, QString::fromUtf8(kOpenFailed), PromptIcon::Critical);
         return false;
     }
     w_.setMemoryText(QString::fromStdString(*load.image));
     w_.decodeImage();
-    w_.link()->markImageFromRadioOrFile();
-    p.message(&w_, Pick(w_.language(), "读取存档成功！", "Open OK!"), PromptIcon::Information);
+    w_.markImageFromRadioOrFile();
+    p.message(window_, Pick(w_.language(), "读取存档成功！", "Open OK!"), PromptIcon::Information);
     recent_.add(path);
     rebuildRecentMenu();
     return true;
@@ -129,17 +128,17 @@ void FileCommands::Save_Click() {
     if (!w_.encodeImage()) return; // declined (the encoder has said so) or not an image
 
     QString selected = QString::fromUtf8(kPexFilterEntry);
-    QString path = p.saveFileName(&w_, ImageFileFilter(), &selected);
+    QString path = p.saveFileName(window_, ImageFileFilter(), &selected);
     if (path.isEmpty()) return;
     path = QString::fromStdString(
         NameWithImageEnding(path.toStdString(), FormatOfFilterEntry(selected.toStdString())));
 
-    if (QFileInfo::exists(path) && !p.question(&w_, QString::fromUtf8(kOverwrite), PromptIcon::None)) return;
+    if (QFileInfo::exists(path) && !p.question(window_, QString::fromUtf8(kOverwrite), PromptIcon::None)) return;
     if (!SaveImageFile(path, w_.memoryText().toStdString()).isEmpty()) {
-        p.message(&w_, QString::fromUtf8(kSaveFailed), PromptIcon::Critical);
+        p.message(window_, QString::fromUtf8(kSaveFailed), PromptIcon::Critical);
         return;
     }
-    p.message(&w_, Pick(w_.language(), "存档成功！", "Save OK!"), PromptIcon::Information);
+    p.message(window_, Pick(w_.language(), "存档成功！", "Save OK!"), PromptIcon::Information);
     recent_.add(path);
     rebuildRecentMenu();
 }
@@ -148,7 +147,7 @@ bool FileCommands::eventFilter(QObject* watched, QEvent* e) {
     const QEvent::Type type = e->type();
     if (type != QEvent::DragEnter && type != QEvent::DragMove && type != QEvent::Drop) return false;
     auto* widget = qobject_cast<QWidget*>(watched);
-    if (!widget || widget->window() != &w_) return false;
+    if (!widget || widget->window() != window_) return false;
     auto* drop = static_cast<QDropEvent*>(e); // QDragEnterEvent and QDragMoveEvent derive from it
     const QString path = DroppedImageFile(drop->mimeData());
     if (path.isEmpty()) return false; // not ours: the widget handles it as before

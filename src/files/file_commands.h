@@ -6,12 +6,11 @@
 #include <QString>
 
 #include "files/recent_files.h"
+#include "ui/image_window.h"
 
 class QMenu;
 
 namespace zr {
-
-class TORV;
 
 // The dialog filter, the data file first (Qt's form of "Pex数据 (*.Pex)| *.Pex|Rox存档 (*.Rox)|*.Rox").
 QString ImageFileFilter();
@@ -20,7 +19,7 @@ class FileCommands : public QObject {
     Q_OBJECT
 public:
     // Owned by the window; adds the recent-files menu to its File menu and takes its file drops.
-    explicit FileCommands(TORV& window);
+    FileCommands(ImageWindow& window, const FileMenuSeam& menu);
 
     // Open: the dialog, then openFile.
     void Open1_Click();
@@ -39,7 +38,8 @@ private:
     void rebuildRecentMenu();
     void applyCaptions();
 
-    TORV& w_;
+    ImageWindow& w_;
+    QWidget* window_; // w_.windowWidget()
     RecentFiles recent_;
     QMenu* recentMenu_;
 };

@@ -12,12 +12,12 @@
 #include <QUrl>
 #include <cmath>
 
-#include "app/torv.h"
 #include "files/backup_archives.h"
 #include "files/backup_listing.h"
 #include "image/hex.h"
 #include "image/radio_model.h"
 #include "image/radio_models.h"
+#include "image/sections.h"
 #include "link/link_messages.h"
 #include "link/port_choice.h"
 #include "link/serial_adapter.h"
@@ -50,7 +50,9 @@ std::vector<std::string> DetectedPorts() {
 }
 } // namespace
 
-TorvLink::TorvLink(TORV& window) : QObject(&window), w_(window), driver_(new TransferDriver(window.MSComm1, this)) {
+TorvLink::TorvLink(ImageWindow& window, const TorvLinkControls& controls)
+    : QObject(window.windowWidget()), w_(window), c_(controls), window_(window.windowWidget()),
+      driver_(new TransferDriver(controls.port, this)) {
     connect(driver_, &TransferDriver::progress, this, &TorvLink::onProgress);
     connect(driver_, &TransferDriver::identityMerged, this, &TorvLink::onIdentityMerged);
     connect(driver_, &TransferDriver::finished, this, &TorvLink::onFinished);
@@ -59,9 +61,9 @@ TorvLink::TorvLink(TORV& window) : QObject(&window), w_(window), driver_(new Tra
     connect(driver_, &TransferDriver::retryQuestion, this, [this] { askRetry(); });
     connect(driver_, &TransferDriver::failed, this, [this] { askRetry(); }); // the port went away
     connect(driver_, &TransferDriver::commandError, this, &TorvLink::onCommandError, Qt::QueuedConnection);
-    connect(window.MSComm1, &SerialAdapter::received, this, &TorvLink::onReceived);
+    connect(controls.port, &SerialAdapter::received, this, &TorvLink::onReceived);
 
-    com_ = w_.Com;
+    com_ = c_.com;
     addDetectedPorts();
     // A cable plugged in after start-up shows up the next time the list is opened.
     com_->installEventFilter(this);
@@ -92,7 +94,7 @@ bool TorvLink::eventFilter(QObject* watched, QEvent* e) {
 bool TorvLink::transferRunning() const { return driver_->isRunning() || asking_; }
 
 bool TorvLink::restoreRunning() const {
-    const auto* recovery = qobject_cast<const ZR18ReBak*>(w_.recoveryWindow.data());
+    const auto* recovery = qobject_cast<const ZR18ReBak*>(c_.recoveryWindow->data());
     return recovery && recovery->restoreRunning();
 }
 
@@ -100,19 +102,19 @@ bool TorvLink::restoreRunning() const {
 // half a backup.
 bool TorvLink::refuseWhileRestoring() {
     if (!restoreRunning()) return false;
-    w_.prompter().message(&w_, QString::fromUtf8(kRestoreBusyText), PromptIcon::Warning);
+    w_.prompter().message(window_, QString::fromUtf8(kRestoreBusyText), PromptIcon::Warning);
     return true;
 }
 
 bool TorvLink::openPort(bool chineseOnly) {
-    SerialAdapter& port = *w_.MSComm1;
+    SerialAdapter& port = *c_.port;
     if (port.isOpen() || port.open()) return true;
     const Language lang = chineseOnly ? Language::Chinese : w_.language();
     QString text = Qs(LinkErrorText(0, lang));
     // The system's reason is what a user needs to fix it (a missing device, no permission).
     const QString reason = port.errorString();
     if (!reason.isEmpty()) text += QLatin1Char('\n') + reason + QStringLiteral(" (") + device_ + QLatin1Char(')');
-    w_.prompter().message(&w_, text, PromptIcon::Critical);
+    w_.prompter().message(window_, text, PromptIcon::Critical);
     return false;
 }
 
@@ -120,7 +122,7 @@ bool TorvLink::openPort(bool chineseOnly) {
 
 bool TorvLink::refuseWhileTransferring() {
     if (!transferRunning()) return false;
-    w_.prompter().message(&w_, Qs(TransferBusyText(w_.language())), PromptIcon::Warning);
+    w_.prompter().message(window_, Qs(TransferBusyText(w_.language())), PromptIcon::Warning);
     return true;
 }
 
@@ -137,10 +139,10 @@ void TorvLink::Read_Click() {
     if (!openPort(false)) return;
     mode_ = Reading;
     // Another model in the box: nothing is sent and nothing said; the port stays open.
-    if (!IsProgrammableModel(w_.Model->currentText().toStdString())) return;
+    if (!IsProgrammableModel(c_.model->currentText().toStdString())) return;
     if (!driver_->start(TransferKind::Read)) {
         // Only the port can stop a read from starting, and it is open: say why anyway.
-        w_.prompter().message(&w_, Qs(LinkErrorText(1, w_.language())) + QLatin1Char('\n') + driver_->lastError(),
+        w_.prompter().message(window_, Qs(LinkErrorText(1, w_.language())) + QLatin1Char('\n') + driver_->lastError(),
                               PromptIcon::Warning);
     }
 }
@@ -167,17 +169,17 @@ void TorvLink::startWrite(Start how) {
     asking_ = false;
     // A broken memory table never goes to a radio, and is refused before the port is touched.
     if (!IsValidImage(w_.memoryText().toStdString())) {
-        w_.prompter().message(&w_, Qs(InvalidImageText(w_.language())), PromptIcon::Warning);
+        w_.prompter().message(window_, Qs(InvalidImageText(w_.language())), PromptIcon::Warning);
         return;
     }
     const bool chineseOnly = how == Start::MemoryTable;
     // The panel writes the table as it stands: a damaged one is sent only when the user insists.
     if (how == Start::MemoryTable && !repeating_ && !FailingChecks(w_.memoryText().toStdString()).empty() &&
-        !w_.prompter().cautiousQuestion(&w_, QString::fromUtf8(kDamagedImageQuestion), PromptIcon::Warning))
+        !w_.prompter().cautiousQuestion(window_, QString::fromUtf8(kDamagedImageQuestion), PromptIcon::Warning))
         return;
     // Built-in trims would replace the radio's own alignment.
     if (how == Start::Write && !repeating_ && !imageFromRadioOrFile_ &&
-        !w_.prompter().cautiousQuestion(&w_, Qs(BuiltInTrimsQuestion(w_.language())), PromptIcon::Question))
+        !w_.prompter().cautiousQuestion(window_, Qs(BuiltInTrimsQuestion(w_.language())), PromptIcon::Question))
         return;
     if (!openPort(chineseOnly)) return;
     mode_ = Writing;
@@ -189,24 +191,24 @@ void TorvLink::startWrite(Start how) {
         }
         return;
     }
-    if (!IsProgrammableModel(w_.Model->currentText().toStdString())) return;
+    if (!IsProgrammableModel(c_.model->currentText().toStdString())) return;
     TransferOptions options;
     // The new serial number goes only with the box ticked: a number armed for one radio and never
     // cleared would otherwise be stamped into every radio written after it.
-    SettingsPanel& settings = *w_.settingsPanel();
+    SettingsPanel& settings = *c_.settings;
     if (settings.ModifyCheck->isChecked()) {
         // The serial number as the box shows it now, not as it was armed when the box last lost focus.
         settings.ModifyCheck_Click();
         if (!settings.ModifyCheck->isChecked()) { // an empty box: refused and said, nothing sent
-            w_.MSComm1->close();
+            c_.port->close();
             mode_ = Idle;
             return;
         }
         options.serialNoHex = settings.serialNoHex().toStdString();
     }
     if (!driver_->start(TransferKind::Write, w_.memoryText(), options)) {
-        w_.MSComm1->close();
-        w_.prompter().message(&w_, Qs(LinkErrorText(1, w_.language())) + QLatin1Char('\n') + driver_->lastError(),
+        c_.port->close();
+        w_.prompter().message(window_, Qs(LinkErrorText(1, w_.language())) + QLatin1Char('\n') + driver_->lastError(),
                               PromptIcon::Warning);
     }
 }
@@ -229,7 +231,7 @@ void TorvLink::sayStoppedWrite() {
     if (identity.isEmpty()) identity = earlierIdentity_;
     if (stopped.blocksWritten > 0)
         stopped.newestBackup = NewestBackupOfSerial(BackupFolder(), SerialDigitsOf(identity.toStdString())).toStdString();
-    w_.prompter().message(&w_, Qs(StoppedTransferText(stopped, w_.language())), PromptIcon::Warning);
+    w_.prompter().message(window_, Qs(StoppedTransferText(stopped, w_.language())), PromptIcon::Warning);
 }
 
 // ---- while running ----
@@ -241,7 +243,7 @@ void TorvLink::askRetry() {
         if (start != starts_ || !asking_) return; // a new start or an abort came first
         const bool reading = lastStart_ == Start::Read;
         const bool again = w_.prompter().question(
-            &w_, QString::fromUtf8(reading ? kReadRetryQuestion : kWriteRetryQuestion), PromptIcon::Question,
+            window_, QString::fromUtf8(reading ? kReadRetryQuestion : kWriteRetryQuestion), PromptIcon::Question,
             QString::fromUtf8(reading ? kReadRetryTitle : kWriteRetryTitle));
         if (start != starts_) return;
         asking_ = false;
@@ -256,17 +258,17 @@ void TorvLink::askRetry() {
 }
 
 void TorvLink::onProgress(double value, bool withText) {
-    w_.ProgressBar1->setValue(static_cast<int>(std::floor(value)));
-    if (withText) w_.ProgressText->setText(Qs(ProgressText(value, w_.language() == Language::Chinese)));
+    c_.progressBar->setValue(static_cast<int>(std::floor(value)));
+    if (withText) c_.progressText->setText(Qs(ProgressText(value, w_.language() == Language::Chinese)));
 }
 
 void TorvLink::onIdentityMerged(const QString& identity, const QString& transferImage) {
-    w_.sections().identity = identity.toStdString();
+    c_.sections->identity = identity.toStdString();
     if (const auto decoded = DecodeImage(transferImage.toStdString(), w_.language())) {
-        w_.settingsPanel()->SerialNO->setText(Qs(decoded->serial));
-        w_.settingsPanel()->Version->setText(Qs(decoded->version));
+        c_.settings->SerialNO->setText(Qs(decoded->serial));
+        c_.settings->Version->setText(Qs(decoded->version));
     }
-    if (w_.settingsPanel()->ModifyCheck->isChecked()) w_.setMemoryText(transferImage);
+    if (c_.settings->ModifyCheck->isChecked()) w_.setMemoryText(transferImage);
 }
 
 void TorvLink::onFinished(const QString& image) {
@@ -278,7 +280,7 @@ void TorvLink::onFinished(const QString& image) {
 
 void TorvLink::readFinished(const QString& image) {
     imageFromRadioOrFile_ = true;
-    w_.prompter().message(&w_, Qs(ReadOkText(w_.language())), PromptIcon::Information);
+    w_.prompter().message(window_, Qs(ReadOkText(w_.language())), PromptIcon::Information);
     w_.setMemoryText(image);
     // A backup that cannot be written (no folder, a full disk) does not spoil the read.
     AutoBackupWriter(BackupFolder(), backupClock_).write(image);
@@ -287,23 +289,23 @@ void TorvLink::readFinished(const QString& image) {
 }
 
 void TorvLink::writeFinished(const QString& written) {
-    w_.prompter().message(&w_, Qs(WriteOkText(w_.language())), PromptIcon::Information);
+    w_.prompter().message(window_, Qs(WriteOkText(w_.language())), PromptIcon::Information);
     resetProgress();
-    w_.settingsPanel()->ModifyCheck->setChecked(false);
+    c_.settings->ModifyCheck->setChecked(false);
     // The editors show what the radio now holds: its own identity block (serial number) included.
     if (IsValidImage(written.toStdString())) w_.setMemoryText(written);
     w_.decodeImage();
 }
 
 void TorvLink::resetProgress() {
-    w_.ProgressText->clear();
-    w_.ProgressBar1->setValue(0);
+    c_.progressText->clear();
+    c_.progressBar->setValue(0);
 }
 
 void TorvLink::onCommandError(int code, const QString& commandText) {
     QString text = Qs(LinkErrorText(code, w_.language()));
     if (code >= 2) text += commandText;
-    w_.prompter().message(&w_, text, PromptIcon::Warning);
+    w_.prompter().message(window_, text, PromptIcon::Warning);
 }
 
 void TorvLink::onReceived() {
@@ -321,9 +323,9 @@ void TorvLink::MsgInterrupt() {
     if (!restoreRunning()) {
         mode_ = Idle;
         driver_->abort();
-        w_.MSComm1->close();
+        c_.port->close();
     }
-    w_.prompter().message(&w_, QString::fromUtf8(kAbortedText), PromptIcon::Information);
+    w_.prompter().message(window_, QString::fromUtf8(kAbortedText), PromptIcon::Information);
     if (wasWriting) sayStoppedWrite();
     resetProgress();
 }
@@ -332,49 +334,49 @@ void TorvLink::MsgInterrupt() {
 
 void TorvLink::Com_Click() {
     // Errors are ignored: a port that cannot be opened is reported when a transfer opens it.
-    setDevice(Qs(DeviceForEntry(w_.Com->currentText().toStdString())));
+    setDevice(Qs(DeviceForEntry(c_.com->currentText().toStdString())));
 }
 
 void TorvLink::ComSet_Click() {
-    const auto answer = w_.prompter().inputText(&w_, QString::fromUtf8(kPortPrompt));
+    const auto answer = w_.prompter().inputText(window_, QString::fromUtf8(kPortPrompt));
     if (!answer) return;
     const PortInput input = ParsePortInput(answer->toStdString());
     switch (input.kind) {
     case PortInput::Kind::Empty: return;
     case PortInput::Kind::NotDigits:
-        w_.prompter().message(&w_, QString::fromUtf8(kNotDigitsText), PromptIcon::None);
+        w_.prompter().message(window_, QString::fromUtf8(kNotDigitsText), PromptIcon::None);
         return;
-    case PortInput::Kind::Refused: w_.MSComm1->close(); return;
+    case PortInput::Kind::Refused: c_.port->close(); return;
     case PortInput::Kind::Number: break;
     }
     setDevice(Qs(ComDevice(input.number)));
     // The list shows the port in use; a number past the list gets its own entry.
     const QString entry = Qs(ComEntry(input.number));
-    int index = w_.Com->findText(entry);
-    const QSignalBlocker quiet(w_.Com);
+    int index = c_.com->findText(entry);
+    const QSignalBlocker quiet(c_.com);
     if (index < 0) {
-        w_.Com->addItem(entry);
-        index = w_.Com->count() - 1;
+        c_.com->addItem(entry);
+        index = c_.com->count() - 1;
     }
-    w_.Com->setCurrentIndex(index);
+    c_.com->setCurrentIndex(index);
 }
 
 void TorvLink::setDevice(const QString& device) {
     device_ = device;
-    w_.MSComm1->setPortName(device); // closes an open port first
+    c_.port->setPortName(device); // closes an open port first
 }
 
 void TorvLink::selectDevice(const QString& device) {
-    int index = w_.Com->findText(Qs(EntryForDevice(device.toStdString())));
-    if (index < 0) index = w_.Com->findText(device);
+    int index = c_.com->findText(Qs(EntryForDevice(device.toStdString())));
+    if (index < 0) index = c_.com->findText(device);
     if (index < 0) {
-        w_.Com->addItem(device);
-        index = w_.Com->count() - 1;
+        c_.com->addItem(device);
+        index = c_.com->count() - 1;
     }
-    if (w_.Com->currentIndex() == index)
+    if (c_.com->currentIndex() == index)
         Com_Click();
     else
-        w_.Com->setCurrentIndex(index); // Com_Click follows
+        c_.com->setCurrentIndex(index); // Com_Click follows
 }
 
 void TorvLink::UpLoad_Click() { QDesktopServices::openUrl(QUrl(UpdatePageUrl())); }

@@ -5,16 +5,34 @@
 #pragma once
 
 #include <QObject>
+#include <QPointer>
 #include <QString>
 
 #include "link/auto_backup.h"
+#include "ui/image_window.h"
 
 class QComboBox;
+class QLabel;
+class QProgressBar;
 
 namespace zr {
 
-class TORV;
+class SerialAdapter;
+class SettingsPanel;
 class TransferDriver;
+struct Sections;
+
+// The main window's controls the link drives and reads.
+struct TorvLinkControls {
+    QComboBox* model = nullptr;
+    QComboBox* com = nullptr;       // the port choice
+    SerialAdapter* port = nullptr;  // opened per transfer
+    QLabel* progressText = nullptr;
+    QProgressBar* progressBar = nullptr;
+    SettingsPanel* settings = nullptr;
+    Sections* sections = nullptr;   // a read's identity block goes here
+    const QPointer<QWidget>* recoveryWindow = nullptr; // its restore keeps the port
+};
 
 class TorvLink : public QObject {
     Q_OBJECT
@@ -22,7 +40,7 @@ public:
     // TransferMode: which transfer the port's replies belong to.
     enum Mode { Idle = 0, Reading = 1, Writing = 2, Restoring = 3 };
 
-    explicit TorvLink(TORV& window);
+    TorvLink(ImageWindow& window, const TorvLinkControls& controls);
 
     void Read_Click();
     void Write1_Click();
@@ -78,8 +96,10 @@ private:
     // After a write that stopped: what the radio now holds.
     void sayStoppedWrite();
 
-    TORV& w_;
-    QComboBox* com_ = nullptr; // w_.Com
+    ImageWindow& w_;
+    TorvLinkControls c_;
+    QWidget* window_; // w_.windowWidget()
+    QComboBox* com_ = nullptr; // c_.com
     TransferDriver* driver_;
     AutoBackupWriter::Clock backupClock_;
     QString device_; // as chosen, for messages (the port itself keeps only the name)

@@ -6,32 +6,32 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 
-#include "app/torv.h"
+#include "image/sections.h"
 #include "service/serial_panel_port.h"
 #include "service/service_controller.h"
 #include "settings/settings_panel.h"
 
 namespace zr {
 
-TorvService::TorvService(TORV& window, SerialAdapter& port, QWidget* panelParent)
-    : QObject(&window), window_(window), port_(std::make_unique<SerialPanelPort>(port)),
+TorvService::TorvService(ImageWindow& window, SerialAdapter& port, QWidget* panelParent)
+    : QObject(window.windowWidget()), window_(window), port_(std::make_unique<SerialPanelPort>(port)),
       panel_(new DeveloperPanel(*this, *port_, window.prompter(), panelParent)) {}
 
 TorvService::~TorvService() = default;
 
 ServiceController& TorvService::controller() {
     if (!controller_) {
-        SettingsPanel* settings = window_.settingsPanel();
+        SettingsPanel* settings = c_.settings;
         ServiceControls controls;
         controls.powerFrame = settings->PowerFrame;
         controls.squelchFrame = settings->SquelchFrame;
-        controls.recovery = window_.Recovery;
+        controls.recovery = c_.recovery;
         controls.serialNoText = settings->SerialNOText;
         controls.modifyCheck = settings->ModifyCheck;
-        controls.devPasswordBox = window_.DevPasswordBox;
-        controls.devPasswordLabel = window_.DevPasswordLabel;
+        controls.devPasswordBox = c_.devPasswordBox;
+        controls.devPasswordLabel = c_.devPasswordLabel;
         controls.hLoad = panel_;
-        controller_ = new ServiceController(controls, window_.prompter(), &window_, this);
+        controller_ = new ServiceController(controls, window_.prompter(), window_.windowWidget(), this);
     }
     return *controller_;
 }
@@ -42,15 +42,15 @@ void TorvService::AdvancedFunction_Click() { controller().AdvancedFunction_Click
 
 QString TorvService::memoryText() const { return window_.memoryText(); }
 void TorvService::setMemoryText(const QString& text) { window_.setMemoryText(text); }
-bool TorvService::memoryShown() const { return !window_.Memory->isHidden(); }
-void TorvService::setMemoryShown(bool shown) { window_.Memory->setVisible(shown); }
-int TorvService::channelCount() const { return window_.sections().channelCount; }
+bool TorvService::memoryShown() const { return !c_.memory->isHidden(); }
+void TorvService::setMemoryShown(bool shown) { c_.memory->setVisible(shown); }
+int TorvService::channelCount() const { return c_.sections->channelCount; }
 QString TorvService::serviceFlagsText() const {
     return controller_ ? QString::fromStdString(controller_->serviceFlags().text()) : QString();
 }
 void TorvService::decodeMemory() { window_.decodeImage(); }
 void TorvService::encodeMemory() { window_.encodeImage(); }
-void TorvService::writeMemoryToRadio() { window_.内存写频_Click(); }
-void TorvService::openRecovery() { window_.Recovery_Click(); }
+void TorvService::writeMemoryToRadio() { c_.writeMemoryToRadio(); }
+void TorvService::openRecovery() { c_.openRecovery(); }
 
 } // namespace zr

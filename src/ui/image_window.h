@@ -1,0 +1,50 @@
+// What the main window offers the commands it hosts (files, link, channel lists, service functions): its
+// memory image and editors, its language, its Prompter and the guard of a running transfer. The
+// commands see the window only through this and the few controls they are handed.
+#pragma once
+
+#include <QString>
+
+#include "image/tones.h"
+
+class QAction;
+class QMenu;
+class QWidget;
+
+namespace zr {
+
+class Prompter;
+
+class ImageWindow {
+public:
+    // The window itself: parent of the commands, their menus and their dialogs.
+    virtual QWidget* windowWidget() = 0;
+    virtual Prompter& prompter() const = 0;
+    virtual Language language() const = 0;
+
+    // The memory image text, as the hidden box holds it.
+    virtual QString memoryText() const = 0;
+    virtual void setMemoryText(const QString& text) = 0;
+    // Shows the memory image in the editors; false (with a message) for an invalid image.
+    virtual bool decodeImage() = 0;
+    // Writes the editors back into the image; false when the caller's write or save must not go on.
+    virtual bool encodeImage() = 0;
+
+    // True (and the busy message shown) while a transfer runs: commands that change the image wait.
+    virtual bool refuseWhileTransferring() = 0;
+    // The image came from a radio or a file in this run.
+    virtual void markImageFromRadioOrFile() = 0;
+
+protected:
+    ~ImageWindow() = default;
+};
+
+// The File menu as commands extend it: their entries go before `tail` (the separator above Exit), and
+// they follow `chinese`, the language menu item, when it is toggled.
+struct FileMenuSeam {
+    QMenu* file = nullptr;
+    QAction* tail = nullptr;
+    QAction* chinese = nullptr;
+};
+
+} // namespace zr
