@@ -197,7 +197,8 @@ TEST_F(RecoveryTest, APortThatCannotBeOpenedIsSaidInChinese) {
     select(*w, "2026-12-04(9.05.07).rox");
     w->StartRecovery->click();
     ASSERT_EQ(prompter.shown.size(), 1u);
-    EXPECT_TRUE(prompter.shown[0].text.startsWith("打开端口失败，请检查端口！#000\n"));
+    EXPECT_TRUE(prompter.shown[0].text.startsWith("打开端口失败，请检查端口！#000\n" + env.path() + "/no-such-tty 不存在。\n"))
+        << prompter.shown[0].text.toStdString();
     EXPECT_EQ(prompter.shown[0].icon, PromptIcon::Warning);
     EXPECT_TRUE(w->StartRecovery->isEnabled());
 }
