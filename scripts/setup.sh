@@ -14,7 +14,8 @@ run_packages=(cmake g++ make pkg-config qt6-base-dev qt6-serialport-dev qt6-tran
 install_check_packages=(librsvg2-bin desktop-file-utils appstream lintian dpkg-dev fakeroot man-db)
 case "$mode" in
 run) packages=("${run_packages[@]}") ;;
-test|package) packages+=("${install_check_packages[@]}") ;;
+package) packages=("${run_packages[@]}" "${install_check_packages[@]}") ;;
+test) packages+=("${install_check_packages[@]}") ;;
 *) echo "usage: scripts/setup.sh test|run|package" >&2; exit 2 ;;
 esac
 missing=()
@@ -36,9 +37,9 @@ if [ "$(uname -s)" = Linux ] && [ ! -d /var/lib/zrprog ]; then
 fi
 
 jobs=$(nproc)
-# Running needs no GoogleTest, Qt Test or Google Benchmark.
+# Running and packaging need no GoogleTest, Qt Test or Google Benchmark.
 build_options=(-DBUILD_TESTING=ON)
-[ "$mode" = run ] && build_options=(-DBUILD_TESTING=OFF)
+[ "$mode" = test ] || build_options=(-DBUILD_TESTING=OFF)
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo "${build_options[@]}" >/dev/null
 cmake --build build -j"$jobs"
 
