@@ -11,7 +11,7 @@ packages=(cmake g++ make pkg-config qt6-base-dev qt6-serialport-dev qt6-translat
 # `run` installs only what builds and runs the programs; `test` and `package` add what renders the
 # icons and checks the installed files and the package.
 run_packages=(cmake g++ make pkg-config qt6-base-dev qt6-serialport-dev qt6-translations-l10n fonts-wqy-microhei)
-install_check_packages=(librsvg2-bin desktop-file-utils appstream lintian dpkg-dev fakeroot man-db)
+install_check_packages=(librsvg2-bin desktop-file-utils appstream lintian dpkg-dev fakeroot man-db bash-completion)
 case "$mode" in
 run) packages=("${run_packages[@]}") ;;
 package) packages=("${run_packages[@]}" "${install_check_packages[@]}") ;;

@@ -54,6 +54,13 @@ for m in zrprog zrtool zrsim; do
 done
 
 bash -n "$stage/usr/share/bash-completion/completions/zrtool" || fail "bash completion does not parse"
+# Completes commands, then each command's own options.
+completion=$(bash -c 'source /usr/share/bash-completion/bash_completion && source "$1" &&
+  complete_line() { COMP_WORDS=("$@"); COMP_CWORD=$(($# - 1)); COMP_LINE="$*"; COMP_POINT=${#COMP_LINE}
+                   COMPREPLY=(); _zrtool; echo "${COMPREPLY[*]}"; } &&
+  complete_line zrtool re && complete_line zrtool read --no && complete_line zrtool show --j' _ \
+  "$stage/usr/share/bash-completion/completions/zrtool")
+[ "$completion" = $'read restore\n--no-backup\n--json' ] || fail "bash completion gives: $completion"
 rules="$stage/usr/lib/udev/rules.d/70-zrprog.rules"
 for id in 0403 10c4 1a86 067b; do grep -q "idVendor}==\"$id\"" "$rules" || fail "udev rule lacks vendor $id"; done
 grep -q 'GROUP="dialout"' "$rules" && grep -q 'ID_MM_DEVICE_IGNORE}="1"' "$rules" || fail "udev rule"
