@@ -29,20 +29,21 @@ std::string PermissionText(const PortRefusal& r, Language lang) {
                    : "You (" + r.user + ") are in the group " + r.group +
                          ", but this session began before you joined it: log out and log in again.";
     } else if (r.groupMayUse && !r.inGroupAccount) {
+        // The command on a line of its own, so that it can be copied whole.
         const std::string cmd = r.group == "dialout" ? std::string(kUsermod) : "sudo usermod -aG " + r.group + " $USER";
-        text += zh ? "用户 " + r.user + " 不在组 " + r.group + " 中。解决：运行 " + cmd +
-                         "，然后注销并重新登录；或安装 zrprog 软件包（其 udev 规则把编程线交给当前登录的用户和 dialout 组），再重新插上编程线。"
-                   : "You (" + r.user + ") are not in the group " + r.group + ". Fix: run " + cmd +
-                         ", then log out and log in again; or install the zrprog package, whose udev rule gives "
+        text += zh ? "用户 " + r.user + " 不在组 " + r.group + " 中。解决：运行\n    " + cmd +
+                         "\n然后注销并重新登录；或安装 zrprog 软件包（其 udev 规则把编程线交给当前登录的用户和 dialout 组），再重新插上编程线。"
+                   : "You (" + r.user + ") are not in the group " + r.group + ". Fix: run\n    " + cmd +
+                         "\nthen log out and log in again; or install the zrprog package, whose udev rule gives "
                          "programming cables to the user at the desktop and to the group dialout, then plug the "
                          "cable in again.";
     } else {
         // Group members may not use it either: only a rule for the device helps.
         text += zh ? std::string("该设备只允许其所有者使用。解决：安装 zrprog 软件包（其 udev 规则把编程线交给当前登录的用户和 dialout 组），"
-                                 "再重新插上编程线，并运行 ") + kUsermod + "，然后注销并重新登录。"
+                                 "再重新插上编程线，并运行\n    ") + kUsermod + "\n然后注销并重新登录。"
                    : std::string("Only its owner may use it. Fix: install the zrprog package, whose udev rule gives "
                                  "programming cables to the user at the desktop and to the group dialout, plug the "
-                                 "cable in again, and run ") + kUsermod + ", then log out and log in again.";
+                                 "cable in again, and run\n    ") + kUsermod + "\nthen log out and log in again.";
     }
     return text;
 }

@@ -159,7 +159,7 @@ TEST(PortDiagnosis, OpenedAsAnotherUser) {
     EXPECT_NE(out.find("Permission denied: " + node.path().toStdString() +
                        " (owner root, group dialout, mode crw-rw----)."),
               std::string::npos) << out;
-    EXPECT_NE(out.find("You (nobody) are not in the group dialout. Fix: run sudo usermod -aG dialout $USER"),
+    EXPECT_NE(out.find("You (nobody) are not in the group dialout. Fix: run\n    sudo usermod -aG dialout $USER\n"),
               std::string::npos) << out;
 }
 

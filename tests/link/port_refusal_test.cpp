@@ -56,7 +56,7 @@ TEST(PortRefusal, EachKindSaysWhyAndWhatToDo) {
         {"in use, holder unknown", heldUnknown, {"is in use by another program. Close"}, {"正被其他程序占用。"}},
         {"not in dialout", Denied(true, false, false),
          {"Permission denied: /dev/ttyUSB0 (owner root, group dialout, mode crw-rw----).",
-          "You (alice) are not in the group dialout. Fix: run sudo usermod -aG dialout $USER, then log out and log in",
+          "You (alice) are not in the group dialout. Fix: run\n    sudo usermod -aG dialout $USER\nthen log out and log in",
           "install the zrprog package, whose udev rule"},
          {"没有权限使用 /dev/ttyUSB0（所有者 root，组 dialout，权限 crw-rw----）。", "sudo usermod -aG dialout $USER",
           "注销并重新登录"}},
