@@ -31,7 +31,9 @@ const Command kExportCsv{
                    "Values the file cannot carry as the radio holds them are noted on stderr.\n"
                    "Exit status 0 when written, 1 when IN cannot be read or OUT cannot be written, 2 for\n"
                    "usage errors.\n"),
-    [](const QStringList& args) -> int {
+    {},
+    [](const Invocation& in) -> int {
+        const QStringList& args = in.args;
         if (args.size() != 2) return UsageError(kExportCsv, QStringLiteral("expects IN and OUT.csv"));
         if (SameFile(args[0], args[1])) return UsageError(kExportCsv, QStringLiteral("IN and OUT are the same file"));
         int code = kOk;
@@ -55,12 +57,13 @@ const Command kImportCsv{
                    "comes from IN, and so do the record bytes no editor shows.\n"
                    "What the import replaces is printed on stdout. Rows the radio cannot hold are\n"
                    "reported on stderr, line by line with the reason; the other rows import.\n"
-                   "--dry-run reports the same and writes nothing.\n"
                    "Exit status: 0 every row imported and OUT written; 3 OUT written but some rows were\n"
                    "rejected; 1 nothing imported or a file could not be read or written (OUT is then\n"
                    "not written); 2 usage errors. OUT ends in .Pex or .Rox and may be IN.\n"),
-    [](QStringList args) -> int {
-        const bool dryRun = TakeFlag(args, QStringLiteral("--dry-run"));
+    {{QStringLiteral("dry-run"), QStringLiteral("report what the import would do and write nothing")}},
+    [](const Invocation& line) -> int {
+        const QStringList& args = line.args;
+        const bool dryRun = line.isSet(QStringLiteral("dry-run"));
         if (args.size() != 3) return UsageError(kImportCsv, QStringLiteral("expects IN, CSV and OUT"));
         if (!KnownEnding(args[2]))
             return UsageError(kImportCsv, QStringLiteral("OUT must end in .Pex or .Rox"));
@@ -92,6 +95,7 @@ const Command kImportCsv{
         if (!encoded.ok) return Fail(QString::fromStdString(encoded.error));
         const QString why = SaveImageFile(args[2], encoded.memory);
         if (!why.isEmpty()) return Fail(QStringLiteral("%1: not written: %2").arg(args[2], why));
+        Done(args[2] + QStringLiteral(" written"));
         return in.rejected.empty() ? kOk : kSomeRowsRejected;
     }};
 

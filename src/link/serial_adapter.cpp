@@ -3,8 +3,13 @@
 #include <QTextStream>
 
 #include "link/line_settings.h"
+#include "link/port_diagnosis.h"
 
 #ifdef Q_OS_LINUX
+#include <cerrno>
+#include <cstring>
+#include <linux/serial.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #endif
@@ -41,19 +46,54 @@ SerialAdapter::SerialAdapter(QObject* parent) : QObject(parent) {
 
 void SerialAdapter::setPortName(const QString& name) {
     close();
+    name_ = name;
     port_.setPortName(name);
 }
 
 bool SerialAdapter::open() {
     if (port_.isOpen()) return true;
     if (!port_.open(QIODevice::ReadWrite)) {
-        error_ = port_.errorString();
+        PortOpenFailure failure;
+        failure.device = name_.isEmpty() ? port_.portName() : name_;
+        failure.systemReason = port_.errorString();
+        failure.deniedBySystem = port_.error() == QSerialPort::PermissionError;
+        refusal_ = DiagnosePort(failure);
+        error_ = QString::fromStdString(PortRefusalText(refusal_, Language::English));
         port_.clearError();
+        if (trace_) trace_->note(QStringLiteral("open ") + failure.device + QStringLiteral(" refused: ") + error_);
         return false;
     }
     error_.clear();
+    refusal_ = {};
     if (trace_) trace_->note(QStringLiteral("open ") + port_.portName());
+    askLowLatency();
     return true;
+}
+
+// A USB serial adapter holds received bytes until its latency timer runs out (16 ms on FTDI), which
+// adds up over the 37 exchanges of a transfer. Devices without the setting (a pty) refuse; that is fine.
+void SerialAdapter::askLowLatency() {
+    lowLatency_ = false;
+#ifdef Q_OS_LINUX
+    const int fd = static_cast<int>(port_.handle());
+    serial_struct serial {};
+    QString outcome;
+    if (ioctl(fd, TIOCGSERIAL, &serial) != 0) {
+        outcome = QStringLiteral("not available: ") + QString::fromLocal8Bit(std::strerror(errno));
+    } else if (serial.flags & ASYNC_LOW_LATENCY) {
+        lowLatency_ = true;
+        outcome = QStringLiteral("on (already)");
+    } else {
+        serial.flags |= ASYNC_LOW_LATENCY;
+        if (ioctl(fd, TIOCSSERIAL, &serial) == 0) {
+            lowLatency_ = true;
+            outcome = QStringLiteral("on");
+        } else {
+            outcome = QStringLiteral("refused: ") + QString::fromLocal8Bit(std::strerror(errno));
+        }
+    }
+    if (trace_) trace_->note(QStringLiteral("low latency ") + outcome);
+#endif
 }
 
 void SerialAdapter::close() {

@@ -10,6 +10,8 @@
 #include <QString>
 #include <memory>
 
+#include "link/port_refusal.h"
+
 namespace zr {
 
 // Every byte sent and received, with a time stamp and the line speed, one batch a line:
@@ -35,8 +37,12 @@ public:
     void setPortName(const QString& name); // closes an open port first
     QString portName() const { return port_.portName(); }
     bool isOpen() const { return port_.isOpen(); }
-    // False with errorString() when the port cannot be opened.
+    // False with errorString() when the port cannot be opened; refusal() then says why and what to do.
+    // On Linux the driver is asked for low latency (USB adapters otherwise hold received bytes back).
     bool open();
+    const PortRefusal& refusal() const { return refusal_; }
+    // Whether the last open got the driver's low-latency mode (false on a pseudo-terminal).
+    bool lowLatency() const { return lowLatency_; }
     void close();
     // Applies a settings string. A pseudo-terminal cannot hold 7 data bits or parity; that refusal is
     // harmless there (a virtual radio does not care) and an error on a real port.
@@ -57,11 +63,15 @@ signals:
 private:
     void onReadyRead();
     void onError(QSerialPort::SerialPortError error);
+    void askLowLatency();
 
     QSerialPort port_;
     QString error_;
     SerialTrace* trace_ = nullptr;
     int baud_ = 1200;
+    QString name_; // as given, for messages
+    PortRefusal refusal_;
+    bool lowLatency_ = false;
 };
 
 } // namespace zr

@@ -107,10 +107,8 @@ bool TorvLink::openPort(bool chineseOnly) {
     SerialAdapter& port = *w_.MSComm1;
     if (port.isOpen() || port.open()) return true;
     const Language lang = chineseOnly ? Language::Chinese : w_.language();
-    QString text = Qs(LinkErrorText(0, lang));
-    // The system's reason is what a user needs to fix it (a missing device, no permission).
-    const QString reason = port.errorString();
-    if (!reason.isEmpty()) text += QLatin1Char('\n') + reason + QStringLiteral(" (") + device_ + QLatin1Char(')');
+    // The second line says why and what to do: a missing device, no permission, a port in use.
+    const QString text = Qs(LinkErrorText(0, lang)) + QLatin1Char('\n') + Qs(PortRefusalText(port.refusal(), lang));
     w_.prompter().message(&w_, text, PromptIcon::Critical);
     return false;
 }
@@ -359,7 +357,6 @@ void TorvLink::ComSet_Click() {
 }
 
 void TorvLink::setDevice(const QString& device) {
-    device_ = device;
     w_.MSComm1->setPortName(device); // closes an open port first
 }
 

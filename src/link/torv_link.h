@@ -82,7 +82,6 @@ private:
     QComboBox* com_ = nullptr; // w_.Com
     TransferDriver* driver_;
     AutoBackupWriter::Clock backupClock_;
-    QString device_; // as chosen, for messages (the port itself keeps only the name)
     int mode_ = Idle;
     Start lastStart_ = Start::Read;
     unsigned starts_ = 0;   // user starts; a question for an older one is not asked any more
