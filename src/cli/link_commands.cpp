@@ -75,7 +75,8 @@ private:
     bool open_ = false;
 };
 
-SessionResult Transfer(const LinkArgs& link, SessionOptions options, const char* label) {
+// traceCut: set when the trace could not be written whole; the transfer itself is not stopped by it.
+SessionResult Transfer(const LinkArgs& link, SessionOptions options, const char* label, QString* traceCut) {
     SerialAdapter port;
     port.setPortName(link.port);
     SerialTrace trace;
@@ -93,6 +94,8 @@ SessionResult Transfer(const LinkArgs& link, SessionOptions options, const char*
     options.onRestart = [&](const QString& reason, int) { bar.Note(reason + QStringLiteral("; restarting")); };
     SessionResult r = RunTransfer(port, options);
     bar.End();
+    if (!link.trace.isEmpty() && !trace.complete())
+        *traceCut = QStringLiteral("the trace %1 is incomplete: %2").arg(link.trace, trace.error());
     if (r.portError) r.error = QStringLiteral("cannot open %1: %2").arg(link.port, r.error);
     return r;
 }
@@ -110,8 +113,9 @@ int ReadCommand(QStringList args) {
     SessionOptions options;
     options.kind = TransferKind::Read;
     options.backup = noBackup ? nullptr : &backup;
-    const SessionResult r = Transfer(link, options, "read ");
-    if (!r.ok) return Fail(QStringLiteral("read failed: ") + r.error);
+    QString traceCut;
+    const SessionResult r = Transfer(link, options, "read ", &traceCut);
+    if (!r.ok) return Fail(QStringLiteral("read failed: ") + r.error + (traceCut.isEmpty() ? QString() : "; " + traceCut));
 
     if (r.backup && !r.backup->ok)
         std::fprintf(stderr, "zrtool: warning: no automatic backup: %s\n", qPrintable(r.backup->error));
@@ -121,6 +125,7 @@ int ReadCommand(QStringList args) {
                                                       : QString();
         return Fail(QStringLiteral("read OK but %1 was not written: %2%3").arg(out, why, kept));
     }
+    if (!traceCut.isEmpty()) return Fail(QStringLiteral("read OK and %1 written, but %2").arg(out, traceCut));
     std::fprintf(stderr, "zrtool: read OK: %s%s\n", qPrintable(out),
                  r.backup && r.backup->ok ? qPrintable(QStringLiteral(" (backup ") + r.backup->path + ")") : "");
     return kOk;
@@ -138,8 +143,13 @@ int WriteOrRestore(const Command& command, TransferKind kind, QStringList args) 
     options.kind = kind;
     options.image = QString::fromStdString(image);
     const bool write = kind == TransferKind::Write;
-    const SessionResult r = Transfer(link, options, write ? "write" : "restore");
-    if (!r.ok) return Fail(QString::fromLatin1(write ? "write failed: " : "restore failed: ") + r.error);
+    QString traceCut;
+    const SessionResult r = Transfer(link, options, write ? "write" : "restore", &traceCut);
+    if (!r.ok)
+        return Fail(QString::fromLatin1(write ? "write failed: " : "restore failed: ") + r.error +
+                    (traceCut.isEmpty() ? QString() : "; " + traceCut));
+    if (!traceCut.isEmpty())
+        return Fail(QStringLiteral("%1 OK, but %2").arg(QLatin1String(write ? "write" : "restore"), traceCut));
     std::fprintf(stderr, "zrtool: %s OK: %s\n", write ? "write" : "restore", qPrintable(args[0]));
     return kOk;
 }

@@ -1,15 +1,26 @@
 #include "image/hex.h"
 
+#include <array>
+#include <cstring>
+
 namespace zr {
+
+namespace {
+// Digit values by character, -1 for anything else: one look-up per character of a 1024-digit image
+// instead of three range tests.
+constexpr std::array<signed char, 256> kHexValues = [] {
+    std::array<signed char, 256> t{};
+    for (auto& v : t) v = -1;
+    for (int c = '0'; c <= '9'; ++c) t[size_t(c)] = static_cast<signed char>(c - '0');
+    for (int c = 'A'; c <= 'F'; ++c) t[size_t(c)] = static_cast<signed char>(c - 'A' + 10);
+    for (int c = 'a'; c <= 'f'; ++c) t[size_t(c)] = static_cast<signed char>(c - 'a' + 10);
+    return t;
+}();
+} // namespace
 
 bool IsHexDigit(char c) { return HexValue(c) >= 0; }
 
-int HexValue(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    return -1;
-}
+int HexValue(char c) { return kHexValues[static_cast<unsigned char>(c)]; }
 
 char HexDigit(int value) { return "0123456789ABCDEF"[value & 0xF]; }
 
@@ -28,8 +39,13 @@ std::string RepairCount(std::string_view hexText) {
 std::string StripLineBreaks(std::string_view text) {
     std::string out;
     out.reserve(text.size());
-    for (char c : text)
-        if (c != '\r' && c != '\n') out.push_back(c);
+    // Whole runs between line breaks at a time: most texts hold one break or none.
+    while (!text.empty()) {
+        const size_t cut = text.find_first_of("\r\n");
+        out.append(text.substr(0, cut));
+        if (cut == std::string_view::npos) break;
+        text.remove_prefix(cut + 1);
+    }
     return out;
 }
 
