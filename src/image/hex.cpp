@@ -39,12 +39,22 @@ std::string RepairCount(std::string_view hexText) {
 std::string StripLineBreaks(std::string_view text) {
     std::string out;
     out.reserve(text.size());
-    // Whole runs between line breaks at a time: most texts hold one break or none.
-    while (!text.empty()) {
-        const size_t cut = text.find_first_of("\r\n");
-        out.append(text.substr(0, cut));
-        if (cut == std::string_view::npos) break;
-        text.remove_prefix(cut + 1);
+    // Whole runs between line breaks at a time, found with memchr: most texts hold one break or none.
+    const char* p = text.data();
+    const char* const end = p + text.size();
+    const auto next = [&](char c) {
+        const void* at = std::memchr(p, c, size_t(end - p));
+        return at ? static_cast<const char*>(at) : end;
+    };
+    const char* cr = next('\r');
+    const char* lf = next('\n');
+    while (p < end) {
+        const char* cut = cr < lf ? cr : lf;
+        out.append(p, size_t(cut - p));
+        if (cut == end) break;
+        p = cut + 1;
+        if (cr < p) cr = next('\r');
+        if (lf < p) lf = next('\n');
     }
     return out;
 }
@@ -52,11 +62,14 @@ std::string StripLineBreaks(std::string_view text) {
 std::optional<std::string> NormalizeImage(std::string_view memoryText) {
     std::string text = StripLineBreaks(memoryText);
     if (text.size() != kImageDigits) return std::nullopt;
+    // No branch per digit: a single non-digit turns `any` negative.
+    int any = 0;
     for (char& c : text) {
         const int v = HexValue(c);
-        if (v < 0) return std::nullopt;
+        any |= v;
         c = HexDigit(v);
     }
+    if (any < 0) return std::nullopt;
     return text;
 }
 
