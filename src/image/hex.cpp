@@ -38,6 +38,7 @@ std::string RepairCount(std::string_view hexText) {
 
 std::string StripLineBreaks(std::string_view text) {
     std::string out;
+    if (text.empty()) return out; // its data() may be null, which memchr must not see
     out.reserve(text.size());
     // Whole runs between line breaks at a time, found with memchr: most texts hold one break or none.
     const char* p = text.data();

@@ -36,6 +36,7 @@ TEST(ImageText, LineBreaksAreDroppedWhereverTheyStand) {
         {"", ""}, {"AB", "AB"}, {"\r\n", ""}, {"\nA\rB\r\n", "AB"}, {"A\r\rB\n\nC", "ABC"}, {"\n\r\n\rAB", "AB"},
     };
     for (const auto& c : cases) EXPECT_EQ(StripLineBreaks(c.in), c.out) << c.in;
+    EXPECT_EQ(StripLineBreaks(std::string_view()), ""); // no text at all, not even a pointer
 }
 
 TEST(DigitTexts, BitsRoundTripAndReversal) {
