@@ -19,7 +19,7 @@ ImageFileFormat FormatOfName(std::string_view fileName);
 struct ImageLoad {
     std::optional<std::string> image; // 1024 upper-case digits
     std::string error;                // why not, for the user (English)
-    std::string errorChinese;         // the same in Chinese where the reason is known here
+    std::string errorChinese = {};    // the same in Chinese where the reason is known here
 };
 
 // Why a file was not taken, in the interface language; a reason only known in English (from the file

@@ -32,4 +32,9 @@ std::string ReadOkText(Language lang) { return Pick({"读频成功！", "Read OK
 
 std::string WriteOkText(Language lang) { return Pick({"写频成功！", "Write OK!"}, lang); }
 
+std::string UpdatePageFallbackText(const std::string& url, Language lang) {
+    if (lang == Language::Chinese) return "无法打开浏览器。请在浏览器中打开以下地址查看更新：\n" + url;
+    return "No web browser could be started. Open this address in a browser to look for updates:\n" + url;
+}
+
 } // namespace zr

@@ -191,17 +191,42 @@ TEST_F(ChannelListWindow, RowsCopyAndPasteThroughTheClipboardWithTheImportChecks
     EXPECT_EQ(g.text(2, 1), "136.00000");
 }
 
+// The printed date speaks the interface language, whatever the system's own.
+TEST(PrintDate, FollowsTheInterfaceLanguage) {
+    const QDate day(2026, 12, 13);
+    struct Case { QLocale system; Language lang; const char* text; } cases[] = {
+        {QLocale(QLocale::English, QLocale::UnitedKingdom), Language::English, "13/12/2026"},
+        {QLocale(QLocale::English, QLocale::UnitedKingdom), Language::Chinese, "2026/12/13"},
+        {QLocale(QLocale::Chinese, QLocale::China), Language::Chinese, "2026/12/13"},
+        {QLocale(QLocale::Chinese, QLocale::China), Language::English, "13 Dec 2026"},
+        {QLocale::c(), Language::English, "13 Dec 2026"},
+        {QLocale::c(), Language::Chinese, "2026/12/13"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(PrintDateText(day, c.lang, c.system), c.text) << c.system.name().toStdString();
+}
+
 TEST_F(ChannelListWindow, TheSheetPrintsWithTheChannelTable) {
     setRow(1, {"145.00500", "", "67.0", "D023I", "低功率", "02", "无"});
-    commands->today = [] { return QString("2026/12/12"); };
-    const ChannelSheet s = commands->sheet();
+    commands->today = [] { return QDate(2026, 12, 12); };
+    w.applyCaptions(Language::English);
+    EXPECT_EQ(commands->sheet().date, PrintDateText(QDate(2026, 12, 12), Language::English, QLocale::system()).toStdString());
+    w.applyCaptions(Language::Chinese);
+    ChannelSheet s = commands->sheet();
     EXPECT_EQ(s.model, "ZR18");
-    EXPECT_EQ(s.date, "2026/12/12");
+    EXPECT_EQ(s.date, PrintDateText(QDate(2026, 12, 12), Language::Chinese, QLocale::system()).toStdString());
+    s.date = "2026/12/12";
     EXPECT_EQ(s.grid[0].rxFreq, "145.00500");
     const std::string html = ChannelSheetHtml(s, Language::Chinese);
     EXPECT_NE(html.find("<td>145.00500</td><td></td><td>67.0</td><td>D023I</td><td>低功率</td>"), std::string::npos);
     EXPECT_NE(html.find("<th>接收频率</th>"), std::string::npos);
     EXPECT_NE(html.find("打印日期：2026/12/12"), std::string::npos);
+    // One kind of colon in each language's sheet.
+    EXPECT_EQ(html.find(": "), std::string::npos);
+    EXPECT_NE(html.find("机身编号："), std::string::npos);
+    const std::string english = ChannelSheetHtml(s, Language::English);
+    EXPECT_EQ(english.find("："), std::string::npos);
+    EXPECT_NE(english.find("Serial: "), std::string::npos);
 
     QPrinter printer;
     printer.setOutputFormat(QPrinter::PdfFormat);
