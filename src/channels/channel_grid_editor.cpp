@@ -427,6 +427,7 @@ bool ChannelGridEditor::DQTCombox_KeyPress(QKeyEvent* e) {
     }
     if (e->key() == Qt::Key_Escape) {
         hideEditor(DQTCombox);
+        emit statusMessage(QString()); // the refused text is given up with the editor
         return true;
     }
     const char32_t c = TypedChar(e);

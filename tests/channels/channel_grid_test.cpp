@@ -187,6 +187,7 @@ TEST_F(GridTest, AToneNotInTheListIsRefusedAloud) {
                 : QString("\"%1\" is not in the tone list; the cell is unchanged. Pick a tone from the list, or press Esc.").arg(typed);
             EXPECT_EQ(w.statusBar()->currentMessage(), expected);
             key(Qt::Key_Escape);
+            EXPECT_TRUE(w.statusBar()->currentMessage().isEmpty());
         }
     }
     // A tone taken clears the line.

@@ -237,6 +237,11 @@ TEST_F(ChannelListWindow, TheSheetPrintsWithTheChannelTable) {
 
 TEST_F(ChannelListWindow, TheRecoveryWindowShowsHowTheChosenBackupDiffers) {
     ASSERT_TRUE(SaveImageFile(dir.filePath("20261212_101010.Rox"), DefaultImage()).isEmpty());
+    {
+        QFile damaged(dir.filePath("20261212_121212.Rox"));
+        ASSERT_TRUE(damaged.open(QIODevice::WriteOnly));
+        damaged.write(QByteArray::fromStdString(DefaultImage().substr(0, 100)) + "Z\r\n");
+    }
     QFile three(ZR_FIXTURES "/three_channels.Pex");
     ASSERT_TRUE(three.copy(dir.filePath("20261212_111111.Rox.tmp")));
     const ImageLoad load = LoadImageFile(ZR_FIXTURES "/three_channels.Pex");
@@ -264,6 +269,14 @@ TEST_F(ChannelListWindow, TheRecoveryWindowShowsHowTheChosenBackupDiffers) {
         item->setSelected(item->text(0) == "20261212_101010.Rox");
     }
     EXPECT_EQ(view->DiffText->toPlainText(), "与窗口中的数据完全相同。");
+
+    // A damaged backup: why, in the window's one language, even with the main window in English.
+    w.applyCaptions(Language::English);
+    for (int i = 0; i < recovery.File1->topLevelItemCount(); ++i) {
+        QTreeWidgetItem* item = recovery.File1->topLevelItem(i);
+        item->setSelected(item->text(0) == "20261212_121212.Rox");
+    }
+    EXPECT_EQ(view->DiffText->toPlainText(), "该文件不是有效的内存数据：第 1 行第 101 个字符：'Z' 不是十六进制数字");
 }
 
 } // namespace
