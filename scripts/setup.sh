@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs what is missing on Debian 12, builds, then runs the tests (test) or starts the program (run).
+# Installs what is missing on Debian 12, builds, then runs the tests (test), starts the program (run) or
+# builds the Debian package and checks it with lintian (package).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 mode=${1:-test}
@@ -8,7 +9,17 @@ packages=(cmake g++ make pkg-config qt6-base-dev qt6-serialport-dev qt6-translat
           fonts-wqy-microhei libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth
           clang libclang-rt-14-dev time)
 # The core cross-built for Windows and its tests run under wine (scripts/windows-core-tests.sh).
-packages+=(g++-mingw-w64-x86-64-posix googletest wine wine64)
+windows_core_packages=(g++-mingw-w64-x86-64-posix googletest wine wine64)
+# `run` installs only what builds and runs the programs; `test` and `package` add what renders the
+# icons and checks the installed files and the package.
+run_packages=(cmake g++ make pkg-config qt6-base-dev qt6-serialport-dev qt6-translations-l10n fonts-wqy-microhei)
+install_check_packages=(librsvg2-bin desktop-file-utils appstream lintian dpkg-dev fakeroot man-db bash-completion)
+case "$mode" in
+run) packages=("${run_packages[@]}") ;;
+package) packages=("${run_packages[@]}" "${install_check_packages[@]}") ;;
+test) packages+=("${install_check_packages[@]}" "${windows_core_packages[@]}") ;;
+*) echo "usage: scripts/setup.sh test|run|package" >&2; exit 2 ;;
+esac
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'ok installed' || missing+=("$p")
@@ -28,7 +39,10 @@ if [ "$(uname -s)" = Linux ] && [ ! -d /var/lib/zrprog ]; then
 fi
 
 jobs=$(nproc)
-cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+# Running and packaging need no GoogleTest, Qt Test or Google Benchmark.
+build_options=(-DBUILD_TESTING=ON)
+[ "$mode" = test ] || build_options=(-DBUILD_TESTING=OFF)
+cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo "${build_options[@]}" >/dev/null
 cmake --build build -j"$jobs"
 
 case "$mode" in
@@ -52,6 +66,12 @@ test)
 run)
   exec scripts/try-with-virtual-radio.sh
   ;;
-*)
-  echo "usage: scripts/setup.sh test|run" >&2; exit 2 ;;
+package)
+  echo "== package"
+  (cd build && cpack -G DEB)
+  deb=$(ls -t build/zrprog_*.deb | head -n 1)
+  echo "== lintian $deb"
+  lintian --fail-on error --suppress-tags-from-file scripts/lintian-suppressed "$deb"
+  echo "package: $deb   install it with:  sudo apt install ./$deb"
+  ;;
 esac

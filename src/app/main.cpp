@@ -1,7 +1,9 @@
 // zrprog: the desktop programmer.
 #include <QApplication>
 #include <QCommandLineParser>
+#include <QIcon>
 #include <QTimer>
+#include <cstdio>
 
 #include "app/quit_after_first_paint.h"
 
@@ -9,20 +11,58 @@
 #include "ui/prompter.h"
 
 int main(int argc, char** argv) {
+    // The command line is read before the QApplication exists, so --help, --version and usage errors
+    // need no display.
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i) arguments << QString::fromLocal8Bit(argv[i]);
+    QCommandLineParser parser;
+    parser.setApplicationDescription("Programmer for the ZR18 and ZR420 hand-held radios.");
+    // Qt's own one-dash options (-platform, -style ...) must pass through to QApplication.
+    parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
+    const QCommandLineOption help({"h", "help"}, "Show this help.");
+    const QCommandLineOption version("version", "Show the version.");
+    const QCommandLineOption portOption("port", "Serial device to use (/dev/ttyUSB0, or a virtual radio's pty).",
+                                        "DEV");
+    QCommandLineOption quitOption("quit-after-show", "Exit as soon as the window has been shown and painted.");
+    quitOption.setFlags(QCommandLineOption::HiddenFromHelp); // for start-up measurements only
+    parser.addOptions({help, version, portOption, quitOption});
+    for (const char* qtOption : {"platform", "platformpluginpath", "platformtheme", "plugin", "qwindowgeometry",
+                                 "qwindowicon", "qwindowtitle", "style", "stylesheet", "display", "geometry",
+                                 "session", "qmljsdebugger"}) {
+        QCommandLineOption o(qtOption, QString(), "VALUE");
+        o.setFlags(QCommandLineOption::HiddenFromHelp);
+        parser.addOption(o);
+    }
+    for (const char* qtFlag : {"reverse", "widgetcount", "nograb", "dograb", "sync"}) {
+        QCommandLineOption o(qtFlag, QString());
+        o.setFlags(QCommandLineOption::HiddenFromHelp);
+        parser.addOption(o);
+    }
+    if (!parser.parse(arguments)) {
+        std::fprintf(stderr, "zrprog: %s\nTry 'zrprog --help'.\n", qPrintable(parser.errorText()));
+        return 2;
+    }
+    if (parser.isSet(help)) {
+        // Without an application object the parser cannot name the program itself.
+        std::fputs(qPrintable(parser.helpText().replace("<executable_name>", "zrprog")), stdout);
+        return 0;
+    }
+    if (parser.isSet(version)) {
+        std::printf("zrprog %s\n", ZR_VERSION);
+        return 0;
+    }
+    if (!parser.positionalArguments().isEmpty()) {
+        std::fprintf(stderr, "zrprog: unexpected argument '%s'\nTry 'zrprog --help'.\n",
+                     qPrintable(parser.positionalArguments().first()));
+        return 2;
+    }
+
     QApplication app(argc, argv);
     QApplication::setOrganizationName("zrprog");
     QApplication::setApplicationName("zrprog");
     QApplication::setApplicationVersion(ZR_VERSION);
-
-    QCommandLineParser parser;
-    parser.setApplicationDescription("Programmer for the ZR18 and ZR420 hand-held radios.");
-    parser.addHelpOption();
-    parser.addVersionOption();
-    const QCommandLineOption portOption("port", "Serial device to use (a virtual radio's pty included).", "PATH");
-    const QCommandLineOption quitOption("quit-after-show", "Exit as soon as the window has been shown and painted.");
-    parser.addOption(portOption);
-    parser.addOption(quitOption);
-    parser.process(app);
+    QApplication::setDesktopFileName("zrprog"); // the window's icon and name in the desktop's task bar
+    QApplication::setWindowIcon(QIcon::fromTheme("zrprog")); // the installed icon; none in a build tree
 
     zr::DialogPrompter prompter;
     zr::TORV window(prompter);

@@ -15,6 +15,7 @@
 #include <QProgressBar>
 #include <QProxyStyle>
 #include <QPushButton>
+#include <QStatusBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -75,6 +76,10 @@ TORV::TORV(Prompter& prompter, QWidget* parent) : QMainWindow(parent), prompter_
     MSComm1 = new SerialAdapter(this);
     buildMenus();
     setCentralWidget(buildCentral());
+    connect(grid_, &ChannelGridEditor::statusMessage, statusBar(), [bar = statusBar()](const QString& text) {
+        if (text.isEmpty()) bar->clearMessage();
+        else bar->showMessage(text);
+    });
     TorvLinkControls linkControls;
     linkControls.model = Model;
     linkControls.com = Com;

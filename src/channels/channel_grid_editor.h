@@ -52,6 +52,10 @@ public:
     // The editor currently laid over a cell, or nullptr.
     QWidget* openEditor() const;
 
+signals:
+    // A line for the window's status bar: why a typed value was not taken (empty: clear it).
+    void statusMessage(const QString& text);
+
 private:
     void MSFlexGrid1_Click(int viewRow, int viewColumn);
     bool MSFlexGrid1_KeyPress(QKeyEvent* e);

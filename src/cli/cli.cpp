@@ -29,20 +29,41 @@ int UsageError(const Command& command, const QString& message) {
     return kUsage;
 }
 
-std::optional<QString> TakeOption(QStringList& args, const QString& name, bool* bad) {
-    const int at = args.indexOf(name);
-    if (at < 0) return std::nullopt;
-    if (at + 1 >= args.size()) {
-        *bad = true;
-        args.removeAt(at);
-        return std::nullopt;
-    }
-    const QString value = args.at(at + 1);
-    args.remove(at, 2);
-    return value;
+void Done(const QString& line) {
+    std::printf("%s\n", qPrintable(line));
+    std::fflush(stdout);
 }
 
-bool TakeFlag(QStringList& args, const QString& name) { return args.removeAll(name) > 0; }
+QList<QCommandLineOption> LinkOptions() {
+    return {
+        {QStringLiteral("port"), QStringLiteral("the serial device (/dev/ttyUSB0, COM3, or the path zrsim printed)"),
+         QStringLiteral("DEV")},
+        {QStringLiteral("retries"),
+         QStringLiteral("automatic restarts of a stalled transfer before giving up (default 2)"), QStringLiteral("N")},
+        {QStringLiteral("trace"), QStringLiteral("record every byte sent and received, with time and line speed"),
+         QStringLiteral("FILE")},
+    };
+}
+
+QString CommandHelp(const Command& command) {
+    QString text = QStringLiteral("usage: zrtool %1\n\n%2\n").arg(command.synopsis, command.summary);
+    QList<QCommandLineOption> all = command.options;
+    all.append(QCommandLineOption(QStringList{QStringLiteral("h"), QStringLiteral("help")},
+                                  QStringLiteral("this text")));
+    text += QStringLiteral("\noptions:\n");
+    for (const QCommandLineOption& o : all) {
+        if (o.flags() & QCommandLineOption::HiddenFromHelp) continue;
+        QString names;
+        for (const QString& n : o.names()) {
+            if (!names.isEmpty()) names += QStringLiteral(", ");
+            names += (n.size() == 1 ? QStringLiteral("-") : QStringLiteral("--")) + n;
+        }
+        if (!o.valueName().isEmpty()) names += QLatin1Char(' ') + o.valueName();
+        text += QStringLiteral("  %1 %2\n").arg(names, -18).arg(o.description());
+    }
+    if (!command.help.isEmpty()) text += QLatin1Char('\n') + command.help;
+    return text;
+}
 
 bool KnownEnding(const QString& path) { return FormatOfName(path.toStdString()) != ImageFileFormat::Unknown; }
 

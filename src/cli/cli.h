@@ -1,23 +1,36 @@
-// zrtool's commands register themselves here; main() dispatches by the first argument.
+// zrtool's commands register themselves here; main() parses the command line with each command's own
+// option table and dispatches by the first word.
 #pragma once
 
+#include <QCommandLineOption>
+#include <QCommandLineParser>
+#include <QList>
 #include <QString>
 #include <QStringList>
 #include <functional>
-#include <optional>
 #include <string>
 #include <vector>
 
 namespace zr::cli {
 
+// Every command: 0 done, 1 failed (one line on stderr), 2 usage. diff and import-csv add their own.
 enum Exit { kOk = 0, kFailed = 1, kUsage = 2 };
+
+// One parsed command line: the arguments that are not options, and the options by long name.
+struct Invocation {
+    QStringList args;
+    const QCommandLineParser* parser = nullptr;
+    bool isSet(const QString& name) const { return parser->isSet(name); }
+    QString value(const QString& name) const { return parser->value(name); }
+};
 
 struct Command {
     QString name;
     QString synopsis; // "show FILE [--json]"
     QString summary;  // one line for the command list
-    QString help;     // the rest of --help
-    std::function<int(const QStringList& args)> run; // args after the command name, --help removed
+    QString help;     // what --help says after the options
+    QList<QCommandLineOption> options; // the command's options; --help is every command's
+    std::function<int(const Invocation&)> run;
 };
 
 // A static object of this type in a command file adds its command.
@@ -26,14 +39,18 @@ struct Registrar {
 };
 const std::vector<Command>& Commands();
 
+// Options that read, write and restore share (the cable).
+QList<QCommandLineOption> LinkOptions();
+
 // "zrtool: <message>" on stderr; returns kFailed.
 int Fail(const QString& message);
 // Usage error for a command; returns kUsage.
 int UsageError(const Command& command, const QString& message);
+// A line that says the command did what was asked: stdout, for every command.
+void Done(const QString& line);
 
-// Pulls "--name VALUE" out of args; nullopt when absent. Sets *bad when the value is missing.
-std::optional<QString> TakeOption(QStringList& args, const QString& name, bool* bad);
-bool TakeFlag(QStringList& args, const QString& name);
+// The whole --help of a command.
+QString CommandHelp(const Command& command);
 
 // True when the name ends in .Pex or .Rox (any case), the endings an image is saved under.
 bool KnownEnding(const QString& path);

@@ -1,5 +1,4 @@
 // zrtool export-csv and import-csv: the channel table as the CSV file other programming tools exchange.
-#include <QFile>
 #include <cstdio>
 
 #include "cli/cli.h"
@@ -7,6 +6,7 @@
 #include "csv/table_change.h"
 #include "files/image_file.h"
 #include "files/image_file_io.h"
+#include "files/regular_file.h"
 #include "image/radio_model.h"
 
 namespace zr::cli {
@@ -14,6 +14,8 @@ namespace {
 
 // import-csv wrote OUT but left rows out: scripts can tell this from a clean import and from a failure.
 constexpr int kSomeRowsRejected = 3;
+// Row messages shown before the rest is only counted.
+constexpr size_t kShownLines = 20;
 
 void Say(const char* command, const std::string& line) {
     std::fprintf(stderr, "zrtool %s: %s\n", command, line.c_str());
@@ -31,7 +33,9 @@ const Command kExportCsv{
                    "Values the file cannot carry as the radio holds them are noted on stderr.\n"
                    "Exit status 0 when written, 1 when IN cannot be read or OUT cannot be written, 2 for\n"
                    "usage errors.\n"),
-    [](const QStringList& args) -> int {
+    {},
+    [](const Invocation& in) -> int {
+        const QStringList& args = in.args;
         if (args.size() != 2) return UsageError(kExportCsv, QStringLiteral("expects IN and OUT.csv"));
         if (SameFile(args[0], args[1])) return UsageError(kExportCsv, QStringLiteral("IN and OUT are the same file"));
         int code = kOk;
@@ -55,12 +59,13 @@ const Command kImportCsv{
                    "comes from IN, and so do the record bytes no editor shows.\n"
                    "What the import replaces is printed on stdout. Rows the radio cannot hold are\n"
                    "reported on stderr, line by line with the reason; the other rows import.\n"
-                   "--dry-run reports the same and writes nothing.\n"
                    "Exit status: 0 every row imported and OUT written; 3 OUT written but some rows were\n"
                    "rejected; 1 nothing imported or a file could not be read or written (OUT is then\n"
                    "not written); 2 usage errors. OUT ends in .Pex or .Rox and may be IN.\n"),
-    [](QStringList args) -> int {
-        const bool dryRun = TakeFlag(args, QStringLiteral("--dry-run"));
+    {{QStringLiteral("dry-run"), QStringLiteral("report what the import would do and write nothing")}},
+    [](const Invocation& line) -> int {
+        const QStringList& args = line.args;
+        const bool dryRun = line.isSet(QStringLiteral("dry-run"));
         if (args.size() != 3) return UsageError(kImportCsv, QStringLiteral("expects IN, CSV and OUT"));
         if (!KnownEnding(args[2]))
             return UsageError(kImportCsv, QStringLiteral("OUT must end in .Pex or .Rox"));
@@ -68,15 +73,27 @@ const Command kImportCsv{
         int code = kOk;
         const std::string image = LoadImageOrFail(args[0], &code);
         if (code != kOk) return code;
-        QFile csvFile(args[1]);
-        if (!csvFile.open(QIODevice::ReadOnly)) return Fail(QStringLiteral("%1: %2").arg(args[1], csvFile.errorString()));
-        const QByteArray csv = csvFile.readAll();
+        const FileRead csvFile = ReadRegularFile(args[1], kMaxChannelListBytes);
+        if (!csvFile.content) {
+            if (csvFile.size > 0)
+                return Fail(QStringLiteral("%1: %2 bytes is far too large for a channel list (at most %3); nothing imported")
+                                .arg(args[1])
+                                .arg(csvFile.size)
+                                .arg(kMaxChannelListBytes));
+            return Fail(QStringLiteral("%1: %2").arg(args[1], csvFile.error));
+        }
+        const QByteArray& csv = *csvFile.content;
 
         const auto radio = DecodeImage(image, Language::English);
         const ChannelImport in = ImportChannelsCsv(std::string_view(csv.constData(), size_t(csv.size())), Language::English);
         if (!in.error.empty()) return Fail(QStringLiteral("%1: %2").arg(args[1], QString::fromStdString(in.error)));
-        for (const auto& row : in.rejected) Say("import-csv", "rejected " + RejectedRowText(row, Language::English));
-        for (const auto& note : in.notes) Say("import-csv", "note: " + note);
+        std::vector<std::string> rejected;
+        for (const auto& row : in.rejected) {
+            // Past the shown lines only the count matters; do not build a text per row of a huge file.
+            rejected.push_back(rejected.size() < kShownLines ? "rejected " + RejectedRowText(row, Language::English) : std::string());
+        }
+        for (const auto& line : CappedLines(std::move(rejected), kShownLines, Language::English)) Say("import-csv", line);
+        for (const auto& note : CappedLines(in.notes, kShownLines, Language::English)) Say("import-csv", "note: " + note);
         if (in.imported == 0) return Fail(QStringLiteral("%1: no channel imported; %2 not written").arg(args[1], args[2]));
 
         ChannelGrid before{};
@@ -92,6 +109,7 @@ const Command kImportCsv{
         if (!encoded.ok) return Fail(QString::fromStdString(encoded.error));
         const QString why = SaveImageFile(args[2], encoded.memory);
         if (!why.isEmpty()) return Fail(QStringLiteral("%1: not written: %2").arg(args[2], why));
+        Done(args[2] + QStringLiteral(" written"));
         return in.rejected.empty() ? kOk : kSomeRowsRejected;
     }};
 

@@ -16,7 +16,9 @@ const Command kDiff{
                    "\"squelch 4 -> 5\"), then every other byte that differs, by radio address. Channels\n"
                    "and signalling entries are matched by number. Nothing is printed when they are equal.\n"
                    "Exit status 0 equal, 1 different, 2 usage errors or a file that cannot be read.\n"),
-    [](const QStringList& args) -> int {
+    {},
+    [](const Invocation& in) -> int {
+        const QStringList& args = in.args;
         if (args.size() != 2) return UsageError(kDiff, QStringLiteral("expects two files"));
         int code = kOk;
         const std::string a = LoadImageOrFail(args[0], &code);

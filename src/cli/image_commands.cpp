@@ -13,6 +13,7 @@ namespace {
 int Write(const QString& path, const std::string& image) {
     const QString why = SaveImageFile(path, image);
     if (!why.isEmpty()) return Fail(QStringLiteral("%1: not written: %2").arg(path, why));
+    Done(path + QStringLiteral(" written"));
     return kOk;
 }
 
@@ -21,8 +22,9 @@ extern const Command kNew, kShow, kCheck, kConvert;
 const Command kNew{
     QStringLiteral("new"), QStringLiteral("new OUT"),
     QStringLiteral("write the built-in start-up image to OUT (.Pex or .Rox)"),
-    QStringLiteral("The format follows the ending of OUT, in any case.\n"),
-    [](const QStringList& args) -> int {
+    QStringLiteral("The format follows the ending of OUT, in any case.\n"), {},
+    [](const Invocation& in) -> int {
+        const QStringList& args = in.args;
         if (args.size() != 1) return UsageError(kNew, QStringLiteral("expects one file name"));
         if (!KnownEnding(args[0])) return UsageError(kNew, QStringLiteral("OUT must end in .Pex or .Rox"));
         return Write(args[0], DefaultImage());
@@ -31,9 +33,10 @@ const Command kNew{
 const Command kShow{
     QStringLiteral("show"), QStringLiteral("show FILE [--json]"),
     QStringLiteral("print the radio in FILE: identity, settings, channels"),
-    QStringLiteral("--json prints one JSON object instead, for scripts.\n"),
-    [](QStringList args) -> int {
-        const bool json = TakeFlag(args, QStringLiteral("--json"));
+    QString(), {{QStringLiteral("json"), QStringLiteral("print one JSON object instead, for scripts")}},
+    [](const Invocation& in) -> int {
+        const QStringList& args = in.args;
+        const bool json = in.isSet(QStringLiteral("json"));
         if (args.size() != 1) return UsageError(kShow, QStringLiteral("expects one file name"));
         int code = kOk;
         const std::string image = LoadImageOrFail(args[0], &code);
@@ -46,8 +49,9 @@ const Command kShow{
 const Command kCheck{
     QStringLiteral("check"), QStringLiteral("check FILE"),
     QStringLiteral("check the checksums and the signalling address of FILE"),
-    QStringLiteral("Exit status 0 when all hold, 1 otherwise.\n"),
-    [](const QStringList& args) -> int {
+    QStringLiteral("Exit status 0 when all hold, 1 otherwise.\n"), {},
+    [](const Invocation& in) -> int {
+        const QStringList& args = in.args;
         if (args.size() != 1) return UsageError(kCheck, QStringLiteral("expects one file name"));
         int code = kOk;
         const std::string image = LoadImageOrFail(args[0], &code);
@@ -61,8 +65,9 @@ const Command kCheck{
 const Command kConvert{
     QStringLiteral("convert"), QStringLiteral("convert IN OUT"),
     QStringLiteral("convert between .Pex and .Rox (by the endings), byte for byte"),
-    QStringLiteral("The image is not changed in any way.\n"),
-    [](const QStringList& args) -> int {
+    QStringLiteral("The image is not changed in any way.\n"), {},
+    [](const Invocation& in) -> int {
+        const QStringList& args = in.args;
         if (args.size() != 2) return UsageError(kConvert, QStringLiteral("expects IN and OUT"));
         if (!KnownEnding(args[1])) return UsageError(kConvert, QStringLiteral("OUT must end in .Pex or .Rox"));
         if (SameFile(args[0], args[1]))

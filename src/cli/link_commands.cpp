@@ -20,18 +20,20 @@ namespace {
 
 extern const Command kRead, kWrite, kRestore;
 
-const QString kCommonHelp = QStringLiteral(
-    "  --port DEV     the serial device (COM3, /dev/ttyUSB0, or the path zrsim printed)\n"
-    "  --retries N    automatic restarts of a stalled transfer before giving up (default 2)\n"
-    "  --trace FILE   record every byte sent and received, with time and line speed\n");
-
 const QString kWriteHelp = QStringLiteral(
-    "  --read-first   read the radio (with its automatic backup) just before writing\n"
-    "  --force        send IN even when its checksums or signalling address do not hold\n"
     "IN must hold a whole image whose six checksums and signalling address hold; nothing is sent otherwise.\n"
     "A transfer that stops after the first block leaves part of IN in the radio: the error line says so and\n"
     "names the newest automatic backup of that radio. SIGINT, SIGTERM and SIGHUP stop the transfer, close the\n"
     "port, say what the radio holds and exit 130, 143 or 129.\n");
+
+// write and restore: the cable options, and the two that guard the radio.
+QList<QCommandLineOption> WriteOptions() {
+    return LinkOptions()
+           << QCommandLineOption(QStringLiteral("read-first"),
+                                 QStringLiteral("read the radio (with its automatic backup) just before writing"))
+           << QCommandLineOption(QStringLiteral("force"),
+                                 QStringLiteral("send IN even when its checksums or signalling address do not hold"));
+}
 
 struct LinkArgs {
     QString port;
@@ -39,24 +41,17 @@ struct LinkArgs {
     QString trace;
 };
 
-// Takes the shared options out of args; returns kOk or the usage exit code.
-int TakeLinkArgs(const Command& command, QStringList& args, LinkArgs* out) {
-    bool bad = false;
-    const auto port = TakeOption(args, QStringLiteral("--port"), &bad);
-    const auto retries = TakeOption(args, QStringLiteral("--retries"), &bad);
-    const auto trace = TakeOption(args, QStringLiteral("--trace"), &bad);
-    if (bad) return UsageError(command, QStringLiteral("an option is missing its value"));
-    if (!port || port->isEmpty()) return UsageError(command, QStringLiteral("--port DEV is required"));
-    out->port = *port;
-    if (retries) {
+// The cable options of a parsed command line; returns kOk or the usage exit code.
+int TakeLinkArgs(const Command& command, const Invocation& in, LinkArgs* out) {
+    out->port = in.value(QStringLiteral("port"));
+    if (out->port.isEmpty()) return UsageError(command, QStringLiteral("--port DEV is required"));
+    if (in.isSet(QStringLiteral("retries"))) {
         bool ok = false;
-        out->retries = retries->toInt(&ok);
+        out->retries = in.value(QStringLiteral("retries")).toInt(&ok);
         if (!ok || out->retries < 0 || out->retries > 99)
             return UsageError(command, QStringLiteral("--retries takes a number from 0 to 99"));
     }
-    if (trace) out->trace = *trace;
-    for (const QString& a : args)
-        if (a.startsWith(QLatin1String("--"))) return UsageError(command, QStringLiteral("unknown option ") + a);
+    out->trace = in.value(QStringLiteral("trace"));
     return kOk;
 }
 
@@ -138,12 +133,15 @@ private:
     bool open_ = false;
 };
 
-SessionResult Transfer(const LinkArgs& link, SessionOptions options, const char* label, SignalStop* stopper) {
+// traceCut: set when the trace could not be written whole; the transfer itself is not stopped by it.
+// A write after --read-first appends to the read's trace instead of replacing it.
+SessionResult Transfer(const LinkArgs& link, SessionOptions options, const char* label, SignalStop* stopper,
+                       QString* traceCut, SerialTrace::Start start = SerialTrace::Start::Afresh) {
     SerialAdapter port;
     port.setPortName(link.port);
     SerialTrace trace;
     if (!link.trace.isEmpty()) {
-        if (!trace.open(link.trace)) {
+        if (!trace.open(link.trace, start)) {
             SessionResult r;
             r.error = QStringLiteral("%1: cannot write the trace: %2").arg(link.trace, trace.error());
             return r;
@@ -157,14 +155,18 @@ SessionResult Transfer(const LinkArgs& link, SessionOptions options, const char*
     if (stopper) options.stop = stopper->stop();
     SessionResult r = RunTransfer(port, options);
     bar.End();
-    if (r.portError) r.error = QStringLiteral("cannot open %1: %2").arg(link.port, r.error);
+    if (!link.trace.isEmpty() && !trace.complete())
+        *traceCut = QStringLiteral("the trace %1 is incomplete: %2").arg(link.trace, trace.error());
+    // The refusal's lines say why and what to do; each gets zrtool's prefix like any other line.
+    if (r.portError) r.error = QStringLiteral("cannot open the port: ") + r.error.replace(QStringLiteral("\n"), QStringLiteral("\nzrtool: "));
     return r;
 }
 
-int ReadCommand(QStringList args) {
+int ReadCommand(const Invocation& in) {
     LinkArgs link;
-    const bool noBackup = TakeFlag(args, QStringLiteral("--no-backup"));
-    if (int code = TakeLinkArgs(kRead, args, &link); code != kOk) return code;
+    const QStringList& args = in.args;
+    const bool noBackup = in.isSet(QStringLiteral("no-backup"));
+    if (int code = TakeLinkArgs(kRead, in, &link); code != kOk) return code;
     if (args.size() != 1) return UsageError(kRead, QStringLiteral("expects one file name OUT"));
     const QString out = args[0];
     if (!KnownEnding(out))
@@ -175,9 +177,11 @@ int ReadCommand(QStringList args) {
     options.kind = TransferKind::Read;
     options.backup = noBackup ? nullptr : &backup;
     SignalStop stopper;
-    const SessionResult r = Transfer(link, options, "read ", &stopper);
+    QString traceCut;
+    const SessionResult r = Transfer(link, options, "read ", &stopper, &traceCut);
     if (!r.ok) {
-        Fail(QStringLiteral("read failed: ") + r.error + QStringLiteral("; the radio is unchanged"));
+        Fail(QStringLiteral("read failed: ") + r.error + QStringLiteral("; the radio is unchanged") +
+             (traceCut.isEmpty() ? QString() : "; " + traceCut));
         return stopper.caught() ? 128 + stopper.caught() : kFailed;
     }
 
@@ -189,8 +193,9 @@ int ReadCommand(QStringList args) {
                                                       : QString();
         return Fail(QStringLiteral("read OK but %1 was not written: %2%3").arg(out, why, kept));
     }
-    std::fprintf(stderr, "zrtool: read OK: %s%s\n", qPrintable(out),
-                 r.backup && r.backup->ok ? qPrintable(QStringLiteral(" (backup ") + r.backup->path + ")") : "");
+    if (!traceCut.isEmpty()) return Fail(QStringLiteral("read OK and %1 written, but %2").arg(out, traceCut));
+    Done(QStringLiteral("read OK: ") + out +
+         (r.backup && r.backup->ok ? QStringLiteral(" (backup ") + r.backup->path + ")" : QString()));
     return kOk;
 }
 
@@ -207,11 +212,12 @@ QString StoppedNote(const SessionResult& r, TransferKind kind) {
     return text;
 }
 
-int WriteOrRestore(const Command& command, TransferKind kind, QStringList args) {
+int WriteOrRestore(const Command& command, TransferKind kind, const Invocation& in) {
     LinkArgs link;
-    const bool force = TakeFlag(args, QStringLiteral("--force"));
-    const bool readFirst = TakeFlag(args, QStringLiteral("--read-first"));
-    if (int code = TakeLinkArgs(command, args, &link); code != kOk) return code;
+    const QStringList& args = in.args;
+    const bool force = in.isSet(QStringLiteral("force"));
+    const bool readFirst = in.isSet(QStringLiteral("read-first"));
+    if (int code = TakeLinkArgs(command, in, &link); code != kOk) return code;
     if (args.size() != 1) return UsageError(command, QStringLiteral("expects one file name IN"));
     int code = kOk;
     const std::string image = LoadImageOrFail(args[0], &code); // refuses anything but a whole image
@@ -237,7 +243,12 @@ int WriteOrRestore(const Command& command, TransferKind kind, QStringList args) 
         SessionOptions read;
         read.kind = TransferKind::Read;
         read.backup = &backup;
-        const SessionResult r = Transfer(link, read, "read ", &stopper);
+        QString traceCut;
+        const SessionResult r = Transfer(link, read, "read ", &stopper, &traceCut);
+        if (!traceCut.isEmpty()) {
+            Fail(QStringLiteral("%1 not started: %2; the radio is unchanged").arg(verb, traceCut));
+            return exitCode();
+        }
         if (!r.ok) {
             Fail(QStringLiteral("%1 not started: the read before it failed: %2; the radio is unchanged").arg(verb, r.error));
             return exitCode();
@@ -253,35 +264,40 @@ int WriteOrRestore(const Command& command, TransferKind kind, QStringList args) 
     SessionOptions options;
     options.kind = kind;
     options.image = QString::fromStdString(image);
-    const SessionResult r = Transfer(link, options, write ? "write" : "restore", &stopper);
+    QString traceCut;
+    const SessionResult r = Transfer(link, options, write ? "write" : "restore", &stopper, &traceCut,
+                                     readFirst ? SerialTrace::Start::Append : SerialTrace::Start::Afresh);
     if (!r.ok) {
-        Fail(QStringLiteral("%1 failed: %2; %3").arg(verb, r.error, StoppedNote(r, kind)));
+        Fail(QStringLiteral("%1 failed: %2; %3").arg(verb, r.error, StoppedNote(r, kind)) +
+             (traceCut.isEmpty() ? QString() : "; " + traceCut));
         return exitCode();
     }
-    std::fprintf(stderr, "zrtool: %s OK: %s\n", verb, qPrintable(args[0]));
+    if (!traceCut.isEmpty()) return Fail(QStringLiteral("%1 OK, but %2").arg(QLatin1String(verb), traceCut));
+    Done(QStringLiteral("%1 OK: %2").arg(verb, args[0]));
     return kOk;
 }
 
 const Command kRead{
     QStringLiteral("read"), QStringLiteral("read --port DEV OUT [--no-backup]"),
     QStringLiteral("read the radio into OUT (.Pex or .Rox) and keep an automatic backup"),
-    kCommonHelp + QStringLiteral(
-        "  --no-backup    do not write the automatic backup archive\n"
+    QStringLiteral(
         "The backup goes to the backup folder (ZRPROG_BACKUP_DIR, else ~/ZR18 or D:\\ZR18), named by the time\n"
         "of the read. OUT and the backup are written only after a complete read.\n"),
-    [](const QStringList& args) { return ReadCommand(args); }};
+    LinkOptions() << QCommandLineOption(QStringLiteral("no-backup"),
+                                        QStringLiteral("do not write the automatic backup archive")),
+    [](const Invocation& in) { return ReadCommand(in); }};
 
 const Command kWrite{
     QStringLiteral("write"), QStringLiteral("write --port DEV IN [--read-first] [--force]"),
     QStringLiteral("write the image in IN into the radio; the radio keeps its identity block"),
-    kCommonHelp + kWriteHelp,
-    [](const QStringList& args) { return WriteOrRestore(kWrite, TransferKind::Write, args); }};
+    kWriteHelp, WriteOptions(),
+    [](const Invocation& in) { return WriteOrRestore(kWrite, TransferKind::Write, in); }};
 
 const Command kRestore{
     QStringLiteral("restore"), QStringLiteral("restore --port DEV IN [--read-first] [--force]"),
     QStringLiteral("write IN (a backup) into the radio unchanged, identity block included"),
-    kCommonHelp + kWriteHelp,
-    [](const QStringList& args) { return WriteOrRestore(kRestore, TransferKind::Restore, args); }};
+    kWriteHelp, WriteOptions(),
+    [](const Invocation& in) { return WriteOrRestore(kRestore, TransferKind::Restore, in); }};
 
 const Registrar registerRead{kRead}, registerWrite{kWrite}, registerRestore{kRestore};
 

@@ -9,11 +9,19 @@ using namespace zr::cli;
 namespace {
 
 void PrintOverview(FILE* out) {
-    std::fprintf(out, "usage: zrtool [--trace FILE] COMMAND [ARGS]   (zrtool COMMAND --help for more)\n\n"
+    std::fprintf(out, "usage: zrtool [--trace FILE] COMMAND [ARGS]   (zrtool COMMAND --help for more)\n"
+                      "       zrtool --help | --version\n\n"
                       "--trace FILE records every byte on the cable, with time and line speed (read, write, restore)\n\n"
                       "commands:\n");
     for (const Command& c : Commands())
         std::fprintf(out, "  %-34s %s\n", qPrintable(c.synopsis), qPrintable(c.summary));
+    std::fprintf(out, "\nexit status: 0 done, 1 failed, 2 usage error (diff and import-csv: see their --help)\n");
+}
+
+int GlobalUsage(const QString& message) {
+    std::fprintf(stderr, "zrtool: %s\n", qPrintable(message));
+    PrintOverview(stderr);
+    return kUsage;
 }
 
 } // namespace
@@ -22,38 +30,45 @@ int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("zrtool"));
     QCoreApplication::setApplicationVersion(QStringLiteral(ZR_VERSION));
-    QStringList args = app.arguments().mid(1);
-    if (args.isEmpty()) {
-        PrintOverview(stderr);
-        return kUsage;
-    }
-    // "zrtool --trace FILE read ..." is the same as "zrtool read ... --trace FILE".
-    QStringList global;
-    while (args.size() >= 2 && args.first() == QLatin1String("--trace")) global << args.takeFirst() << args.takeFirst();
-    if (args.isEmpty()) {
-        PrintOverview(stderr);
-        return kUsage;
-    }
-    const QString name = args.takeFirst();
-    args += global;
-    if (name == QLatin1String("--help") || name == QLatin1String("-h") || name == QLatin1String("help")) {
+
+    // Options before the command word are zrtool's own; everything from the command word on is the
+    // command's, parsed with that command's option table.
+    QCommandLineParser global;
+    global.setOptionsAfterPositionalArgumentsMode(QCommandLineParser::ParseAsPositionalArguments);
+    const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")}, QString());
+    const QCommandLineOption version(QStringLiteral("version"), QString());
+    const QCommandLineOption trace(QStringLiteral("trace"), QString(), QStringLiteral("FILE"));
+    global.addOptions({help, version, trace});
+    if (!global.parse(app.arguments())) return GlobalUsage(global.errorText());
+    if (global.isSet(help)) {
         PrintOverview(stdout);
         return kOk;
     }
-    if (name == QLatin1String("--version")) {
+    if (global.isSet(version)) {
         std::printf("zrtool %s\n", ZR_VERSION);
+        return kOk;
+    }
+    QStringList rest = global.positionalArguments();
+    if (rest.isEmpty()) return GlobalUsage(QStringLiteral("a command is needed"));
+    const QString name = rest.takeFirst();
+    if (name == QLatin1String("help")) {
+        PrintOverview(stdout);
         return kOk;
     }
     for (const Command& c : Commands()) {
         if (c.name != name) continue;
-        if (args.contains(QLatin1String("--help")) || args.contains(QLatin1String("-h"))) {
-            std::printf("usage: zrtool %s\n\n%s\n%s", qPrintable(c.synopsis), qPrintable(c.summary),
-                        qPrintable(c.help));
+        QCommandLineParser parser;
+        parser.addOptions(c.options);
+        const QCommandLineOption commandHelp({QStringLiteral("h"), QStringLiteral("help")}, QString());
+        parser.addOption(commandHelp);
+        QStringList line{QStringLiteral("zrtool")};
+        if (global.isSet(trace)) line << QStringLiteral("--trace=") + global.value(trace);
+        if (!parser.parse(line + rest)) return UsageError(c, parser.errorText());
+        if (parser.isSet(commandHelp)) {
+            std::fputs(qPrintable(CommandHelp(c)), stdout);
             return kOk;
         }
-        return c.run(args);
+        return c.run(Invocation{parser.positionalArguments(), &parser});
     }
-    std::fprintf(stderr, "zrtool: unknown command '%s'\n", qPrintable(name));
-    PrintOverview(stderr);
-    return kUsage;
+    return GlobalUsage(QStringLiteral("unknown command '%1'").arg(name));
 }

@@ -110,10 +110,8 @@ bool TorvLink::openPort(bool chineseOnly) {
     SerialAdapter& port = *c_.port;
     if (port.isOpen() || port.open()) return true;
     const Language lang = chineseOnly ? Language::Chinese : w_.language();
-    QString text = Qs(LinkErrorText(0, lang));
-    // The system's reason is what a user needs to fix it (a missing device, no permission).
-    const QString reason = port.errorString();
-    if (!reason.isEmpty()) text += QLatin1Char('\n') + reason + QStringLiteral(" (") + device_ + QLatin1Char(')');
+    // The second line says why and what to do: a missing device, no permission, a port in use.
+    const QString text = Qs(LinkErrorText(0, lang)) + QLatin1Char('\n') + Qs(PortRefusalText(port.refusal(), lang));
     w_.prompter().message(window_, text, PromptIcon::Critical);
     return false;
 }
@@ -362,7 +360,6 @@ void TorvLink::ComSet_Click() {
 }
 
 void TorvLink::setDevice(const QString& device) {
-    device_ = device;
     c_.port->setPortName(device); // closes an open port first
 }
 
@@ -379,6 +376,11 @@ void TorvLink::selectDevice(const QString& device) {
         c_.com->setCurrentIndex(index); // Com_Click follows
 }
 
-void TorvLink::UpLoad_Click() { QDesktopServices::openUrl(QUrl(UpdatePageUrl())); }
+void TorvLink::UpLoad_Click() {
+    const QString url = UpdatePageUrl();
+    const bool opened = openUrl ? openUrl(QUrl(url)) : QDesktopServices::openUrl(QUrl(url));
+    if (!opened)
+        w_.prompter().message(window_, Qs(UpdatePageFallbackText(url.toStdString(), w_.language())), PromptIcon::Information);
+}
 
 } // namespace zr

@@ -4,9 +4,12 @@
 // events onto TORV's controls and messages.
 #pragma once
 
+#include <functional>
+
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <QUrl>
 
 #include "link/auto_backup.h"
 #include "ui/image_window.h"
@@ -52,6 +55,8 @@ public:
     void Com_Click();
     void ComSet_Click();
     void UpLoad_Click();
+    // Opens a web page; false when no browser could be started (tests replace it).
+    std::function<bool(const QUrl&)> openUrl;
     // A device chosen on the command line: listed in Com (once) and selected.
     void selectDevice(const QString& device);
 
@@ -102,7 +107,6 @@ private:
     QComboBox* com_ = nullptr; // c_.com
     TransferDriver* driver_;
     AutoBackupWriter::Clock backupClock_;
-    QString device_; // as chosen, for messages (the port itself keeps only the name)
     int mode_ = Idle;
     Start lastStart_ = Start::Read;
     unsigned starts_ = 0;   // user starts; a question for an older one is not asked any more

@@ -26,6 +26,7 @@ public:
     bool start(TransferKind kind, const QString& image = {}, const TransferOptions& options = {});
     QString lastError() const { return lastError_; }
     bool portOpenFailed() const { return portOpenFailed_; }
+    const SerialAdapter& port() const { return *port_; }
 
     // The answer to retryQuestion: true starts the same transfer afresh (restarts counted anew), false
     // closes the port and reports failed().

@@ -177,8 +177,11 @@ void ZR18ReBak::OpenRecoveryLink() {
     options.watchdog = true;
     if (!driver_ || !driver_->start(TransferKind::Restore, RestoreImage, options)) {
         QString text = QString::fromStdString(LinkErrorText(0, Language::Chinese));
-        const QString why = driver_ ? driver_->lastError() : QString();
-        if (!why.isEmpty()) text += QLatin1Char('\n') + why; // what a user needs to fix it
+        // What a user needs to fix it: why the port was refused, or why the backup was.
+        if (driver_ && driver_->portOpenFailed())
+            text += QLatin1Char('\n') + QString::fromStdString(PortRefusalText(driver_->port().refusal(), Language::Chinese));
+        else if (driver_ && !driver_->lastError().isEmpty())
+            text += QLatin1Char('\n') + driver_->lastError();
         prompter_.message(this, text, PromptIcon::Warning);
         return;
     }

@@ -52,5 +52,6 @@ void TorvService::decodeMemory() { window_.decodeImage(); }
 void TorvService::encodeMemory() { window_.encodeImage(); }
 void TorvService::writeMemoryToRadio() { c_.writeMemoryToRadio(); }
 void TorvService::openRecovery() { c_.openRecovery(); }
+Language TorvService::language() const { return window_.language(); }
 
 } // namespace zr

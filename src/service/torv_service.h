@@ -59,6 +59,7 @@ private:
     void encodeMemory() override;
     void writeMemoryToRadio() override;
     void openRecovery() override;
+    Language language() const override;
 
     ImageWindow& window_;
     ServiceWindowControls c_;

@@ -1,5 +1,6 @@
 // zrsim: a virtual ZR18 on a pseudo-terminal. Prints the device path on stdout; point zrprog or zrtool at
 // it with --port PATH. Ends on SIGTERM or SIGINT, saving its memory first when --save is given.
+#include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
@@ -7,7 +8,6 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <string>
 #include <unistd.h>
 
@@ -25,35 +25,16 @@ void OnSignal(int) {
     if (gRadio) gRadio->stop();
 }
 
-const char* kUsage =
-    "usage: zrsim [options]\n"
-    "  --image FILE       memory from a .Pex or .Rox file (default: the factory image)\n"
-    "  --save FILE        save the memory to a .Pex or .Rox file on exit\n"
-    "  --link PATH        also make PATH a symbolic link to the device (removed on exit)\n"
-    "  --no-pace          answer at once instead of at the line speed\n"
-    "  --verbose          log every frame on stderr\n"
-    "faults:\n"
-    "  --silent           the radio never answers (the cable still echoes)\n"
-    "  --no-echo          a cable without echo\n"
-    "  --short-reply      every reply one byte short\n"
-    "  --long-reply       every reply one byte long\n"
-    "  --non-digit        block data as bytes that are not digits\n"
-    "  --latency MS       pause before every reply\n"
-    "  --hang-up-after N  the line goes dead after N frames\n"
-    "  --faults-from N    reply faults only from frame N+1 on\n"
-    "  --faults-to N      reply faults only up to frame N\n";
-
-int Usage(const char* message) {
-    if (message) std::fprintf(stderr, "zrsim: %s\n", message);
-    std::fputs(kUsage, stderr);
+int Usage(const QString& message) {
+    std::fprintf(stderr, "zrsim: %s\nTry 'zrsim --help'.\n", qPrintable(message));
     return 2;
 }
 
-bool Number(const char* text, int* out) {
-    char* end = nullptr;
-    const long v = std::strtol(text, &end, 10);
-    if (!*text || *end || v < 0 || v > 1'000'000) return false;
-    *out = static_cast<int>(v);
+bool Number(const QString& text, int* out) {
+    bool ok = false;
+    const int v = text.toInt(&ok);
+    if (!ok || v < 0 || v > 1'000'000) return false;
+    *out = v;
     return true;
 }
 
@@ -61,63 +42,63 @@ bool Number(const char* text, int* out) {
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv); // Qt file helpers only; the line is served by PtyRadio
-    QString imagePath, savePath, linkPath;
-    bool pace = true, verbose = false;
-    RadioFaults faults;
-    for (int i = 1; i < argc; ++i) {
-        const std::string a = argv[i];
-        auto value = [&](const char* what) -> const char* {
-            if (i + 1 >= argc) {
-                std::fprintf(stderr, "zrsim: %s needs %s\n", a.c_str(), what);
-                return nullptr;
-            }
-            return argv[++i];
-        };
-        auto count = [&](int* out) {
-            const char* v = value("a number");
-            return v && Number(v, out);
-        };
-        if (a == "--help" || a == "-h") {
-            std::fputs(kUsage, stdout);
-            return 0;
-        } else if (a == "--image") {
-            const char* v = value("a file");
-            if (!v) return Usage(nullptr);
-            imagePath = QString::fromLocal8Bit(v);
-        } else if (a == "--save") {
-            const char* v = value("a file");
-            if (!v) return Usage(nullptr);
-            savePath = QString::fromLocal8Bit(v);
-        } else if (a == "--link") {
-            const char* v = value("a path");
-            if (!v) return Usage(nullptr);
-            linkPath = QString::fromLocal8Bit(v);
-        } else if (a == "--no-pace") {
-            pace = false;
-        } else if (a == "--verbose" || a == "-v") {
-            verbose = true;
-        } else if (a == "--silent") {
-            faults.silent = true;
-        } else if (a == "--no-echo") {
-            faults.noEcho = true;
-        } else if (a == "--short-reply") {
-            faults.shortReply = true;
-        } else if (a == "--long-reply") {
-            faults.longReply = true;
-        } else if (a == "--non-digit") {
-            faults.nonDigitData = true;
-        } else if (a == "--latency") {
-            if (!count(&faults.latencyMs)) return Usage("--latency needs milliseconds");
-        } else if (a == "--hang-up-after") {
-            if (!count(&faults.hangUpAfter)) return Usage("--hang-up-after needs a number of frames");
-        } else if (a == "--faults-from") {
-            if (!count(&faults.faultsFrom)) return Usage("--faults-from needs a number of frames");
-        } else if (a == "--faults-to") {
-            if (!count(&faults.faultsTo)) return Usage("--faults-to needs a number of frames");
-        } else {
-            return Usage(("unknown option " + a).c_str());
-        }
+    QCoreApplication::setApplicationName(QStringLiteral("zrsim"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(ZR_VERSION));
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral(
+        "A virtual ZR18 radio on a pseudo-terminal. Prints the device path, then answers the programmer\n"
+        "until stopped (SIGTERM or SIGINT). Faults: --silent, --no-echo, --short-reply, --long-reply,\n"
+        "--non-digit, --latency, --hang-up-after, with --faults-from and --faults-to."));
+    const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")}, QStringLiteral("Show this help."));
+    const QCommandLineOption version(QStringLiteral("version"), QStringLiteral("Show the version."));
+    const QCommandLineOption image(QStringLiteral("image"), QStringLiteral("Memory from a .Pex or .Rox file (default: the factory image)."), QStringLiteral("FILE"));
+    const QCommandLineOption save(QStringLiteral("save"), QStringLiteral("Save the memory to a .Pex or .Rox file on exit."), QStringLiteral("FILE"));
+    const QCommandLineOption link(QStringLiteral("link"), QStringLiteral("Also make PATH a symbolic link to the device (removed on exit)."), QStringLiteral("PATH"));
+    const QCommandLineOption noPace(QStringLiteral("no-pace"), QStringLiteral("Answer at once instead of at the line speed."));
+    const QCommandLineOption verbose({QStringLiteral("v"), QStringLiteral("verbose")}, QStringLiteral("Log every frame on stderr."));
+    const QCommandLineOption silent(QStringLiteral("silent"), QStringLiteral("Fault: the radio never answers (the cable still echoes)."));
+    const QCommandLineOption noEcho(QStringLiteral("no-echo"), QStringLiteral("Fault: a cable without echo."));
+    const QCommandLineOption shortReply(QStringLiteral("short-reply"), QStringLiteral("Fault: every reply one byte short."));
+    const QCommandLineOption longReply(QStringLiteral("long-reply"), QStringLiteral("Fault: every reply one byte long."));
+    const QCommandLineOption nonDigit(QStringLiteral("non-digit"), QStringLiteral("Fault: block data as bytes that are not digits."));
+    const QCommandLineOption latency(QStringLiteral("latency"), QStringLiteral("Fault: pause before every reply."), QStringLiteral("MS"));
+    const QCommandLineOption hangUp(QStringLiteral("hang-up-after"), QStringLiteral("Fault: the line goes dead after N frames."), QStringLiteral("N"));
+    const QCommandLineOption faultsFrom(QStringLiteral("faults-from"), QStringLiteral("Reply faults only from frame N+1 on."), QStringLiteral("N"));
+    const QCommandLineOption faultsTo(QStringLiteral("faults-to"), QStringLiteral("Reply faults only up to frame N."), QStringLiteral("N"));
+    parser.addOptions({help, version, image, save, link, noPace, verbose, silent, noEcho, shortReply, longReply,
+                       nonDigit, latency, hangUp, faultsFrom, faultsTo});
+    if (!parser.parse(app.arguments())) return Usage(parser.errorText());
+    if (parser.isSet(help)) {
+        QString text = parser.helpText();
+        text.replace(0, text.indexOf(QLatin1String(" [options]")), QStringLiteral("Usage: zrsim"));
+        std::fputs(qPrintable(text), stdout);
+        return 0;
     }
+    if (parser.isSet(version)) {
+        std::printf("zrsim %s\n", ZR_VERSION);
+        return 0;
+    }
+    if (!parser.positionalArguments().isEmpty())
+        return Usage(QStringLiteral("unexpected argument '%1'").arg(parser.positionalArguments().first()));
+
+    const QString imagePath = parser.value(image), savePath = parser.value(save), linkPath = parser.value(link);
+    const bool pace = !parser.isSet(noPace);
+    RadioFaults faults;
+    faults.silent = parser.isSet(silent);
+    faults.noEcho = parser.isSet(noEcho);
+    faults.shortReply = parser.isSet(shortReply);
+    faults.longReply = parser.isSet(longReply);
+    faults.nonDigitData = parser.isSet(nonDigit);
+    const struct {
+        const QCommandLineOption& option;
+        int* value;
+        const char* what;
+    } counts[] = {{latency, &faults.latencyMs, "--latency needs milliseconds"},
+                  {hangUp, &faults.hangUpAfter, "--hang-up-after needs a number of frames"},
+                  {faultsFrom, &faults.faultsFrom, "--faults-from needs a number of frames"},
+                  {faultsTo, &faults.faultsTo, "--faults-to needs a number of frames"}};
+    for (const auto& c : counts)
+        if (parser.isSet(c.option) && !Number(parser.value(c.option), c.value)) return Usage(QString::fromLatin1(c.what));
 
     std::array<uint8_t, 512> memory = FactoryMemory();
     if (!imagePath.isEmpty()) {
@@ -139,7 +120,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "zrsim: cannot create a pseudo-terminal: %s\n", error.c_str());
         return 1;
     }
-    if (verbose) line.onCommand = [](const std::string& text) { std::fprintf(stderr, "zrsim: %s\n", text.c_str()); };
+    if (parser.isSet(verbose)) line.onCommand = [](const std::string& text) { std::fprintf(stderr, "zrsim: %s\n", text.c_str()); };
     if (!linkPath.isEmpty()) {
         // Only a link left by an earlier run is replaced: a file at PATH is not ours to delete.
         if (QFileInfo(linkPath).isSymLink()) QFile::remove(linkPath);

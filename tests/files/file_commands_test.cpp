@@ -1,6 +1,7 @@
 // Open and Save in the main window, files dropped onto it and the recent-files menu, driven as a user
 // would with the dialogs answered by the fake prompter.
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 #include <csignal>
 
@@ -203,6 +204,7 @@ TEST_F(FileCommandsTest, AFileThatIsNotOneImageIsRefusedAndChangesNothing) {
     const QStringList before = editorsAndImage();
     const QByteArray digits = Hex(Fixture("three_channels.Pex")).toLatin1();
     QDir(env.path()).mkdir("folder.Pex");
+    ASSERT_EQ(mkfifo(QFile::encodeName(file("pipe.Rox")).constData(), 0600), 0); // no writer: must not block
     struct Case { const char* name; QByteArray content; bool create; } cases[] = {
         {"short.Pex", QByteArray(511, '\x11'), true},
         {"long.Pex", QByteArray(513, '\x11'), true},
@@ -214,13 +216,16 @@ TEST_F(FileCommandsTest, AFileThatIsNotOneImageIsRefusedAndChangesNothing) {
         {"image.txt", digits + "\r\n", true}, // an image, but not a data or archive file
         {"missing.Pex", QByteArray(), false},
         {"folder.Pex", QByteArray(), false},
+        {"pipe.Rox", QByteArray(), false},
     };
     for (const auto& c : cases) {
         if (c.create) WriteAll(file(c.name), c.content);
         prompter.clear();
         open(file(c.name));
         ASSERT_EQ(prompter.shown.size(), 2u) << c.name;
-        EXPECT_EQ(prompter.shown[1].text, "读取存档出错！") << c.name;
+        // The title line, then why in the interface language.
+        EXPECT_TRUE(prompter.shown[1].text.startsWith("读取存档出错！\n")) << c.name;
+        EXPECT_GT(prompter.shown[1].text.size(), 8) << c.name;
         EXPECT_EQ(prompter.shown[1].icon, PromptIcon::Critical) << c.name;
         EXPECT_EQ(editorsAndImage(), before) << c.name;
     }
@@ -247,6 +252,23 @@ TEST_F(FileCommandsTest, AFailedSaveKeepsTheOldFileWhole) {
     EXPECT_EQ(ReadAll(file("keep.Rox")), old);
     EXPECT_EQ(QDir(env.path()).entryList({"keep*"}, QDir::Files), QStringList{"keep.Rox"}); // no leftovers
     EXPECT_FALSE(recentEntries().contains(file("keep.Rox")));
+}
+
+TEST_F(FileCommandsTest, SavingOverAPipeOrALinkToOneIsASaveErrorAndLeavesItInPlace) {
+    openThreeChannels();
+    ASSERT_EQ(mkfifo(QFile::encodeName(file("pipe.Rox")).constData(), 0600), 0);
+    ASSERT_TRUE(QFile::link(file("pipe.Rox"), file("link.Pex")));
+    for (const char* name : {"pipe.Rox", "link.Pex"}) {
+        prompter.clear();
+        prompter.answers = {true}; // yes, overwrite
+        save(file(name));
+        EXPECT_EQ(messages(), QStringList{"存档出错！"}) << name;
+    }
+    struct stat st {};
+    ASSERT_EQ(lstat(QFile::encodeName(file("link.Pex")).constData(), &st), 0);
+    EXPECT_TRUE(S_ISLNK(st.st_mode));
+    ASSERT_EQ(stat(QFile::encodeName(file("pipe.Rox")).constData(), &st), 0);
+    EXPECT_TRUE(S_ISFIFO(st.st_mode));
 }
 
 TEST_F(FileCommandsTest, SaveStopsWhenTheEncoderIsDeclinedAndCancelledDialogsDoNothing) {
@@ -276,7 +298,15 @@ TEST_F(FileCommandsTest, SuccessFollowsTheInterfaceLanguageWhileFileErrorsStayCh
     save(file("out.Rox"));
     WriteAll(file("bad.Pex"), "x");
     open(file("bad.Pex"));
-    EXPECT_EQ(messages(), (QStringList{"Open OK!", "Save OK!", "读取存档出错！"}));
+    EXPECT_EQ(messages(), (QStringList{"Open OK!", "Save OK!",
+                                       "读取存档出错！\na data file holds exactly 512 bytes; this one holds 1"}));
+    // The place of a bad character in an archive, for the dealer to mend it.
+    QByteArray spoiled = Fixture("default.Rox");
+    spoiled[1000] = 'G';
+    WriteAll(file("spoiled.Rox"), spoiled);
+    prompter.clear();
+    open(file("spoiled.Rox"));
+    EXPECT_EQ(messages(), QStringList{"读取存档出错！\nline 1, character 1001: 'G' is not a hexadecimal digit"});
     EXPECT_EQ(recentMenu()->title(), "Recent Files");
     w.applyCaptions(Language::Chinese);
     EXPECT_EQ(recentMenu()->title(), "最近的文件");
@@ -320,7 +350,7 @@ TEST_F(DropTest, ADroppedDataOrArchiveFileOpensAsOpenDoes) {
     WriteAll(file("bad.Rox"), "0102");
     prompter.clear();
     ASSERT_TRUE(drop(&w, {file("bad.Rox")}));
-    EXPECT_EQ(messages(), QStringList{"读取存档出错！"});
+    EXPECT_EQ(messages(), QStringList{"读取存档出错！\n第 1 行第 4 个字符：存档在第 4 位十六进制数字处结束，内存数据应为1024位"});
     EXPECT_EQ(editorsAndImage(), before);
 }
 
@@ -358,7 +388,7 @@ TEST_F(FileCommandsTest, RecentFilesListTheLastOpenedAndSavedNewestFirst) {
     QFile::remove(file("b.Rox"));
     prompter.clear();
     recentMenu()->actions()[1]->trigger();
-    EXPECT_EQ(messages(), QStringList{"读取存档出错！"});
+    EXPECT_EQ(messages(), QStringList{"读取存档出错！\n无法读取该文件。"});
     EXPECT_EQ(recentEntries(), QStringList{file("three.Pex")});
 
     // Kept between runs, at most five, newest first.

@@ -199,7 +199,8 @@ TEST_F(RecoveryTest, APortThatCannotBeOpenedIsSaidInChinese) {
     select(*w, "2026-12-04(9.05.07).rox");
     w->StartRecovery->click();
     ASSERT_EQ(prompter.shown.size(), 2u); // the question about the pattern, then the port
-    EXPECT_TRUE(prompter.shown[1].text.startsWith("打开端口失败，请检查端口！#000\n"));
+    EXPECT_TRUE(prompter.shown[1].text.startsWith("打开端口失败，请检查端口！#000\n" + env.path() + "/no-such-tty 不存在。\n"))
+        << prompter.shown[1].text.toStdString();
     EXPECT_EQ(prompter.shown[1].icon, PromptIcon::Warning);
     EXPECT_TRUE(w->StartRecovery->isEnabled());
 }

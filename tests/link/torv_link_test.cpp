@@ -259,16 +259,20 @@ TEST_F(TorvLinkTest, BadRepliesAndAHangUpLeaveImageEditorsAndFilesAsTheyWere) {
     }
 }
 
-TEST_F(TorvLinkTest, APortThatCannotBeOpenedShowsNumberZeroWithTheSystemsReason) {
+TEST_F(TorvLinkTest, APortThatCannotBeOpenedShowsNumberZeroWithWhyAndWhatToDo) {
     const struct {
         const char* name;
         Language lang;
         void (TORV::*start)();
         const char* firstLine;
+        const char* why;
     } cases[] = {
-        {"read", Language::Chinese, &TORV::Read_Click, "打开端口失败，请检查端口！#000"},
-        {"write", Language::English, &TORV::Write1_Click, "Open the port failed, please check the port! #000"},
-        {"memory table write, Chinese only", Language::English, &TORV::内存写频_Click, "打开端口失败，请检查端口！#000"},
+        {"read", Language::Chinese, &TORV::Read_Click, "打开端口失败，请检查端口！#000",
+         "/nonexistent-zrprog-test/ttyX 不存在。"},
+        {"write", Language::English, &TORV::Write1_Click, "Open the port failed, please check the port! #000",
+         "/nonexistent-zrprog-test/ttyX does not exist."},
+        {"memory table write, Chinese only", Language::English, &TORV::内存写频_Click, "打开端口失败，请检查端口！#000",
+         "/nonexistent-zrprog-test/ttyX 不存在。"},
     };
     w.setPort("/nonexistent-zrprog-test/ttyX");
     w.link()->markImageFromRadioOrFile(); // no question about the built-in trims here
@@ -280,10 +284,9 @@ TEST_F(TorvLinkTest, APortThatCannotBeOpenedShowsNumberZeroWithTheSystemsReason)
         (w.*c.start)();
         ASSERT_EQ(prompter.shown.size(), 1u);
         const QStringList lines = prompter.shown[0].text.split('\n');
-        ASSERT_EQ(lines.size(), 2);
+        ASSERT_EQ(lines.size(), 3); // #000, why, and the serial devices there are (or that there are none)
         EXPECT_EQ(lines[0], c.firstLine);
-        EXPECT_TRUE(lines[1].endsWith("(/nonexistent-zrprog-test/ttyX)")) << lines[1].toStdString();
-        EXPECT_GT(lines[1].size(), QString("/nonexistent-zrprog-test/ttyX").size() + 3); // a reason too
+        EXPECT_EQ(lines[1], QString::fromUtf8(c.why));
         EXPECT_EQ(prompter.shown[0].icon, PromptIcon::Critical);
         EXPECT_EQ(w.memoryText(), image);
         EXPECT_FALSE(w.link()->transferRunning());
@@ -505,6 +508,26 @@ TEST_F(TorvLinkTest, OnlineUpdateOpensTheConfiguredPage) {
     QDesktopServices::unsetUrlHandler("zrtest");
     QSettings().remove("update/url");
     EXPECT_EQ(catcher.opened, QList<QUrl>{QUrl("zrtest://updates.example/zr18")});
+    EXPECT_TRUE(prompter.shown.empty());
+}
+
+// With no browser on the machine the address is shown, for the user to copy, in the interface language.
+TEST_F(TorvLinkTest, OnlineUpdateWithoutABrowserShowsTheAddress) {
+    QSettings().setValue("update/url", "https://updates.example/zr18");
+    QList<QUrl> tried;
+    w.link()->openUrl = [&](const QUrl& url) {
+        tried << url;
+        return false;
+    };
+    w.UpLoad->trigger();
+    w.applyCaptions(Language::English);
+    w.UpLoad->trigger();
+    QSettings().remove("update/url");
+    EXPECT_EQ(tried.size(), 2);
+    ASSERT_EQ(prompter.shown.size(), 2u);
+    EXPECT_EQ(prompter.shown[0].text, "无法打开浏览器。请在浏览器中打开以下地址查看更新：\nhttps://updates.example/zr18");
+    EXPECT_EQ(prompter.shown[1].text,
+              "No web browser could be started. Open this address in a browser to look for updates:\nhttps://updates.example/zr18");
 }
 
 
