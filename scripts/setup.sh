@@ -7,7 +7,7 @@ mode=${1:-test}
 
 packages=(cmake g++ make pkg-config qt6-base-dev qt6-serialport-dev qt6-translations-l10n
           fonts-wqy-microhei libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth
-          clang libclang-rt-14-dev time)
+          clang libclang-rt-14-dev time python3)
 # The core cross-built for Windows and its tests run under wine (scripts/windows-core-tests.sh).
 windows_core_packages=(g++-mingw-w64-x86-64-posix googletest wine wine64)
 # `run` installs only what builds and runs the programs; `test` and `package` add what renders the
@@ -36,6 +36,12 @@ fi
 if [ "$(uname -s)" = Linux ] && [ ! -d /var/lib/zrprog ]; then
   sudo=""; [ "$(id -u)" -eq 0 ] || sudo="sudo"
   $sudo install -d -m 0755 -o "$(id -un)" /var/lib/zrprog
+fi
+
+# The folders of src/ include only folders below them (scripts/check-floors.py): a circle fails here.
+if [ "$mode" = test ]; then
+  echo "== folder floors"
+  python3 scripts/check-floors.py
 fi
 
 jobs=$(nproc)
