@@ -16,6 +16,7 @@
 #include <QProxyStyle>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTableWidget>
 #include <QVBoxLayout>
 
 #include "app/captions.h"
@@ -28,6 +29,7 @@
 #include "csv/backup_diff_view.h"
 #include "csv/channel_list_commands.h"
 #include "files/file_commands.h"
+#include "history/undo_history.h"
 #include "link/zr18_rebak_window.h"
 #include "image/default_image.h"
 #include "image/hex.h"
@@ -66,6 +68,7 @@ void SwitchLanguage(TORV& w, Language lang) {
         decode = IsProgrammableModel(w.Model->currentText().toStdString()) && w.encodeImage();
     w.applyCaptions(lang);
     if (decode && !grid.text(1, 1).isEmpty()) w.decodeImage();
+    w.rebaselineUndo(); // the same data in the other language: no step
 }
 } // namespace
 
@@ -79,6 +82,9 @@ TORV::TORV(Prompter& prompter, QWidget* parent) : QMainWindow(parent), prompter_
     files_ = new FileCommands(*this);
     new ChannelListCommands(*this); // CSV import and export, row copy and paste, printing
     Form_Load();
+    buildUndo();
+    // The keyboard starts where the highlight is: channel 1's receive frequency.
+    grid_->MSFlexGrid1->setFocus();
 }
 
 void TORV::buildMenus() {
@@ -326,6 +332,7 @@ void TORV::applyCaptions(Language lang) {
     CmdExit->setText(text(CaptionId::CmdExit));
     settings_->applyCaptions(lang);
     grid_->applyCaptions(lang);
+    if (history_) history_->applyCaptions(lang);
     UseQtTranslations(lang); // standard buttons and file dialogs: 是/否 in Chinese
 }
 
@@ -343,7 +350,11 @@ void TORV::applyStartupCaptions() {
 
 QString TORV::memoryText() const { return Memory->toPlainText(); }
 
-void TORV::setMemoryText(const QString& text) { Memory->setPlainText(text); }
+void TORV::setMemoryText(const QString& text) {
+    quietMemory_ = true;
+    Memory->setPlainText(text);
+    quietMemory_ = false;
+}
 
 bool TORV::decodeImage() {
     if (!IsProgrammableModel(Model->currentText().toStdString())) {
@@ -357,8 +368,7 @@ bool TORV::decodeImage() {
     }
     // The signalling windows hold a copy of the old image's section: an OK from them would store it over
     // the new one. They close (as with Cancel); opened again they show the new image.
-    for (QWidget* open : {signallingDetailWindow.data(), signallingListWindow.data()})
-        if (open) open->close();
+    closeSignallingWindows();
     grid_->ClearChannelGrid();
     sections_ = decoded->sections;
     settings_->showDecoded(*decoded);
@@ -383,6 +393,7 @@ bool TORV::encodeImage() {
     if (result.ok) {
         setMemoryText(Qs(result.memory));
         sections_ = std::move(result.sections);
+        rebaselineUndo(); // the editors' data in the image: no change of the user's
     } else if (!result.declined) {
         prompter_.message(this, Qs(InvalidImageText(language())), PromptIcon::Warning);
     }
@@ -397,6 +408,7 @@ void TORV::Clean_Click() {
     decodeImage();
     settings_->clearForNew();
     grid_->ClearChannelGrid();
+    recordStep(StepKind::New);
 }
 
 void TORV::Exit_Click() {
@@ -438,6 +450,9 @@ bool TORV::eventFilter(QObject* watched, QEvent* e) {
         Memory->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
         Memory->setProperty("fixedFont", true);
     }
+    if (e->type() == QEvent::Close && !imageClosing_ &&
+        (watched == signallingListWindow.data() || watched == signallingDetailWindow.data()))
+        recordStep(StepKind::Signalling);
     if (watched == Memory->viewport() && e->type() == QEvent::MouseButtonRelease) {
         Memory_Click();
         return false;
@@ -458,7 +473,11 @@ void TORV::Signal1_Click() {
     }
     auto* list = new SigSetting(sections_, prompter_, this);
     signallingListWindow = list;
-    connect(list, &SigSetting::detailEditorOpened, this, [this](SigSetting2* editor) { signallingDetailWindow = editor; });
+    list->installEventFilter(this); // what it stores on closing is one undo step
+    connect(list, &SigSetting::detailEditorOpened, this, [this](SigSetting2* editor) {
+        signallingDetailWindow = editor;
+        editor->installEventFilter(this);
+    });
     list->show();
 }
 
