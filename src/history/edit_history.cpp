@@ -45,10 +45,12 @@ void NameCellEdit(EditStep& step, const ChannelGrid& before, const ChannelGrid& 
 
 void NameSettings(EditStep& step, const RadioSettings& before, const RadioSettings& after) {
     int changed = 0;
+    bool sysDev = false;
     for (const SettingField& f : SettingFields()) {
         if (SettingValue(before, f.id) == SettingValue(after, f.id)) continue;
-        // A choice that sets another with it (system deviation resets the CTCSS deviation) is named
-        // by the first, as the user chose it.
+        // The system deviation resets the CTCSS deviation with it: one change, named as the user chose.
+        if (f.id == Setting::PlDev && sysDev) continue;
+        sysDev = sysDev || f.id == Setting::SysDev;
         if (changed == 0) step.setting = f.id;
         ++changed;
     }
