@@ -5,7 +5,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
-#include <deque>
+#include <algorithm>
+#include <vector>
 
 #include "image/default_image.h"
 #include "image/hex.h"
@@ -17,8 +18,8 @@ using namespace zr;
 namespace {
 
 std::array<uint8_t, 512> Memory(uint8_t seed) {
+    static const std::vector<uint8_t> def = *HexToBytes(DefaultImage()); // the same for every input
     std::array<uint8_t, 512> m{};
-    const auto def = *HexToBytes(DefaultImage());
     for (size_t i = 0; i < 512; ++i) m[i] = uint8_t(def[i] ^ (i % 7 == 0 ? seed : 0));
     return m;
 }
@@ -36,7 +37,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     SetByte(toWrite, 300, data[2]);
     TransferMachine machine(kind, kind == TransferKind::Read ? std::string() : toWrite);
 
-    std::deque<uint8_t> line; // radio to host
+    // Radio to host: bytes [head, end) of one buffer, so the line costs no allocation per byte moved.
+    std::vector<uint8_t> line;
+    size_t head = 0;
+    line.reserve(4096);
+    std::vector<uint8_t> batch;
+    batch.reserve(64);
+    const auto waiting = [&] { return line.size() - head; };
     bool finished = false;
     std::string result;
     auto handle = [&](const TransferEvents& events, auto& self) -> void {
@@ -54,30 +61,33 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     handle(machine.Start(), handle);
     bool faulted = false;
     for (size_t i = 3; i < size && !finished; ++i) {
+        if (head > 2048) { // drop what was delivered, now and then
+            line.erase(line.begin(), line.begin() + std::ptrdiff_t(head));
+            head = 0;
+        }
         uint8_t op = data[i];
         if (op >= 200 && op < 245) {
             if (faulted) op = 0;
             faulted = true;
         }
         if (op < 180) {
-            std::vector<uint8_t> batch;
-            for (int n = 0; n <= op % 24 && !line.empty(); ++n) {
-                batch.push_back(line.front());
-                line.pop_front();
-            }
+            const size_t n = std::min<size_t>(op % 24 + 1, waiting());
+            batch.assign(line.begin() + std::ptrdiff_t(head), line.begin() + std::ptrdiff_t(head + n));
+            head += n;
             if (!batch.empty()) handle(machine.Received(batch), handle);
         } else if (op < 200) {
             handle(machine.WatchdogTick(), handle);
-        } else if (op < 215 && !line.empty()) {
-            line.pop_front(); // a byte lost
-        } else if (op < 230 && !line.empty()) {
-            line.push_front(line.front()); // a byte doubled
-        } else if (op < 245 && !line.empty()) {
-            line.front() = uint8_t(0x40 + op % 16); // garbled outside the digit bytes
+        } else if (op < 215 && waiting() > 0) {
+            ++head; // a byte lost
+        } else if (op < 230 && waiting() > 0) {
+            const uint8_t twice = line[head];
+            line.insert(line.begin() + std::ptrdiff_t(head), twice); // a byte doubled
+        } else if (op < 245 && waiting() > 0) {
+            line[head] = uint8_t(0x40 + op % 16); // garbled outside the digit bytes
         } else {
             // Let the line run dry: everything delivered in one batch.
-            std::vector<uint8_t> batch(line.begin(), line.end());
-            line.clear();
+            batch.assign(line.begin() + std::ptrdiff_t(head), line.end());
+            head = line.size();
             if (!batch.empty()) handle(machine.Received(batch), handle);
         }
     }

@@ -12,6 +12,11 @@ CC=clang CXX=clang++ cmake -S . -B build-fuzz -DZR_BUILD_FUZZ=ON -DZR_BUILD_BENC
 targets=()
 for src in fuzz/*_fuzz.cpp; do targets+=("$(basename "$src" .cpp)"); done
 cmake --build build-fuzz -j"$(nproc)" --target "${targets[@]}"
+# ASan keeps 256 MB of freed memory in quarantine by default: with inputs as small as ours every
+# allocation then lands on a fresh page (a page fault and a fill), most of the time went there and a
+# run grew past 450 MB. 16 MB still holds far more than any one input frees, so a use after free within
+# an input is caught as before.
+export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}quarantine_size_mb=16"
 status=0
 for t in "${targets[@]}"; do
   mkdir -p "build-fuzz/corpus/$t" "fuzz/corpus/$t"

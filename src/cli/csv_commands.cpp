@@ -1,5 +1,4 @@
 // zrtool export-csv and import-csv: the channel table as the CSV file other programming tools exchange.
-#include <QFile>
 #include <cstdio>
 
 #include "cli/cli.h"
@@ -7,6 +6,7 @@
 #include "csv/table_change.h"
 #include "files/image_file.h"
 #include "files/image_file_io.h"
+#include "files/regular_file.h"
 #include "image/radio_model.h"
 
 namespace zr::cli {
@@ -14,6 +14,8 @@ namespace {
 
 // import-csv wrote OUT but left rows out: scripts can tell this from a clean import and from a failure.
 constexpr int kSomeRowsRejected = 3;
+// Row messages shown before the rest is only counted.
+constexpr size_t kShownLines = 20;
 
 void Say(const char* command, const std::string& line) {
     std::fprintf(stderr, "zrtool %s: %s\n", command, line.c_str());
@@ -71,15 +73,27 @@ const Command kImportCsv{
         int code = kOk;
         const std::string image = LoadImageOrFail(args[0], &code);
         if (code != kOk) return code;
-        QFile csvFile(args[1]);
-        if (!csvFile.open(QIODevice::ReadOnly)) return Fail(QStringLiteral("%1: %2").arg(args[1], csvFile.errorString()));
-        const QByteArray csv = csvFile.readAll();
+        const FileRead csvFile = ReadRegularFile(args[1], kMaxChannelListBytes);
+        if (!csvFile.content) {
+            if (csvFile.size > 0)
+                return Fail(QStringLiteral("%1: %2 bytes is far too large for a channel list (at most %3); nothing imported")
+                                .arg(args[1])
+                                .arg(csvFile.size)
+                                .arg(kMaxChannelListBytes));
+            return Fail(QStringLiteral("%1: %2").arg(args[1], csvFile.error));
+        }
+        const QByteArray& csv = *csvFile.content;
 
         const auto radio = DecodeImage(image, Language::English);
         const ChannelImport in = ImportChannelsCsv(std::string_view(csv.constData(), size_t(csv.size())), Language::English);
         if (!in.error.empty()) return Fail(QStringLiteral("%1: %2").arg(args[1], QString::fromStdString(in.error)));
-        for (const auto& row : in.rejected) Say("import-csv", "rejected " + RejectedRowText(row, Language::English));
-        for (const auto& note : in.notes) Say("import-csv", "note: " + note);
+        std::vector<std::string> rejected;
+        for (const auto& row : in.rejected) {
+            // Past the shown lines only the count matters; do not build a text per row of a huge file.
+            rejected.push_back(rejected.size() < kShownLines ? "rejected " + RejectedRowText(row, Language::English) : std::string());
+        }
+        for (const auto& line : CappedLines(std::move(rejected), kShownLines, Language::English)) Say("import-csv", line);
+        for (const auto& note : CappedLines(in.notes, kShownLines, Language::English)) Say("import-csv", "note: " + note);
         if (in.imported == 0) return Fail(QStringLiteral("%1: no channel imported; %2 not written").arg(args[1], args[2]));
 
         ChannelGrid before{};

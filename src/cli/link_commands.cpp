@@ -132,12 +132,15 @@ private:
     bool open_ = false;
 };
 
-SessionResult Transfer(const LinkArgs& link, SessionOptions options, const char* label, SignalStop* stopper) {
+// traceCut: set when the trace could not be written whole; the transfer itself is not stopped by it.
+// A write after --read-first appends to the read's trace instead of replacing it.
+SessionResult Transfer(const LinkArgs& link, SessionOptions options, const char* label, SignalStop* stopper,
+                       QString* traceCut, SerialTrace::Start start = SerialTrace::Start::Afresh) {
     SerialAdapter port;
     port.setPortName(link.port);
     SerialTrace trace;
     if (!link.trace.isEmpty()) {
-        if (!trace.open(link.trace)) {
+        if (!trace.open(link.trace, start)) {
             SessionResult r;
             r.error = QStringLiteral("%1: cannot write the trace: %2").arg(link.trace, trace.error());
             return r;
@@ -151,6 +154,8 @@ SessionResult Transfer(const LinkArgs& link, SessionOptions options, const char*
     if (stopper) options.stop = stopper->stop();
     SessionResult r = RunTransfer(port, options);
     bar.End();
+    if (!link.trace.isEmpty() && !trace.complete())
+        *traceCut = QStringLiteral("the trace %1 is incomplete: %2").arg(link.trace, trace.error());
     // The refusal's lines say why and what to do; each gets zrtool's prefix like any other line.
     if (r.portError) r.error = QStringLiteral("cannot open the port: ") + r.error.replace(QStringLiteral("\n"), QStringLiteral("\nzrtool: "));
     return r;
@@ -171,9 +176,11 @@ int ReadCommand(const Invocation& in) {
     options.kind = TransferKind::Read;
     options.backup = noBackup ? nullptr : &backup;
     SignalStop stopper;
-    const SessionResult r = Transfer(link, options, "read ", &stopper);
+    QString traceCut;
+    const SessionResult r = Transfer(link, options, "read ", &stopper, &traceCut);
     if (!r.ok) {
-        Fail(QStringLiteral("read failed: ") + r.error + QStringLiteral("; the radio is unchanged"));
+        Fail(QStringLiteral("read failed: ") + r.error + QStringLiteral("; the radio is unchanged") +
+             (traceCut.isEmpty() ? QString() : "; " + traceCut));
         return stopper.caught() ? 128 + stopper.caught() : kFailed;
     }
 
@@ -185,6 +192,7 @@ int ReadCommand(const Invocation& in) {
                                                       : QString();
         return Fail(QStringLiteral("read OK but %1 was not written: %2%3").arg(out, why, kept));
     }
+    if (!traceCut.isEmpty()) return Fail(QStringLiteral("read OK and %1 written, but %2").arg(out, traceCut));
     Done(QStringLiteral("read OK: ") + out +
          (r.backup && r.backup->ok ? QStringLiteral(" (backup ") + r.backup->path + ")" : QString()));
     return kOk;
@@ -234,7 +242,12 @@ int WriteOrRestore(const Command& command, TransferKind kind, const Invocation& 
         SessionOptions read;
         read.kind = TransferKind::Read;
         read.backup = &backup;
-        const SessionResult r = Transfer(link, read, "read ", &stopper);
+        QString traceCut;
+        const SessionResult r = Transfer(link, read, "read ", &stopper, &traceCut);
+        if (!traceCut.isEmpty()) {
+            Fail(QStringLiteral("%1 not started: %2; the radio is unchanged").arg(verb, traceCut));
+            return exitCode();
+        }
         if (!r.ok) {
             Fail(QStringLiteral("%1 not started: the read before it failed: %2; the radio is unchanged").arg(verb, r.error));
             return exitCode();
@@ -250,11 +263,15 @@ int WriteOrRestore(const Command& command, TransferKind kind, const Invocation& 
     SessionOptions options;
     options.kind = kind;
     options.image = QString::fromStdString(image);
-    const SessionResult r = Transfer(link, options, write ? "write" : "restore", &stopper);
+    QString traceCut;
+    const SessionResult r = Transfer(link, options, write ? "write" : "restore", &stopper, &traceCut,
+                                     readFirst ? SerialTrace::Start::Append : SerialTrace::Start::Afresh);
     if (!r.ok) {
-        Fail(QStringLiteral("%1 failed: %2; %3").arg(verb, r.error, StoppedNote(r, kind)));
+        Fail(QStringLiteral("%1 failed: %2; %3").arg(verb, r.error, StoppedNote(r, kind)) +
+             (traceCut.isEmpty() ? QString() : "; " + traceCut));
         return exitCode();
     }
+    if (!traceCut.isEmpty()) return Fail(QStringLiteral("%1 OK, but %2").arg(QLatin1String(verb), traceCut));
     Done(QStringLiteral("%1 OK: %2").arg(verb, args[0]));
     return kOk;
 }

@@ -330,6 +330,14 @@ std::string RejectedRowText(const RejectedRow& row, Language lang) {
     return t + Say(lang, "：", ": ") + row.reason;
 }
 
+std::vector<std::string> CappedLines(std::vector<std::string> lines, size_t shown, Language lang) {
+    if (lines.size() <= shown) return lines;
+    const size_t more = lines.size() - shown;
+    lines.resize(shown);
+    lines.push_back(Say(lang, "……另有 ", "... and ") + std::to_string(more) + Say(lang, " 行", " more"));
+    return lines;
+}
+
 ChannelImport ImportChannelsCsv(std::string_view text, Language lang, char delimiter) {
     ChannelImport out;
     const DelimitedText parsed = ParseDelimited(text, delimiter);

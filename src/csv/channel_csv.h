@@ -40,6 +40,10 @@ struct RejectedRow {
 };
 // "line 5 (Location 17): Location must be 1-16" in the interface language.
 std::string RejectedRowText(const RejectedRow& row, Language lang);
+// At most `shown` lines, then one "... and N more" line: a huge file must not print a line per row.
+std::vector<std::string> CappedLines(std::vector<std::string> lines, size_t shown, Language lang);
+// A channel list is a few dozen rows; a file far above this is not one and is refused unread.
+inline constexpr long long kMaxChannelListBytes = 1024 * 1024;
 
 struct ChannelImport {
     std::string error;                   // the text as a whole is refused; nothing imports

@@ -25,6 +25,7 @@
 #include "csv/channel_values.h"
 #include "csv/table_change.h"
 #include "files/image_file_io.h"
+#include "files/regular_file.h"
 #include "settings/settings_panel.h"
 
 namespace zr {
@@ -35,20 +36,22 @@ QString Qs(const std::string& s) { return QString::fromStdString(s); }
 QString Tr(Language lang, const char* chinese, const char* english) { return Qs(Say(lang, chinese, english)); }
 
 // A report of refused rows short enough for a message box.
-QString RejectedLines(const std::vector<RejectedRow>& rows, Language lang) {
-    constexpr size_t kShown = 20;
+constexpr size_t kShownLines = 20;
+
+QString Lines(const std::vector<std::string>& lines) {
     QString t;
-    for (size_t i = 0; i < rows.size() && i < kShown; ++i) t += Qs(RejectedRowText(rows[i], lang)) + "\r\n";
-    if (rows.size() > kShown)
-        t += Tr(lang, "……另有 ", "... and ") + QString::number(rows.size() - kShown) + Tr(lang, " 行\r\n", " more\r\n");
+    for (const auto& line : lines) t += Qs(line) + "\r\n";
     return t;
 }
 
-QString NoteLines(const std::vector<std::string>& notes) {
-    QString t;
-    for (const auto& n : notes) t += Qs(n) + "\r\n";
-    return t;
+QString RejectedLines(const std::vector<RejectedRow>& rows, Language lang) {
+    std::vector<std::string> lines;
+    for (size_t i = 0; i < rows.size() && i <= kShownLines; ++i) lines.push_back(RejectedRowText(rows[i], lang));
+    if (rows.size() > kShownLines) lines.resize(rows.size()); // only the count of the rest is shown
+    return Lines(CappedLines(std::move(lines), kShownLines, lang));
 }
+
+QString NoteLines(const std::vector<std::string>& notes, Language lang) { return Lines(CappedLines(notes, kShownLines, lang)); }
 
 QString CsvFilter(Language lang) { return Tr(lang, "CSV 文件 (*.csv);;所有文件 (*)", "CSV files (*.csv);;All files (*)"); }
 
@@ -111,12 +114,12 @@ void ChannelListCommands::ImportCsv_Click() {
     Prompter& ask = window_.prompter();
     const QString name = ask.openFileName(&window_, CsvFilter(lang));
     if (name.isEmpty()) return;
-    QFile file(name);
-    if (!file.open(QIODevice::ReadOnly)) {
-        ask.message(&window_, Tr(lang, "无法读取文件：", "The file cannot be read: ") + file.errorString(), PromptIcon::Critical);
+    const FileRead file = ReadRegularFile(name, kMaxChannelListBytes);
+    if (!file.content) {
+        ask.message(&window_, Tr(lang, "无法读取文件：", "The file cannot be read: ") + file.error, PromptIcon::Critical);
         return;
     }
-    const QByteArray text = file.readAll();
+    const QByteArray& text = *file.content;
     ChannelGridEditor* grid = window_.channelGrid();
     grid->commitOpenEditor();
     const ChannelImport in = ImportChannelsCsv(std::string_view(text.constData(), size_t(text.size())), lang);
@@ -132,7 +135,7 @@ void ChannelListCommands::ImportCsv_Click() {
         return;
     }
     const TableChange change = CompareTables(grid->grid(), in.grid);
-    QString question = Qs(TableChangeText(change, lang)) + rejected + NoteLines(in.notes) +
+    QString question = Qs(TableChangeText(change, lang)) + rejected + NoteLines(in.notes, lang) +
                        Tr(lang, "是否替换信道表？", "Replace the channel table?");
     if (!ask.question(&window_, question, PromptIcon::Question, Tr(lang, "导入CSV", "Import CSV"))) return;
     grid->loadGrid(in.grid, kMaxChannels);
@@ -155,7 +158,7 @@ void ChannelListCommands::ExportCsv_Click() {
     }
     ask.message(&window_,
                 Tr(lang, "已导出 ", "Exported ") + QString::number(out.channels) + Tr(lang, " 个信道。\r\n", " channels.\r\n") +
-                    NoteLines(out.notes),
+                    NoteLines(out.notes, lang),
                 PromptIcon::Information);
 }
 

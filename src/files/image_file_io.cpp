@@ -1,18 +1,21 @@
 #include "files/image_file_io.h"
 
-#include <QFile>
 #include <QSaveFile>
+
+#include "files/regular_file.h"
 
 namespace zr {
 
 ImageLoad LoadImageFile(const QString& path) {
     const ImageFileFormat format = FormatOfName(path.toStdString());
     if (format == ImageFileFormat::Unknown) return {std::nullopt, "the file name ends neither in .Pex nor in .Rox"};
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) return {std::nullopt, file.errorString().toStdString()};
     // Anything far larger than an image is not one; do not read it all.
-    const QByteArray data = file.read(64 * 1024);
-    if (!file.atEnd()) return {std::nullopt, "the file is far too large to be an image"};
+    const FileRead read = ReadRegularFile(path, 64 * 1024);
+    if (!read.content) {
+        if (read.size > 0) return {std::nullopt, "the file is far too large to be an image"};
+        return {std::nullopt, read.error.toStdString()};
+    }
+    const QByteArray& data = *read.content;
     return ImageFromFileBytes(format, std::vector<uint8_t>(data.begin(), data.end()));
 }
 
@@ -26,6 +29,7 @@ QString SaveImageFile(const QString& path, const std::string& image, ImageFileFo
 }
 
 QString SaveFileContent(const QString& path, const QByteArray& content) {
+    if (QString problem = SaveTargetProblem(path); !problem.isEmpty()) return problem;
     QSaveFile file(path);
     // Unbuffered: a buffered QSaveFile reports a short write (a full disk) nowhere and commits the
     // cut file over the old one; unbuffered, write() tells how much really went out.

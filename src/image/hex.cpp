@@ -1,15 +1,26 @@
 #include "image/hex.h"
 
+#include <array>
+#include <cstring>
+
 namespace zr {
+
+namespace {
+// Digit values by character, -1 for anything else: one look-up per character of a 1024-digit image
+// instead of three range tests.
+constexpr std::array<signed char, 256> kHexValues = [] {
+    std::array<signed char, 256> t{};
+    for (auto& v : t) v = -1;
+    for (int c = '0'; c <= '9'; ++c) t[size_t(c)] = static_cast<signed char>(c - '0');
+    for (int c = 'A'; c <= 'F'; ++c) t[size_t(c)] = static_cast<signed char>(c - 'A' + 10);
+    for (int c = 'a'; c <= 'f'; ++c) t[size_t(c)] = static_cast<signed char>(c - 'a' + 10);
+    return t;
+}();
+} // namespace
 
 bool IsHexDigit(char c) { return HexValue(c) >= 0; }
 
-int HexValue(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    return -1;
-}
+int HexValue(char c) { return kHexValues[static_cast<unsigned char>(c)]; }
 
 char HexDigit(int value) { return "0123456789ABCDEF"[value & 0xF]; }
 
@@ -27,20 +38,39 @@ std::string RepairCount(std::string_view hexText) {
 
 std::string StripLineBreaks(std::string_view text) {
     std::string out;
+    if (text.empty()) return out; // its data() may be null, which memchr must not see
     out.reserve(text.size());
-    for (char c : text)
-        if (c != '\r' && c != '\n') out.push_back(c);
+    // Whole runs between line breaks at a time, found with memchr: most texts hold one break or none.
+    const char* p = text.data();
+    const char* const end = p + text.size();
+    const auto next = [&](char c) {
+        const void* at = std::memchr(p, c, size_t(end - p));
+        return at ? static_cast<const char*>(at) : end;
+    };
+    const char* cr = next('\r');
+    const char* lf = next('\n');
+    while (p < end) {
+        const char* cut = cr < lf ? cr : lf;
+        out.append(p, size_t(cut - p));
+        if (cut == end) break;
+        p = cut + 1;
+        if (cr < p) cr = next('\r');
+        if (lf < p) lf = next('\n');
+    }
     return out;
 }
 
 std::optional<std::string> NormalizeImage(std::string_view memoryText) {
     std::string text = StripLineBreaks(memoryText);
     if (text.size() != kImageDigits) return std::nullopt;
+    // No branch per digit: a single non-digit turns `any` negative.
+    int any = 0;
     for (char& c : text) {
         const int v = HexValue(c);
-        if (v < 0) return std::nullopt;
+        any |= v;
         c = HexDigit(v);
     }
+    if (any < 0) return std::nullopt;
     return text;
 }
 

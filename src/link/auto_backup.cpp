@@ -5,12 +5,14 @@
 
 #include "app/paths.h"
 #include "files/image_file.h"
+#include "files/regular_file.h"
 #include "link/backup_name.h"
 
 namespace zr {
 
 namespace {
 QString SaveBytes(const QString& path, const QByteArray& bytes) {
+    if (QString problem = SaveTargetProblem(path); !problem.isEmpty()) return problem;
     // Unbuffered, so a short write (a full disk) is seen here and the old file is kept.
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered) || file.write(bytes) != bytes.size() || !file.commit())

@@ -19,10 +19,13 @@ std::vector<uint8_t> HexDataBytes(std::string_view txData) {
 }
 
 void AppendRxHex(std::string& rxHex, std::span<const uint8_t> bytes) {
-    rxHex.reserve(rxHex.size() + 2 * bytes.size());
+    // Sized once and written in place: this runs for every byte the radio sends.
+    const size_t at = rxHex.size();
+    rxHex.resize(at + 2 * bytes.size());
+    char* out = rxHex.data() + at;
     for (uint8_t b : bytes) {
-        rxHex.push_back(HexDigit(b >> 4));
-        rxHex.push_back(HexDigit(b));
+        *out++ = HexDigit(b >> 4);
+        *out++ = HexDigit(b);
     }
 }
 

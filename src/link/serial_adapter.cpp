@@ -1,6 +1,9 @@
 #include "link/serial_adapter.h"
 
-#include <QTextStream>
+#include <QDateTime>
+
+#include "files/regular_file.h"
+#include "link/port_lock.h"
 
 #include "link/line_settings.h"
 #include "link/port_diagnosis.h"
@@ -16,10 +19,24 @@
 
 namespace zr {
 
-bool SerialTrace::open(const QString& path) {
+bool SerialTrace::open(const QString& path, Start start) {
+    failure_ = SaveTargetProblem(path); // a FIFO would block the open, a device would be written to
+    if (!failure_.isEmpty()) return false;
     file_.setFileName(path);
     clock_.start();
-    return file_.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text);
+    // Unbuffered, so every short write is seen where it happens.
+    const auto mode = start == Start::Append ? QIODevice::Append : QIODevice::Truncate;
+    if (!file_.open(QIODevice::WriteOnly | mode | QIODevice::Text | QIODevice::Unbuffered)) return false;
+    if (start == Start::Append && file_.size() > 0)
+        write("---- new trace " + QDateTime::currentDateTime().toString(Qt::ISODate).toUtf8() + " ----\n");
+    return complete();
+}
+
+void SerialTrace::write(const QByteArray& line) {
+    if (!failure_.isEmpty()) return; // a cut trace stays cut; a later line would hide the gap
+    if (file_.write(line) != line.size())
+        failure_ = file_.error() == QFileDevice::NoError ? QStringLiteral("the trace could not be written whole")
+                                                         : file_.errorString();
 }
 
 void SerialTrace::record(const char* direction, const QByteArray& bytes, int baud) {
@@ -28,15 +45,12 @@ void SerialTrace::record(const char* direction, const QByteArray& bytes, int bau
                       QByteArray::number(baud).rightJustified(5) + "  " + direction + " ";
     line += bytes.toHex(' ').toUpper();
     line += '\n';
-    file_.write(line);
-    file_.flush();
+    write(line);
 }
 
 void SerialTrace::note(const QString& text) {
     if (!file_.isOpen()) return;
-    file_.write(QByteArray::number(clock_.nsecsElapsed() / 1e6, 'f', 3).rightJustified(10) + " ms  " +
-                text.toUtf8() + '\n');
-    file_.flush();
+    write(QByteArray::number(clock_.nsecsElapsed() / 1e6, 'f', 3).rightJustified(10) + " ms  " + text.toUtf8() + '\n');
 }
 
 SerialAdapter::SerialAdapter(QObject* parent) : QObject(parent) {
@@ -52,17 +66,50 @@ void SerialAdapter::setPortName(const QString& name) {
 
 bool SerialAdapter::open() {
     if (port_.isOpen()) return true;
-    if (!port_.open(QIODevice::ReadWrite)) {
+    openFailure_ = {};
+    // Every refusal goes through the diagnosis, so the message says why and what to do.
+    auto refuse = [this](PortOpenError why) {
+        if (why.kind == PortLockKind::None) why = {PortLockKind::System, 0, {}, port_.errorString()};
+        openFailure_ = why;
         PortOpenFailure failure;
         failure.device = name_.isEmpty() ? port_.portName() : name_;
         failure.systemReason = port_.errorString();
         failure.deniedBySystem = port_.error() == QSerialPort::PermissionError;
-        refusal_ = DiagnosePort(failure);
+        failure.inUse = why.kind == PortLockKind::InUse;
+        if (failure.inUse && why.holderPid > 0) failure.holderPid = why.holderPid;
+        if (why.kind == PortLockKind::StaleLock) {
+            // A lock file in the way: its own line names the file and what to do about it.
+            refusal_ = {};
+            refusal_.device = failure.device.toStdString();
+            refusal_.systemReason = why.text.toStdString();
+        } else {
+            refusal_ = DiagnosePort(failure);
+        }
         error_ = QString::fromStdString(PortRefusalText(refusal_, Language::English));
         port_.clearError();
         if (trace_) trace_->note(QStringLiteral("open ") + failure.device + QStringLiteral(" refused: ") + error_);
         return false;
+    };
+#ifdef Q_OS_UNIX
+    // A lock file left by a killed program would refuse every later open; a live holder is named.
+    if (PortOpenError lock = ClearStaleLock(PortLockFilePath(port_.portName())); lock.kind != PortLockKind::None)
+        return refuse(lock);
+#endif
+    if (!port_.open(QIODevice::ReadWrite)) {
+#ifdef Q_OS_UNIX
+        return refuse(ExplainRefusedOpen(port_.portName()));
+#else
+        return refuse({});
+#endif
     }
+#ifdef Q_OS_UNIX
+    // The lock file goes by name; this goes by device, so a second name for the same device (a link)
+    // cannot mix two transfers on one line.
+    if (PortOpenError held = LockOpenPort(int(port_.handle())); held.kind != PortLockKind::None) {
+        port_.close();
+        return refuse(held);
+    }
+#endif
     error_.clear();
     refusal_ = {};
     if (trace_) trace_->note(QStringLiteral("open ") + port_.portName());

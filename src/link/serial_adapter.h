@@ -10,6 +10,7 @@
 #include <QString>
 #include <memory>
 
+#include "link/port_lock.h"
 #include "link/port_refusal.h"
 
 namespace zr {
@@ -18,15 +19,22 @@ namespace zr {
 //   "   12.345 ms  1200  TX  04 30 30 32 ..."
 class SerialTrace {
 public:
-    // False with error() when the file cannot be opened for writing.
-    bool open(const QString& path);
+    enum class Start { Afresh, Append };
+    // False with error() when the file cannot be opened for writing or is not a regular file. Append
+    // keeps what the file holds and starts the new trace after a separator line.
+    bool open(const QString& path, Start start = Start::Afresh);
     void record(const char* direction, const QByteArray& bytes, int baud);
     void note(const QString& text);
-    QString error() const { return file_.errorString(); }
+    // False once a line could not be written whole (a full disk): the trace is then cut.
+    bool complete() const { return failure_.isEmpty(); }
+    QString error() const { return failure_.isEmpty() ? file_.errorString() : failure_; }
 
 private:
+    void write(const QByteArray& line);
+
     QFile file_;
     QElapsedTimer clock_;
+    QString failure_;
 };
 
 class SerialAdapter : public QObject {
@@ -37,10 +45,13 @@ public:
     void setPortName(const QString& name); // closes an open port first
     QString portName() const { return port_.portName(); }
     bool isOpen() const { return port_.isOpen(); }
-    // False with errorString() when the port cannot be opened; refusal() then says why and what to do.
-    // On Linux the driver is asked for low latency (USB adapters otherwise hold received bytes back).
+    // False with errorString() when the port cannot be opened; refusal() then says why and what to do,
+    // openFailure() who holds it. A stale lock file is cleared first; the open device is held with flock,
+    // so another name for it is refused too. On Linux the driver is asked for low latency (USB adapters
+    // otherwise hold received bytes back).
     bool open();
     const PortRefusal& refusal() const { return refusal_; }
+    const PortOpenError& openFailure() const { return openFailure_; }
     // Whether the last open got the driver's low-latency mode (false on a pseudo-terminal).
     bool lowLatency() const { return lowLatency_; }
     void close();
@@ -67,6 +78,7 @@ private:
 
     QSerialPort port_;
     QString error_;
+    PortOpenError openFailure_;
     SerialTrace* trace_ = nullptr;
     int baud_ = 1200;
     QString name_; // as given, for messages

@@ -1,10 +1,10 @@
 #include "service/counter_file.h"
 
-#include <QFile>
 #include <QFileInfo>
 #include <QLocale>
 #include <QSaveFile>
 
+#include "files/regular_file.h"
 #include "service/service_codes.h"
 
 namespace zr {
@@ -15,13 +15,15 @@ constexpr qint64 kMaxCounterFileBytes = 4096;
 } // namespace
 
 ServiceFlags LoadServiceFlags(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) return ServiceFlags();
-    const QByteArray content = file.read(kMaxCounterFileBytes);
+    // A FIFO or a device put in its place must not hang the start.
+    const FileRead read = ReadRegularFile(path, kMaxCounterFileBytes);
+    if (!read.content) return ServiceFlags();
+    const QByteArray& content = *read.content;
     return ParseCounterFile(std::string_view(content.constData(), size_t(content.size())));
 }
 
 bool SaveServiceFlags(const QString& path, const ServiceFlags& flags) {
+    if (!SaveTargetProblem(path).isEmpty()) return false;
     QSaveFile file(path);
     // The shared folder may let us rewrite the file but not create a temporary beside it.
     file.setDirectWriteFallback(true);

@@ -66,7 +66,8 @@ bool SerialPanelPort::setTraceEnabled(bool on) {
     if (trace_) return true;
     QDir().mkpath(QFileInfo(tracePath_).absolutePath());
     auto trace = std::make_unique<SerialTrace>();
-    if (!trace->open(tracePath_)) {
+    // Switching off and on again must not lose what was captured: the new trace goes after it.
+    if (!trace->open(tracePath_, SerialTrace::Start::Append)) {
         error_ = trace->error();
         return false;
     }

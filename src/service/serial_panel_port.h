@@ -28,7 +28,8 @@ public:
     QString errorString() const override { return error_; }
 
     bool traceEnabled() const override { return trace_ != nullptr; }
-    // On: the file is started afresh; off: the adapter stops writing to it.
+    // On: the trace goes on at the end of the file, after a separator line; off: the adapter stops
+    // writing to it.
     bool setTraceEnabled(bool on) override;
     QString traceFilePath() const override { return tracePath_; }
 

@@ -1,8 +1,13 @@
 // zrtool as scripts use it: exit codes, output and files.
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
+
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QDir>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -126,4 +131,54 @@ TEST(Zrtool, HelpForEveryCommand) {
         EXPECT_TRUE(r.out.startsWith("usage: zrtool")) << cmd;
     }
     EXPECT_EQ(Zrtool({"--help"}).code, 0);
+}
+
+// Every command that reads or writes a file, against each thing that is not a regular file: one
+// line and a failure exit, at once (a FIFO without a writer must not block), and the thing left in place.
+TEST(Zrtool, SpecialFilesAreRefusedByEveryCommand) {
+    QTemporaryDir dir;
+    const auto at = [&](const QString& name) { return dir.filePath(name); };
+    const QString good = kFixtures + "/default.Rox";
+    struct Target {
+        QString name;
+        const char* says;
+    };
+    std::vector<Target> targets;
+    ASSERT_EQ(mkfifo(QFile::encodeName(at("pipe.Rox")).constData(), 0600), 0);
+    targets.push_back({"pipe.Rox", "a named pipe (FIFO)"});
+    ASSERT_TRUE(QDir(dir.path()).mkdir("folder.Rox"));
+    targets.push_back({"folder.Rox", "a directory"});
+    ASSERT_TRUE(QFile::link("/dev/zero", at("zero.Rox")));
+    targets.push_back({"zero.Rox", "a character device"});
+    if (geteuid() == 0 && mknod(QFile::encodeName(at("device")).constData(), S_IFCHR | 0600, makedev(1, 3)) == 0) {
+        ASSERT_TRUE(QFile::link(at("device"), at("device.Rox")));
+        targets.push_back({"device.Rox", "a character device"});
+    }
+    ASSERT_TRUE(QFile::link(at("nothing.Rox"), at("dangling.Rox")));
+    targets.push_back({"dangling.Rox", nullptr}); // reads: no such file; writes: a link to nothing
+
+    const auto typeOf = [](const QString& path) {
+        struct stat st {};
+        return lstat(QFile::encodeName(path).constData(), &st) == 0 ? st.st_mode & S_IFMT : 0u;
+    };
+    for (const Target& t : targets) {
+        const QString x = at(t.name);
+        const QStringList commands[] = {
+            {"check", x}, {"show", x}, {"convert", x, at("out.Pex")}, {"diff", x, good}, {"export-csv", x, at("o.csv")},
+            {"import-csv", x, at("none.csv"), at("o2.Rox")}, {"import-csv", good, x, at("o3.Rox")},
+            {"new", x}, {"convert", good, x}, {"export-csv", good, x},
+        };
+        const unsigned type = typeOf(x);
+        for (const QStringList& args : commands) {
+            const ToolRun r = Zrtool(args);
+            const std::string what = (args.join(' ') + ": ").toStdString() + r.err.toStdString();
+            EXPECT_EQ(r.code, args[0] == "diff" ? 2 : 1) << what; // diff: 1 means "different"
+            EXPECT_EQ(r.err.count('\n'), 1) << what;
+            if (t.says) {
+                EXPECT_TRUE(r.err.contains(t.says)) << what;
+            }
+            EXPECT_EQ(typeOf(x), type) << what;
+        }
+    }
+    EXPECT_FALSE(QFile::exists(at("nothing.Rox")));
 }

@@ -51,6 +51,28 @@ TEST(ZrtoolCsv, RejectedRowsAreReportedAndTheRestIsWritten) {
     EXPECT_TRUE(diff.out.contains("channel count 3 -> 1\n"));
 }
 
+TEST(ZrtoolCsv, AHugeFileIsRefusedUnreadAndManyBadRowsAreCounted) {
+    QTemporaryDir dir;
+    const QString huge = dir.path() + "/huge.csv", many = dir.path() + "/many.csv", out = dir.path() + "/out.Rox";
+    QByteArray rows = "Location,Frequency\r\n1,146.52\r\n";
+    WriteFile(huge, rows + QByteArray(1024 * 1024, '\n'));
+    const ToolRun refused = Zrtool({"import-csv", kThree, huge, out});
+    EXPECT_EQ(refused.code, 1);
+    EXPECT_EQ(refused.err, "zrtool: " + huge.toUtf8() +
+                               ": 1048606 bytes is far too large for a channel list (at most 1048576); nothing imported\n");
+    EXPECT_FALSE(QFile::exists(out));
+
+    for (int i = 0; i < 100; ++i) rows += "17,146.53\r\n";
+    WriteFile(many, rows);
+    const ToolRun r = Zrtool({"import-csv", kThree, many, out});
+    EXPECT_EQ(r.code, 3);
+    const QList<QByteArray> lines = r.err.trimmed().split('\n');
+    ASSERT_EQ(lines.size(), 21);
+    EXPECT_EQ(lines[19], "zrtool import-csv: rejected line 22 (Location 17): Location must be 1-16 (the radio has 16 channels)");
+    EXPECT_EQ(lines[20], "zrtool import-csv: ... and 80 more");
+    EXPECT_TRUE(QFile::exists(out));
+}
+
 TEST(ZrtoolCsv, FailuresAndUsageErrorsWriteNothing) {
     QTemporaryDir dir;
     const QString bad = dir.path() + "/bad.csv", none = dir.path() + "/none.csv", good = dir.path() + "/good.csv";

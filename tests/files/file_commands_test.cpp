@@ -1,6 +1,7 @@
 // Open and Save in the main window, files dropped onto it and the recent-files menu, driven as a user
 // would with the dialogs answered by the fake prompter.
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 #include <csignal>
 
@@ -203,6 +204,7 @@ TEST_F(FileCommandsTest, AFileThatIsNotOneImageIsRefusedAndChangesNothing) {
     const QStringList before = editorsAndImage();
     const QByteArray digits = Hex(Fixture("three_channels.Pex")).toLatin1();
     QDir(env.path()).mkdir("folder.Pex");
+    ASSERT_EQ(mkfifo(QFile::encodeName(file("pipe.Rox")).constData(), 0600), 0); // no writer: must not block
     struct Case { const char* name; QByteArray content; bool create; } cases[] = {
         {"short.Pex", QByteArray(511, '\x11'), true},
         {"long.Pex", QByteArray(513, '\x11'), true},
@@ -214,6 +216,7 @@ TEST_F(FileCommandsTest, AFileThatIsNotOneImageIsRefusedAndChangesNothing) {
         {"image.txt", digits + "\r\n", true}, // an image, but not a data or archive file
         {"missing.Pex", QByteArray(), false},
         {"folder.Pex", QByteArray(), false},
+        {"pipe.Rox", QByteArray(), false},
     };
     for (const auto& c : cases) {
         if (c.create) WriteAll(file(c.name), c.content);
@@ -247,6 +250,23 @@ TEST_F(FileCommandsTest, AFailedSaveKeepsTheOldFileWhole) {
     EXPECT_EQ(ReadAll(file("keep.Rox")), old);
     EXPECT_EQ(QDir(env.path()).entryList({"keep*"}, QDir::Files), QStringList{"keep.Rox"}); // no leftovers
     EXPECT_FALSE(recentEntries().contains(file("keep.Rox")));
+}
+
+TEST_F(FileCommandsTest, SavingOverAPipeOrALinkToOneIsASaveErrorAndLeavesItInPlace) {
+    openThreeChannels();
+    ASSERT_EQ(mkfifo(QFile::encodeName(file("pipe.Rox")).constData(), 0600), 0);
+    ASSERT_TRUE(QFile::link(file("pipe.Rox"), file("link.Pex")));
+    for (const char* name : {"pipe.Rox", "link.Pex"}) {
+        prompter.clear();
+        prompter.answers = {true}; // yes, overwrite
+        save(file(name));
+        EXPECT_EQ(messages(), QStringList{"存档出错！"}) << name;
+    }
+    struct stat st {};
+    ASSERT_EQ(lstat(QFile::encodeName(file("link.Pex")).constData(), &st), 0);
+    EXPECT_TRUE(S_ISLNK(st.st_mode));
+    ASSERT_EQ(stat(QFile::encodeName(file("pipe.Rox")).constData(), &st), 0);
+    EXPECT_TRUE(S_ISFIFO(st.st_mode));
 }
 
 TEST_F(FileCommandsTest, SaveStopsWhenTheEncoderIsDeclinedAndCancelledDialogsDoNothing) {

@@ -28,6 +28,15 @@ TEST(ImageText, ValidityIgnoresLineBreaksOnly) {
     EXPECT_FALSE(IsValidImage(good.substr(0, 1023) + " "));
     EXPECT_FALSE(IsValidImage(""));
     EXPECT_EQ(*NormalizeImage(std::string(1024, 'b')), std::string(1024, 'B'));
+    EXPECT_FALSE(IsValidImage(std::string(1023, 'A') + '\xFF')); // a byte with the high bit set
+}
+
+TEST(ImageText, LineBreaksAreDroppedWhereverTheyStand) {
+    struct Case { const char* in; const char* out; } cases[] = {
+        {"", ""}, {"AB", "AB"}, {"\r\n", ""}, {"\nA\rB\r\n", "AB"}, {"A\r\rB\n\nC", "ABC"}, {"\n\r\n\rAB", "AB"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(StripLineBreaks(c.in), c.out) << c.in;
+    EXPECT_EQ(StripLineBreaks(std::string_view()), ""); // no text at all, not even a pointer
 }
 
 TEST(DigitTexts, BitsRoundTripAndReversal) {

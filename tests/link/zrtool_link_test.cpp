@@ -1,4 +1,8 @@
 // zrtool read, write and restore against zrsim, both as separate programs.
+#include <sys/resource.h>
+
+#include <csignal>
+
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -210,4 +214,29 @@ TEST(ZrtoolLink, SignalInTheBlockPhaseStopsClosesThePortAndSaysSo) {
     QThread::msleep(300);
     const ToolRun after = Zrtool({"write", "--port", sim.path(), kFixtures + "/default.Rox"}, backups);
     EXPECT_EQ(after.code, 0) << after.err.toStdString();
+}
+
+TEST(ZrtoolLink, ATraceCutByAFullDiskFailsTheCommandAfterAWholeRead) {
+    QTemporaryDir dir;
+    const QString out = dir.filePath("read.Rox"), trace = dir.filePath("cable.txt");
+    SimProcess sim({"--image", kFixtures + "/three_channels.Pex", "--no-pace"});
+    ASSERT_FALSE(sim.path().isEmpty());
+
+    // A disk that fills up: zrtool may not write more than 4 KB to a file (the trace runs to ~10 KB).
+    std::signal(SIGXFSZ, SIG_IGN);
+    rlimit saved{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+    rlimit tight = saved;
+    tight.rlim_cur = 4096;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &tight), 0);
+    const ToolRun r = Zrtool({"--trace", trace, "read", "--port", sim.path(), out, "--no-backup"});
+    setrlimit(RLIMIT_FSIZE, &saved);
+
+    EXPECT_EQ(r.code, 1);
+    EXPECT_EQ(r.err.count('\n'), 1) << r.err.toStdString();
+    EXPECT_TRUE(r.err.startsWith("zrtool: read OK and " + out.toUtf8() + " written, but the trace " + trace.toUtf8() +
+                                 " is incomplete: "))
+        << r.err.toStdString();
+    EXPECT_EQ(QByteArray::fromHex(ReadAll(out).trimmed()), ReadAll(kFixtures + "/three_channels.Pex"));
+    EXPECT_LE(QFile(trace).size(), 4096);
 }

@@ -127,6 +127,29 @@ TEST_F(PanelWireTest, TraceRecordsTheFrameAndTellsWhereItIs) {
     EXPECT_FALSE(text.contains("54 68 69 73")) << text.constData(); // "This"
 }
 
+TEST_F(PanelWireTest, SwitchingTheTraceOffAndOnKeepsWhatWasCaptured) {
+    panel.TraceSwitch->click();
+    panel.版本信息->click();
+    far.take(27);
+    panel.TraceSwitch->click();
+    const QByteArray first = [&] {
+        QFile f(port.traceFilePath());
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }();
+    ASSERT_TRUE(first.contains("TX 04 35 34 36 3F"));
+
+    panel.TraceSwitch->click(); // on again: a new trace after the old one, never in its place
+    panel.OwnerNotice->click();
+    far.take(38);
+    panel.TraceSwitch->click();
+    QFile trace(port.traceFilePath());
+    ASSERT_TRUE(trace.open(QIODevice::ReadOnly));
+    const QByteArray text = trace.readAll();
+    EXPECT_TRUE(text.startsWith(first)) << text.constData();
+    EXPECT_TRUE(text.mid(first.size()).startsWith("---- new trace ")) << text.constData();
+    EXPECT_TRUE(text.contains("54 68 69 73")) << text.constData();
+}
+
 TEST_F(PanelWireTest, MissingDeviceIsReportedAndNothingIsSent) {
     adapter.setPortName(dir.filePath(QStringLiteral("no-such-tty")));
     panel.版本信息->click();

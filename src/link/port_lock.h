@@ -1,0 +1,49 @@
+// Who holds a serial port. Two locks guard it: the lock file Qt's serial port takes by the port's name
+// (LCK..ttyUSB0 in the lock folder), and a flock on the open device itself, which follows the device
+// whatever name it was opened by.
+#pragma once
+
+#include <QString>
+#include <QtGlobal>
+
+namespace zr {
+
+// Why a port could not be opened, for the user and for a diagnosis that names the fix.
+enum class PortLockKind {
+    None,
+    InUse,     // another program holds the port; holderPid when known
+    StaleLock, // a lock file left by a program that no longer runs, and it cannot be removed
+    System,    // anything else the system refused (text says what)
+};
+
+struct PortOpenError {
+    PortLockKind kind = PortLockKind::None;
+    qint64 holderPid = 0; // InUse: the process holding the port, 0 when not known
+    QString lockFile;     // StaleLock: the file in the way
+    QString text;         // one line for the user
+};
+
+// "the port is in use by another program (process N)", without the parentheses when pid is 0.
+QString PortInUseText(qint64 pid);
+
+// The device a port name stands for ("ttyUSB0" is /dev/ttyUSB0; a path is itself).
+QString PortDevicePath(const QString& portName);
+// The lock file Qt's serial port takes for that name: LCK..<name, '/' as '_'> in the first lock
+// folder it can use.
+QString PortLockFilePath(const QString& portName);
+
+// Before an open: a lock file that is empty and held by nobody, or names a process that no longer
+// runs, is removed. InUse when a live process holds it; StaleLock when a stale one cannot be removed.
+PortOpenError ClearStaleLock(const QString& lockFile);
+
+// The process holding a flock on the file with this device and inode, 0 when none is known.
+qint64 FlockHolder(quint64 device, quint64 inode);
+
+// Takes an exclusive flock on an open port's descriptor: InUse (with the holder) when another open
+// of the same device holds it.
+PortOpenError LockOpenPort(int fd);
+
+// After a refused open: whether a holder can be named (flock on the device, a live lock file).
+PortOpenError ExplainRefusedOpen(const QString& portName);
+
+} // namespace zr
