@@ -167,6 +167,7 @@ QWidget* TORV::buildCentral() {
     grid_ = new ChannelGridEditor(SSTab1);
     auto* channelsPage = new QWidget(SSTab1);
     auto* channelsLayout = new QVBoxLayout(channelsPage);
+    channelsLayout->setContentsMargins(2, 2, 2, 2); // the tab's frame is margin enough: the window fits 800x600
     channelsLayout->addWidget(grid_);
     auto* advanced = new QWidget(SSTab1);
     DevPasswordLabel = named(new QLabel(advanced), "DevPasswordLabel");
@@ -234,6 +235,8 @@ QWidget* TORV::buildCentral() {
     progress->addWidget(ProgressBar1, 1);
 
     auto* layout = new QVBoxLayout(central);
+    layout->setContentsMargins(6, 4, 6, 4);
+    layout->setSpacing(4);
     layout->addLayout(top);
     layout->addWidget(SSTab1, 1);
     layout->addLayout(buttons);
