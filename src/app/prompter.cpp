@@ -23,6 +23,8 @@ QString TitleOr(const QString& title) { return title.isEmpty() ? QApplication::a
 
 void DialogPrompter::message(QWidget* parent, const QString& text, PromptIcon icon, const QString& title) {
     QMessageBox box(ToQt(icon), TitleOr(title), text, QMessageBox::Ok, parent);
+    // An address, a reason or a read-out can be copied from the box.
+    box.setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     box.exec();
 }
 

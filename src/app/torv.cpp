@@ -15,6 +15,7 @@
 #include <QProgressBar>
 #include <QProxyStyle>
 #include <QPushButton>
+#include <QStatusBar>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -78,6 +79,10 @@ TORV::TORV(Prompter& prompter, QWidget* parent) : QMainWindow(parent), prompter_
     MSComm1 = new SerialAdapter(this);
     buildMenus();
     setCentralWidget(buildCentral());
+    connect(grid_, &ChannelGridEditor::statusMessage, statusBar(), [bar = statusBar()](const QString& text) {
+        if (text.isEmpty()) bar->clearMessage();
+        else bar->showMessage(text);
+    });
     link_ = new TorvLink(*this);
     files_ = new FileCommands(*this);
     new ChannelListCommands(*this); // CSV import and export, row copy and paste, printing

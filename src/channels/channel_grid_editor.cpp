@@ -325,7 +325,11 @@ void ChannelGridEditor::validate(CellEditor which) {
     table_.setCurrent(editRow_, editColumn_);
     switch (which) {
     case CellEditor::Frequency: table_.commitFrequency(Std(FrequencyTxt->text()), language_); break;
-    case CellEditor::Tone: table_.commitTone(Std(DQTCombox->currentText()), false, language_); break;
+    case CellEditor::Tone:
+        // Leaving keeps the cell as it was; the editor closes, so say why here.
+        if (!table_.commitTone(Std(DQTCombox->currentText()), false, language_))
+            emit statusMessage(Qs(ToneRefusedText(Std(DQTCombox->currentText()), language_)));
+        break;
     case CellEditor::Power: table_.commitChoice(Std(PowerCombo->currentText())); break;
     case CellEditor::RxSignal: table_.commitChoice(Std(RxSigCombox->currentText())); break;
     case CellEditor::TxSignal: table_.commitChoice(Std(TxSigCombox->currentText())); break;
@@ -409,7 +413,15 @@ bool ChannelGridEditor::DQTCombox_KeyPress(QKeyEvent* e) {
     if (IsEnter(e)) {
         Walk w(walking_);
         table_.setCurrent(editRow_, editColumn_);
-        table_.commitTone(Std(DQTCombox->currentText()), true, language_);
+        const QString typed = DQTCombox->currentText();
+        if (!table_.commitTone(Std(typed), true, language_)) {
+            // The editor stays with the text selected, so the next key replaces it.
+            DQTCombox->completer()->popup()->hide();
+            DQTCombox->lineEdit()->selectAll();
+            emit statusMessage(Qs(ToneRefusedText(Std(typed), language_)));
+            return true;
+        }
+        emit statusMessage(QString());
         hideEditor(DQTCombox);
         table_.advanceCell();
         syncView();
@@ -419,6 +431,7 @@ bool ChannelGridEditor::DQTCombox_KeyPress(QKeyEvent* e) {
     }
     if (e->key() == Qt::Key_Escape) {
         hideEditor(DQTCombox);
+        emit statusMessage(QString()); // the refused text is given up with the editor
         return true;
     }
     const char32_t c = TypedChar(e);

@@ -61,6 +61,8 @@ public:
 signals:
     // The user changed cells: an editor committed (CellEdit), or a command announced its change.
     void edited(zr::GridChange what, int channels);
+    // A line for the window's status bar: why a typed value was not taken (empty: clear it).
+    void statusMessage(const QString& text);
 
 private:
     void MSFlexGrid1_Click(int viewRow, int viewColumn);

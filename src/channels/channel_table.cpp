@@ -97,19 +97,20 @@ void ChannelTable::stepVertical(int fromRow, bool down) {
     setCurrent(r, grid_col::RxFreq);
 }
 
-void ChannelTable::commitTone(std::string_view editorText, bool byEnter, Language lang) {
+bool ChannelTable::commitTone(std::string_view editorText, bool byEnter, Language lang) {
     const int r = row_, c = column_;
-    if (!IsCell(r, c)) return;
+    if (!IsCell(r, c)) return true;
     std::string value;
     if (editorText.empty()) {
         if (byEnter) value = NoneText(lang);
     } else {
         const auto tone = CanonicalToneText(editorText, lang);
-        if (!tone) return; // not a tone of the list: the radio could not be given it
+        if (!tone) return false; // not a tone of the list: the radio could not be given it
         value = *tone;
     }
     cell(r, c) = value;
     if (byEnter && c == grid_col::RxTone) cell(r, grid_col::TxTone) = value;
+    return true;
 }
 
 void ChannelTable::commitChoice(std::string_view editorText) {

@@ -54,8 +54,9 @@ public:
     // wrapping between 16 and 1, always to column 1.
     void stepVertical(int fromRow, bool down);
     // Tone editor: by Enter an empty text means "none" and a receive tone is copied to the transmit
-    // tone; leaving the editor writes the text only. Text that names no tone leaves the cell unchanged.
-    void commitTone(std::string_view editorText, bool byEnter, Language lang);
+    // tone; leaving the editor writes the text only. Text that names no tone leaves the cell unchanged
+    // and gives false.
+    bool commitTone(std::string_view editorText, bool byEnter, Language lang);
     // Power and signalling editors: the chosen entry.
     void commitChoice(std::string_view editorText);
 

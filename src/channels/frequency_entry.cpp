@@ -125,4 +125,10 @@ std::optional<std::string> CanonicalToneText(std::string_view text, Language lan
     return std::nullopt;
 }
 
+std::string ToneRefusedText(std::string_view typed, Language lang) {
+    if (lang == Language::Chinese)
+        return "“" + std::string(typed) + "”不在亚音列表中，该格未改。请从列表中选择，或按 Esc 取消。";
+    return "\"" + std::string(typed) + "\" is not in the tone list; the cell is unchanged. Pick a tone from the list, or press Esc.";
+}
+
 } // namespace zr

@@ -10,6 +10,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
+#include <QStyle>
 #include <QVBoxLayout>
 
 #include "app/controls.h"
@@ -49,6 +51,8 @@ Dialog::Dialog(ChannelGridEditor& grid, Language lang, std::unique_ptr<RandomSou
     QComboBox* step = Combo1[4];
     step->setEditable(true);
     step->setInsertPolicy(QComboBox::NoInsert);
+    // What is typed stays: a completer would turn "0.02" (20 kHz) into "0.0250" on Tab.
+    step->setCompleter(nullptr);
     for (const auto& s : StepTexts()) step->addItem(Qs(s));
     QComboBox* tones = Combo1[5];
     tones->setMaxVisibleItems(16); // 251 entries
@@ -99,6 +103,31 @@ Dialog::Dialog(ChannelGridEditor& grid, Language lang, std::unique_ptr<RandomSou
 }
 
 Dialog::~Dialog() = default;
+
+QPoint PlaceBeside(const QRect& owner, const QSize& size, const QRect& screen) {
+    constexpr int kGap = 8;
+    const int rightRoom = screen.right() - owner.right() - kGap;
+    const int leftRoom = owner.left() - screen.left() - kGap;
+    int x;
+    if (size.width() <= rightRoom) x = owner.right() + 1 + kGap;
+    else if (size.width() <= leftRoom) x = owner.left() - kGap - size.width();
+    else x = rightRoom >= leftRoom ? screen.right() + 1 - size.width() : screen.left();
+    const int y = std::clamp(owner.top(), screen.top(), std::max(screen.top(), screen.bottom() + 1 - size.height()));
+    return {std::max(x, screen.left()), y};
+}
+
+void Dialog::showEvent(QShowEvent* e) {
+    QDialog::showEvent(e);
+    if (placed_ || !parentWidget()) return;
+    placed_ = true;
+    QWidget* owner = parentWidget()->window();
+    const QScreen* screen = owner->screen();
+    if (!screen) return;
+    // The frame is not known before the window is mapped; the title bar is allowed for by its height.
+    const QSize frame = frameGeometry().size().expandedTo(size() + QSize(0, style()->pixelMetric(QStyle::PM_TitleBarHeight)));
+    const QPoint at = PlaceBeside(owner->frameGeometry(), frame, screen->availableGeometry());
+    move(at);
+}
 
 void Dialog::Form_Load() {
     if (language_ == Language::Chinese) SetDialogChinese();

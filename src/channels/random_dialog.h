@@ -18,6 +18,10 @@ namespace zr {
 
 class ChannelGridEditor;
 
+// Where a window of `size` goes beside `owner` on `screen` (all frame rectangles): to its right, else to
+// its left, else on the side with more room, held inside the screen; top edges level where they fit.
+QPoint PlaceBeside(const QRect& owner, const QSize& size, const QRect& screen);
+
 class Dialog : public QDialog {
     Q_OBJECT
 public:
@@ -47,6 +51,8 @@ public slots:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* e) override;
+    // The first showing goes beside the main window: over it, the window would hide the grid it fills.
+    void showEvent(QShowEvent* e) override;
 
 private:
     void Form_Load();
@@ -62,6 +68,7 @@ private:
     ChannelGridEditor& grid_;
     Language language_;
     std::unique_ptr<RandomSource> random_;
+    bool placed_ = false;
 };
 
 } // namespace zr

@@ -33,6 +33,10 @@ int64_t HoldToBand(int64_t hz, int64_t startHz) {
 
 std::string FrequencyCell(int64_t hz) { return FormatMHz(hz, 5); }
 
+// A generated frequency as the grid's own editor would have made it from the same value, so that the
+// grid shows what a write gives the radio.
+std::string GridFrequencyCell(int64_t hz) { return FormatFrequencyCell(NormaliseFrequency(FormatMHz(hz, 6))); }
+
 bool IsPlainNumber(std::string_view t) {
     while (!t.empty() && t.front() == ' ') t.remove_prefix(1);
     while (!t.empty() && t.back() == ' ') t.remove_suffix(1);
@@ -156,7 +160,7 @@ std::optional<ChannelTexts> RandomFrequencies(std::string_view startText, std::s
         const double r2 = random.next();
         // A multiple of the step below 1 MHz: floor(r2 / step), the step in MHz.
         const auto steps = int64_t(std::floor(r2 * double(kMHz) / double(step)));
-        cell = FrequencyCell(HoldToBand(start + wholeMHz * kMHz + steps * step, start));
+        cell = GridFrequencyCell(HoldToBand(start + wholeMHz * kMHz + steps * step, start));
     }
     return out;
 }
@@ -167,7 +171,7 @@ ChannelTexts IncreasingFrequencies(std::string_view startText, std::string_view 
     ChannelTexts out;
     int64_t offset = 0;
     for (auto& cell : out) {
-        cell = FrequencyCell(HoldToBand(start + offset, start));
+        cell = GridFrequencyCell(HoldToBand(start + offset, start));
         offset += step;
     }
     return out;

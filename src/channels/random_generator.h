@@ -60,7 +60,8 @@ int64_t LeadingHz(std::string_view text);
 // start, a random whole number of MHz 0-28 and a random multiple of the step below 1 MHz; the source is
 // reseeded before each channel. nullopt for a step of 0 or a step that is not a number: nothing is
 // written then. Every frequency is held inside the band of the start (136-180 MHz below 300 MHz,
-// otherwise 330-550 MHz), the bands the grid editor takes, so that each encodes to what it shows.
+// otherwise 330-550 MHz), the bands the grid editor takes, and put on the channel raster as the grid
+// editor puts a typed value (410.0333 -> 410.03125), so that each encodes to what it shows.
 std::optional<ChannelTexts> RandomFrequencies(std::string_view startText, std::string_view stepText,
                                               RandomSource& random);
 // Channel i gets start + (i - 1) * step (a step that is not a number counts as 0), held to the same band.

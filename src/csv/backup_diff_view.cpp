@@ -42,7 +42,8 @@ void BackupDiffView::refresh() {
     }
     const ImageLoad backup = LoadImageFile(recovery_.RestorePath);
     if (!backup.image) {
-        DiffText->setPlainText(QStringLiteral("该文件不是有效的内存数据：") + QString::fromStdString(backup.error));
+        DiffText->setPlainText(QStringLiteral("该文件不是有效的内存数据：") +
+                              QString::fromStdString(LoadErrorText(backup, Language::Chinese)));
         return;
     }
     const ImageDiff diff = DiffImages(windowImage_().toStdString(), *backup.image, Language::Chinese, "窗口", "备份");

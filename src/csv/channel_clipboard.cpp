@@ -30,7 +30,7 @@ std::string RowFromCells(const std::vector<std::string>& c, Language lang, Chann
     if (!rx.ok()) return rx.error;
     CellValue tx;
     if (!Trimmed(c[1]).empty()) {
-        tx = FrequencyCell(c[1], Say(lang, "发射频率", "transmit frequency"), lang);
+        tx = FrequencyCell(c[1], Say(lang, "发射频率", "transmit frequency"), lang, FreqKind::Transmit);
         if (!tx.ok()) return tx.error;
     }
     const CellValue rxTone = ToneCell(c[2], Say(lang, "接收亚音", "receive tone"), lang);

@@ -65,7 +65,7 @@ Side SideOfCell(const std::string& cell, Language lang, bool* unreadable) {
     if (!v.ok() || IsNoneText(v.cell)) return side;
     if (v.cell[0] == 'D') {
         side.kind = SideKind::Dcs;
-        side.value = v.cell.substr(1, 3);
+        side.value = v.cell.substr(1, v.cell.size() - 2);
         side.polarity = v.cell.back() == 'I' ? 'R' : 'N';
     } else {
         side.kind = SideKind::Ctcss;
@@ -214,7 +214,7 @@ RowOutcome ReadRow(const RowReader& in, const std::map<double, int>& wattLevels,
                                                            "\" is not one of \"\", +, -, split, off"));
     }
     if (txText) {
-        const CellValue tx = FrequencyCell(*txText, txWhat, lang);
+        const CellValue tx = FrequencyCell(*txText, txWhat, lang, FreqKind::Transmit);
         if (!tx.ok()) return refuse(tx.error);
         if (!tx.note.empty()) out.notes.push_back(tx.note);
         row.txFreq = tx.cell;
@@ -270,12 +270,15 @@ RowOutcome ReadRow(const RowReader& in, const std::map<double, int>& wattLevels,
             return true;
         }
         const std::string v = in.at(dcsCol);
-        const auto code = DcsCode(v);
+        const auto standard = DcsCode(v);
+        const auto code = standard ? standard : AnyDcsCode(v);
         if (!code) {
             out.reason = what + " DCS " + v + Say(lang, " 不是对讲机的数字亚音", " is not one of the radio's DCS codes");
             return false;
         }
         *cell = "D" + *code + (pol == 'R' ? "I" : "N");
+        if (!standard)
+            out.notes.push_back(what + " " + *cell + Say(lang, " 不是标准数字亚音，按原样保留", " is not a standard DCS code; kept as given"));
         return true;
     };
     if (!sideCell(txKind, txCtcss, kDtcsCode, polarity.size() == 2 ? polarity[0] : 'N', "发射亚音", "transmit tone",
@@ -304,10 +307,56 @@ RowOutcome ReadRow(const RowReader& in, const std::map<double, int>& wattLevels,
     if (!rxSig.ok()) return refuse(rxSig.error);
     const CellValue txSig = SignallingCell(in.at(kTxSignal), "TxSignal", lang);
     if (!txSig.ok()) return refuse(txSig.error);
+    for (const CellValue* v : {&rxSig, &txSig})
+        if (!v->note.empty()) out.notes.push_back(v->note);
     row.rxSignal = rxSig.cell;
     row.txSignal = txSig.cell;
     out.row = std::move(row);
     return out;
+}
+
+// Cells that mean the same whichever language wrote them.
+bool SameCell(const std::string& a, const std::string& b) {
+    if (a == b || (IsNoneText(a) && IsNoneText(b))) return true;
+    const auto pa = PowerIndex(a), pb = PowerIndex(b);
+    return pa && pa == pb;
+}
+
+// What import makes of a written row must be the channel that was written; where the file cannot
+// carry a value, the dealer is told now, not after a re-import has changed the channel.
+void CheckReadsBack(int channel, const ChannelRow& row, const std::vector<std::string>& fields, Language lang,
+                    std::vector<std::string>& notes, size_t notesBefore) {
+    std::array<int, kCsvColumnCount> column;
+    for (int c = 0; c < kCsvColumnCount; ++c) column[size_t(c)] = c;
+    const RowOutcome back = ReadRow(RowReader{fields, column}, {}, lang);
+    const std::string prefix = Say(lang, "信道 ", "channel ") + std::to_string(channel) + ": ";
+    if (!back.row) {
+        notes.push_back(prefix + Say(lang, "导入时此行会被拒绝：", "import would refuse this row: ") + back.reason);
+        return;
+    }
+    const struct {
+        const std::string ChannelRow::*cell;
+        const char* chinese;
+        const char* english;
+    } kFields[] = {
+        {&ChannelRow::rxFreq, "接收频率", "receive frequency"}, {&ChannelRow::txFreq, "发射频率", "transmit frequency"},
+        {&ChannelRow::rxTone, "接收亚音", "receive tone"},      {&ChannelRow::txTone, "发射亚音", "transmit tone"},
+        {&ChannelRow::power, "功率", "power"},                  {&ChannelRow::rxSignal, "接收尾音", "receive signalling"},
+        {&ChannelRow::txSignal, "发射尾音", "transmit signalling"},
+    };
+    for (const auto& f : kFields) {
+        const std::string& was = row.*f.cell;
+        const std::string& comes = *back.row.*f.cell;
+        if (SameCell(was, comes)) continue;
+        const std::string name = Say(lang, f.chinese, f.english);
+        // Said already, in the words of its own rule.
+        bool said = false;
+        for (size_t k = notesBefore; k < notes.size(); ++k) said |= notes[k].find(name) != std::string::npos;
+        if (said) continue;
+        notes.push_back(prefix + name + " " + (was.empty() ? Say(lang, "（空）", "(empty)") : was) +
+                        Say(lang, " 无法由CSV带回，导入后为 ", " does not survive the CSV; it imports as ") +
+                        (comes.empty() ? Say(lang, "（空）", "(empty)") : comes));
+    }
 }
 
 } // namespace
@@ -318,7 +367,10 @@ CsvExport ExportChannelsCsv(const ChannelGrid& grid, const RadioSettings& settin
     for (int i = 1; i <= kMaxChannels; ++i) {
         const ChannelRow& row = grid[size_t(i - 1)];
         if (row.rxFreq.empty()) continue;
-        out.text += JoinRecord(ExportRow(i, row, settings, lang, out.notes), ',');
+        const size_t notesBefore = out.notes.size();
+        const std::vector<std::string> fields = ExportRow(i, row, settings, lang, out.notes);
+        CheckReadsBack(i, row, fields, lang, out.notes, notesBefore);
+        out.text += JoinRecord(fields, ',');
         ++out.channels;
     }
     return out;

@@ -57,9 +57,17 @@ QString CsvFilter(Language lang) { return Tr(lang, "CSV 文件 (*.csv);;所有�
 
 } // namespace
 
+QString PrintDateText(const QDate& date, Language lang, const QLocale& system) {
+    const QLocale::Language wanted = lang == Language::Chinese ? QLocale::Chinese : QLocale::English;
+    if (system.language() == wanted) return system.toString(date, QLocale::ShortFormat);
+    if (lang == Language::Chinese) return QLocale(QLocale::Chinese, QLocale::China).toString(date, QLocale::ShortFormat);
+    // Day, month name, year: read the same way in every English-speaking country.
+    return QLocale(QLocale::English, QLocale::UnitedKingdom).toString(date, QStringLiteral("d MMM yyyy"));
+}
+
 ChannelListCommands::ChannelListCommands(TORV& window) : QObject(&window), window_(window) {
     setObjectName("ChannelListCommands");
-    today = [] { return QLocale::system().toString(QDate::currentDate(), QLocale::ShortFormat); };
+    today = [] { return QDate::currentDate(); };
     auto action = [this](const char* name, void (ChannelListCommands::*slot)()) {
         auto* a = new QAction(&window_);
         a->setObjectName(name);
@@ -215,7 +223,7 @@ ChannelSheet ChannelListCommands::sheet() const {
     s.model = window_.Model->currentText().toStdString();
     s.serial = window_.settingsPanel()->SerialNO->text().toStdString();
     s.version = window_.settingsPanel()->Version->text().toStdString();
-    s.date = today().toStdString();
+    s.date = PrintDateText(today(), window_.language(), QLocale::system()).toStdString();
     s.settings = window_.settingsPanel()->settings();
     s.grid = window_.channelGrid()->grid();
     return s;

@@ -6,6 +6,9 @@
 
 #include <functional>
 
+#include <QDate>
+#include <QLocale>
+
 #include <QObject>
 #include <QString>
 
@@ -15,6 +18,10 @@ class QAction;
 class QPrinter;
 
 namespace zr {
+
+// The printed date in the interface language: the system's short date where the system speaks that
+// language, else the language's own form ("2026/12/13", "13 Dec 2026").
+QString PrintDateText(const QDate& date, Language lang, const QLocale& system);
 
 class TORV;
 
@@ -47,8 +54,8 @@ public:
 
     void applyCaptions(Language lang);
 
-    // The date printed on the sheet; the system's short date unless a test sets it.
-    std::function<QString()> today;
+    // The day printed on the sheet; today unless a test sets it.
+    std::function<QDate()> today;
 
 private:
     void copyChannels(int first, int last);

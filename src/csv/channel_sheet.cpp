@@ -34,6 +34,11 @@ std::string Label(CaptionId id, Language lang) {
     return t;
 }
 
+// A caption and its value, with the colon of the language: one kind in a sheet.
+std::string Labelled(const std::string& label, const std::string& value, Language lang) {
+    return label + Say(lang, "：", ": ") + value;
+}
+
 std::string Entry(ListId list, int index, Language lang) {
     const auto entries = ListCaptions(list, lang);
     return index >= 0 && size_t(index) < entries.size() ? entries[size_t(index)] : std::to_string(index);
@@ -45,9 +50,9 @@ std::string ChannelSheetHtml(const ChannelSheet& s, Language lang) {
     std::string h = "<html><body>";
     h += "<h2>" + HtmlEscaped(s.model) + Say(lang, " 对讲机信道表", " channel table") + "</h2>";
     h += "<table cellpadding='4'><tr>";
-    h += Cell(Say(lang, "型号：", "Model: ") + s.model) + Cell(Label(CaptionId::Serial, lang) + ": " + s.serial) +
-         Cell(Label(CaptionId::VersionLabel, lang) + ": " + s.version) +
-         Cell(Say(lang, "打印日期：", "Printed: ") + s.date);
+    h += Cell(Labelled(Say(lang, "型号", "Model"), s.model, lang)) + Cell(Labelled(Label(CaptionId::Serial, lang), s.serial, lang)) +
+         Cell(Labelled(Label(CaptionId::VersionLabel, lang), s.version, lang)) +
+         Cell(Labelled(Say(lang, "打印日期", "Printed"), s.date, lang));
     h += "</tr></table>";
 
     h += "<table border='1' cellspacing='0' cellpadding='4' width='100%'><thead><tr>";
@@ -64,12 +69,13 @@ std::string ChannelSheetHtml(const ChannelSheet& s, Language lang) {
 
     const RadioSettings& v = s.settings;
     h += "<p>";
-    h += HtmlEscaped(Label(CaptionId::SquelchLabel, lang) + ": " + std::to_string(v.squelch)) + " &nbsp; ";
-    h += HtmlEscaped(Label(CaptionId::TOTLabel, lang) + ": " + (v.tot == 0 ? TotOffText(lang) : std::to_string(v.tot))) +
+    h += HtmlEscaped(Labelled(Label(CaptionId::SquelchLabel, lang), std::to_string(v.squelch), lang)) + " &nbsp; ";
+    h += HtmlEscaped(Labelled(Label(CaptionId::TOTLabel, lang), v.tot == 0 ? TotOffText(lang) : std::to_string(v.tot), lang)) +
          " &nbsp; ";
-    h += HtmlEscaped(Label(CaptionId::VoxLabel, lang) + ": " + Entry(ListId::Vox, v.vox, lang)) + " &nbsp; ";
-    h += HtmlEscaped(Label(CaptionId::SaveLabel, lang) + ": " + Entry(ListId::PowerSave, v.powerSave, lang)) + " &nbsp; ";
-    h += HtmlEscaped(Label(CaptionId::SysDevLabel, lang) + ": " + (v.sysDev == 0 ? "2.5 kHz" : "5 kHz"));
+    h += HtmlEscaped(Labelled(Label(CaptionId::VoxLabel, lang), Entry(ListId::Vox, v.vox, lang), lang)) + " &nbsp; ";
+    h += HtmlEscaped(Labelled(Label(CaptionId::SaveLabel, lang), Entry(ListId::PowerSave, v.powerSave, lang), lang)) +
+         " &nbsp; ";
+    h += HtmlEscaped(Labelled(Label(CaptionId::SysDevLabel, lang), v.sysDev == 0 ? "2.5 kHz" : "5 kHz", lang));
     h += "</p><p><br/>";
     h += HtmlEscaped(Say(lang, "编程人：", "Programmed by: ")) + "____________________ &nbsp; ";
     h += HtmlEscaped(Say(lang, "日期：", "Date: ")) + "______________ &nbsp; ";

@@ -81,7 +81,7 @@ std::optional<int64_t> ParseStrictMHz(std::string_view text) {
     return ParseMHz(t);
 }
 
-CellValue FrequencyCell(std::string_view mhzText, const std::string& what, Language lang) {
+CellValue FrequencyCell(std::string_view mhzText, const std::string& what, Language lang, FreqKind kind) {
     const std::string_view t = Trimmed(mhzText);
     const auto hz = ParseStrictMHz(t);
     if (!hz) return Refused(what + " " + Quoted(t) + Say(lang, " 不是以MHz为单位的频率", " is not a frequency in MHz"));
@@ -95,6 +95,10 @@ CellValue FrequencyCell(std::string_view mhzText, const std::string& what, Langu
         return Refused(what + " " + FormatMHz(*hz, 5) +
                        (lang == Language::Chinese ? " MHz 超出对讲机的频段（" + BandsText("、") + "）"
                                                   : " MHz is outside the radio's bands (" + BandsText(" and ") + ")"));
+    // A frequency the field holds as it is (a radio's 446.00625 among them) is what a read shows.
+    const std::string asShown = FormatMHz(*hz, 5);
+    if (const auto field = EncodeFrequency(asShown, kind); field && DecodeFrequency(*field, kind) == asShown)
+        return Cell(asShown);
     CellValue v = Cell(FormatFrequencyCell(normalised));
     if (*snapped != *hz)
         v.note = what + " " + FormatMHz(*hz, 6) + Say(lang, " MHz 已按信道步进改为 ", " MHz put on the channel raster: ") +
@@ -125,6 +129,21 @@ std::optional<std::string> DcsCode(std::string_view text) {
     return std::nullopt;
 }
 
+std::optional<std::string> AnyDcsCode(std::string_view text) {
+    const std::string_view t = Trimmed(text);
+    if (t.empty() || t.size() > 4) return std::nullopt;
+    int value = 0;
+    for (char c : t) {
+        if (c < '0' || c > '7') return std::nullopt;
+        value = value * 8 + (c - '0');
+    }
+    std::string octal;
+    for (int v = value; v; v /= 8) octal.insert(octal.begin(), char('0' + v % 8));
+    if (octal.empty()) octal = "0";
+    if (octal.size() < 3) octal.insert(octal.begin(), '0');
+    return octal;
+}
+
 CellValue ToneCell(std::string_view text, const std::string& what, Language lang) {
     const std::string_view t = Trimmed(text);
     if (IsNoneText(t) || SameIgnoringCase(t, "none")) return Cell(NoneText(lang));
@@ -132,6 +151,12 @@ CellValue ToneCell(std::string_view text, const std::string& what, Language lang
         const char polarity = char(t.back() & ~0x20);
         const auto code = DcsCode(t.substr(1, t.size() - 2));
         if ((polarity == 'N' || polarity == 'I') && code) return Cell("D" + *code + polarity);
+        const auto other = AnyDcsCode(t.substr(1, t.size() - 2));
+        if ((polarity == 'N' || polarity == 'I') && other) {
+            CellValue v = Cell("D" + *other + polarity);
+            v.note = what + " " + v.cell + Say(lang, " 不是标准数字亚音，按原样保留", " is not a standard DCS code; kept as given");
+            return v;
+        }
         return Refused(what + " " + Quoted(t) + Say(lang, " 不是对讲机的数字亚音（DxxxN 或 DxxxI）",
                                                      " is not one of the radio's DCS codes (DxxxN or DxxxI)"));
     }
@@ -186,6 +211,13 @@ CellValue SignallingCell(std::string_view text, const std::string& what, Languag
     if (t.size() <= 3 && t.find_first_not_of("0123456789") == std::string_view::npos) {
         const int n = std::atoi(std::string(t).c_str());
         if (n <= 3) return Cell(DecodeSignallingNumber(uint8_t(n), lang));
+        // A radio may hold a number no entry has; it goes back as it came.
+        if (n <= 255) {
+            CellValue v = Cell(DecodeSignallingNumber(uint8_t(n), lang));
+            v.note = what + " " + v.cell + Say(lang, " 不是信令列表中的项（1-3），按原样保留",
+                                               " names no entry of the signalling list (1-3); kept as given");
+            return v;
+        }
     }
     return Refused(what + " " + Quoted(t) + Say(lang, " 不是信令（无、1-3）", " is not a signalling entry (none or 1-3)"));
 }

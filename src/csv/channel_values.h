@@ -27,20 +27,26 @@ inline std::string Say(Language lang, const char* chinese, const char* english) 
 // A decimal MHz number: digits, an optional "." and digits; spaces around are allowed.
 std::optional<int64_t> ParseStrictMHz(std::string_view text);
 
-// A frequency in MHz put on the channel raster exactly as the grid's frequency editor does, as a
-// five-decimal cell ("145.01250"). Unlike the editor, a frequency outside the bands is refused, not
-// replaced by a band edge. `what` names the value in messages ("receive frequency").
-CellValue FrequencyCell(std::string_view mhzText, const std::string& what, Language lang);
+// A frequency in MHz as a five-decimal cell ("145.01250"). One that the channel field holds exactly
+// (446.00625, 400.00375) is kept, as a radio read shows it; any other is put on the channel raster
+// exactly as the grid's frequency editor does. Unlike the editor, a frequency outside the bands is
+// refused, not replaced by a band edge. `what` names the value in messages ("receive frequency").
+CellValue FrequencyCell(std::string_view mhzText, const std::string& what, Language lang,
+                        FreqKind kind = FreqKind::Receive);
 
 // One side's tone as a cell of the tone list. Accepts the list's texts in any case, either language's
 // "none" and an empty text, CTCSS tones by value ("67", "67.00") and DCS codes with or without the leading
-// zero ("D23N").
+// zero ("D23N"). A DCS code outside the standard list that the record can hold (octal up to 7777, as a
+// radio read shows it: "D01N", "D7777I") is kept as given, with a note.
 CellValue ToneCell(std::string_view text, const std::string& what, Language lang);
 
 // The index in the CTCSS table of a tone given by value ("88.5", "88.50", "88"); nullopt when not there.
 std::optional<int> CtcssIndex(std::string_view text);
 // The three octal digits of a standard DCS code given as "23", "023" or "0023"; nullopt when not one.
 std::optional<std::string> DcsCode(std::string_view text);
+// Any code the record holds (octal 0-7777) in the form the decoder shows it: the octal digits, one "0"
+// put in front of fewer than three ("1" -> "01", "23" -> "023", "7777"); nullopt when not one.
+std::optional<std::string> AnyDcsCode(std::string_view text);
 
 // The power list entry 0-2 of a text: the list's texts in either language and in any case, and the usual
 // short forms ("H", "Hi", "Mid", "Med", "M", "L", "Lo").
@@ -48,7 +54,8 @@ std::optional<int> PowerLevel(std::string_view text);
 // Watts as channel-list tools write them ("5W", "5.0 W", "500mW", "0.5"); nullopt when not a number.
 std::optional<double> Watts(std::string_view text);
 
-// Signalling: empty, "0", either "none" -> no signalling; 1-3 (also "01") -> entry; else refused.
+// Signalling: empty, "0", either "none" -> no signalling; 1-3 (also "01") -> entry; 4-255, which the
+// record can hold though no entry has that number, kept with a note; else refused.
 CellValue SignallingCell(std::string_view text, const std::string& what, Language lang);
 
 // Spaces and tabs taken off both ends.

@@ -112,7 +112,9 @@ bool FileCommands::openFile(const QString& path) {
     // replaces the image in the window (an empty or short file included).
     const ImageLoad load = LoadImageFile(path);
     if (!load.image) {
-        p.message(&w_, QString::fromUtf8(kOpenFailed), PromptIcon::Critical);
+        // Under the title line, why: a dealer can mend a line of an archive an editor has spoiled.
+        p.message(&w_, QString::fromUtf8(kOpenFailed) + QLatin1Char('\n') + QString::fromStdString(LoadErrorText(load, w_.language())),
+                  PromptIcon::Critical);
         return false;
     }
     w_.setMemoryText(QString::fromStdString(*load.image));

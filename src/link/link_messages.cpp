@@ -44,4 +44,9 @@ std::string BuiltInTrimsQuestion(Language lang) {
                  "power, squelch and alignment trims with the built-in values. Write anyway?";
 }
 
+std::string UpdatePageFallbackText(const std::string& url, Language lang) {
+    if (lang == Language::Chinese) return "无法打开浏览器。请在浏览器中打开以下地址查看更新：\n" + url;
+    return "No web browser could be started. Open this address in a browser to look for updates:\n" + url;
+}
+
 } // namespace zr

@@ -14,6 +14,8 @@ std::string LinkErrorText(int code, Language lang);
 
 std::string ReadOkText(Language lang);  // "读频成功！" / "Read OK!"
 std::string WriteOkText(Language lang); // "写频成功！" / "Write OK!"
+// When no browser could be started for the update page: the address, for the user to copy.
+std::string UpdatePageFallbackText(const std::string& url, Language lang);
 
 // Asked when the automatic restarts are used up (Chinese only).
 inline constexpr const char* kReadRetryQuestion = "读频失败！是否重试？";

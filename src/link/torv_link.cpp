@@ -375,6 +375,11 @@ void TorvLink::selectDevice(const QString& device) {
         w_.Com->setCurrentIndex(index); // Com_Click follows
 }
 
-void TorvLink::UpLoad_Click() { QDesktopServices::openUrl(QUrl(UpdatePageUrl())); }
+void TorvLink::UpLoad_Click() {
+    const QString url = UpdatePageUrl();
+    const bool opened = openUrl ? openUrl(QUrl(url)) : QDesktopServices::openUrl(QUrl(url));
+    if (!opened)
+        w_.prompter().message(&w_, Qs(UpdatePageFallbackText(url.toStdString(), w_.language())), PromptIcon::Information);
+}
 
 } // namespace zr

@@ -4,8 +4,11 @@
 // events onto TORV's controls and messages.
 #pragma once
 
+#include <functional>
+
 #include <QObject>
 #include <QString>
+#include <QUrl>
 
 #include "link/auto_backup.h"
 
@@ -34,6 +37,8 @@ public:
     void Com_Click();
     void ComSet_Click();
     void UpLoad_Click();
+    // Opens a web page; false when no browser could be started (tests replace it).
+    std::function<bool(const QUrl&)> openUrl;
     // A device chosen on the command line: listed in Com (once) and selected.
     void selectDevice(const QString& device);
 

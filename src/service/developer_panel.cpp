@@ -96,7 +96,7 @@ void DeveloperPanel::显示各区块_Click() {
     // Shown from a split of its own: the main window's section values may hold signalling edits
     // that are not encoded yet, and looking must not throw them away.
     for (const ImageBlock& block : ImageBlocks(host_.memoryText().toStdString()))
-        showPlain(FromUtf8(block.hex), FromUtf8(block.name));
+        showPlain(FromUtf8(BlockLines(block.hex)), FromUtf8(block.name));
 }
 
 void DeveloperPanel::读内存区_Click() { host_.decodeMemory(); }
@@ -106,8 +106,7 @@ void DeveloperPanel::写内存区_Click() { host_.encodeMemory(); }
 void DeveloperPanel::内存写频_Click() {
     // The table may have been typed into by hand; a broken image never goes to a radio.
     if (!IsValidImage(host_.memoryText().toStdString())) {
-        prompter_.message(window(), QStringLiteral("内存表不是完整的数据（应为1024位十六进制数字），未写频！"),
-                          PromptIcon::Warning);
+        prompter_.message(window(), FromUtf8(UnwritableTableText(host_.language())), PromptIcon::Warning);
         return;
     }
     host_.writeMemoryToRadio();

@@ -8,6 +8,7 @@
 #include <QGroupBox>
 #include <QString>
 
+#include "image/tones.h"
 #include "service/panel_port.h"
 
 class QCheckBox;
@@ -32,6 +33,7 @@ public:
     virtual void encodeMemory() = 0;           // editors -> image
     virtual void writeMemoryToRadio() = 0;     // the image as it stands, no encoding first
     virtual void openRecovery() = 0;           // the backup recovery window
+    virtual Language language() const = 0;     // of the main window's messages
 };
 
 class DeveloperPanel : public QGroupBox {

@@ -34,4 +34,19 @@ std::vector<ImageBlock> ImageBlocks(std::string_view memoryText) {
     };
 }
 
+std::string BlockLines(std::string_view hex) {
+    constexpr size_t kDigitsPerLine = 32;
+    std::string out;
+    for (size_t i = 0; i < hex.size(); i += kDigitsPerLine) {
+        if (i) out += '\n';
+        out += hex.substr(i, kDigitsPerLine);
+    }
+    return out;
+}
+
+std::string UnwritableTableText(Language lang) {
+    if (lang == Language::Chinese) return "内存表不是完整的数据（应为1024位十六进制数字），未写频！";
+    return "The memory table is not a whole image (it must be 1024 hexadecimal digits); nothing was written to the radio.";
+}
+
 } // namespace zr

@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "image/tones.h"
+
 namespace zr {
 
 // "Torva-Ver5.1", sent as a command frame.
@@ -30,5 +32,10 @@ struct ImageBlock {
 };
 // The sections of an image and what follows them, as the split finds them.
 std::vector<ImageBlock> ImageBlocks(std::string_view memoryText);
+// A block's digits in lines of 16 bytes, so that a message box shows all of them.
+std::string BlockLines(std::string_view hex);
+
+// The panel's refusal to write a memory table that is not a whole image.
+std::string UnwritableTableText(Language lang);
 
 } // namespace zr

@@ -58,5 +58,6 @@ void TorvService::decodeMemory() {
 void TorvService::encodeMemory() { window_.encodeImage(); }
 void TorvService::writeMemoryToRadio() { window_.内存写频_Click(); }
 void TorvService::openRecovery() { window_.Recovery_Click(); }
+Language TorvService::language() const { return window_.language(); }
 
 } // namespace zr

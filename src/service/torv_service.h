@@ -37,6 +37,7 @@ private:
     void encodeMemory() override;
     void writeMemoryToRadio() override;
     void openRecovery() override;
+    Language language() const override;
 
     TORV& window_;
     std::unique_ptr<SerialPanelPort> port_;

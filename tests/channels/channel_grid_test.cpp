@@ -5,6 +5,7 @@
 #include <QLineEdit>
 #include <QTabWidget>
 #include <QTableWidget>
+#include <QStatusBar>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -165,6 +166,36 @@ TEST_F(GridTest, ToneEditorFiltersKeysFollowsReceiveToneAndFillsNone) {
     key(Qt::Key_Return);
     EXPECT_EQ(g.text(1, 3), "无");
     EXPECT_EQ(g.text(1, 4), "无");
+}
+
+// A tone the list lacks is not taken, and the dealer is told why; the editor keeps the text selected.
+TEST_F(GridTest, AToneNotInTheListIsRefusedAloud) {
+    addChannel(1, "145");
+    for (Language lang : {Language::Chinese, Language::English}) {
+        w.applyCaptions(lang);
+        for (const char* typed : {"D999N", "1 0"}) {
+            click(1, 3);
+            expectEditorAt(g.DQTCombox, 1, 3);
+            g.DQTCombox->setEditText(typed);
+            key(Qt::Key_Return);
+            expectEditorAt(g.DQTCombox, 1, 3);
+            EXPECT_EQ(g.DQTCombox->currentText(), typed);
+            EXPECT_EQ(g.DQTCombox->lineEdit()->selectedText(), typed);
+            EXPECT_EQ(g.text(1, 3), lang == Language::Chinese ? "无" : "None");
+            const QString expected = lang == Language::Chinese
+                ? QString("“%1”不在亚音列表中，该格未改。请从列表中选择，或按 Esc 取消。").arg(typed)
+                : QString("\"%1\" is not in the tone list; the cell is unchanged. Pick a tone from the list, or press Esc.").arg(typed);
+            EXPECT_EQ(w.statusBar()->currentMessage(), expected);
+            key(Qt::Key_Escape);
+            EXPECT_TRUE(w.statusBar()->currentMessage().isEmpty());
+        }
+    }
+    // A tone taken clears the line.
+    click(1, 3);
+    g.DQTCombox->setEditText("D023N");
+    key(Qt::Key_Return);
+    EXPECT_EQ(g.text(1, 3), "D023N");
+    EXPECT_TRUE(w.statusBar()->currentMessage().isEmpty());
 }
 
 TEST_F(GridTest, ListEditorsTakeTheChosenEntry) {

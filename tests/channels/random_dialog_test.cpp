@@ -155,6 +155,25 @@ TEST_F(DialogTest, TheStartBoxTakesNumbersAndSettlesWhenLeft) {
     EXPECT_EQ(d->Text1->selectedText(), "410.02500");
 }
 
+// The step box keeps what is typed: "0.02" means 20 kHz, not the list's 0.0250.
+TEST_F(DialogTest, TheStepBoxKeepsWhatIsTyped) {
+    Dialog* d = open(Language::English);
+    d->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(d));
+    for (const char* typed : {"0.02", "0", "0.1", "1"}) {
+        d->Combo1[4]->setFocus();
+        d->Combo1[4]->lineEdit()->selectAll();
+        QTest::keyClicks(d->Combo1[4], typed);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        EXPECT_NE(QApplication::focusWidget(), d->Combo1[4]->lineEdit()) << typed;
+        EXPECT_EQ(d->Combo1[4]->currentText(), typed);
+    }
+    d->Combo1[4]->setEditText("0.02");
+    d->OKButton->click();
+    EXPECT_EQ(g.text(2, 1), "410.04500");
+    EXPECT_EQ(g.text(16, 1), "410.32500");
+}
+
 TEST_F(DialogTest, AnEditorLeftOpenOverTheGridDoesNotWriteOverTheFill) {
     w.SSTab1->setCurrentIndex(1);
     w.show();
@@ -182,6 +201,19 @@ TEST_F(DialogTest, KeepsTheLanguageItOpenedInButFillsTheGridInTheGridsLanguage) 
     pick(d->Combo1[2], "01");
     d->OKButton->click();
     EXPECT_EQ(row(1), (QStringList{"410.02500", "410.02500", "None", "None", "Middle", "01", "None"}));
+}
+
+// Beside the main window where the screen has room, never off the screen.
+TEST(DialogPlace, BesideTheMainWindow) {
+    const QRect screen(0, 0, 1920, 1080);
+    struct Case { QRect owner; QSize size; QPoint at; } cases[] = {
+        {{100, 50, 900, 700}, {400, 300}, {1008, 50}},   // to the right
+        {{1000, 50, 900, 700}, {400, 300}, {592, 50}},   // no room right: to the left
+        {{200, 900, 900, 700}, {400, 300}, {1108, 780}}, // top held so the bottom stays on the screen
+        {{0, 0, 1800, 1000}, {400, 300}, {1520, 0}},     // no room either side: at the edge with more room
+        {{0, 0, 800, 600}, {2000, 1200}, {0, 0}},         // larger than the screen: its top left corner shows
+    };
+    for (const auto& c : cases) EXPECT_EQ(PlaceBeside(c.owner, c.size, screen), c.at) << c.owner.x();
 }
 
 TEST_F(DialogTest, TheMainWindowOpensItWithoutBlockingAndOnlyOnce) {

@@ -125,12 +125,19 @@ TEST(GeneratedFrequencies, AlwaysEncodeToWhatTheyShow) {
     for (const auto& f : written) {
         ASSERT_EQ(f.size(), 9u) << f; // three integer digits and five decimals
         const int64_t shown = *ParseMHz(f);
+        // Already what the grid editor makes of it, so a write changes nothing.
+        EXPECT_EQ(FormatFrequencyCell(NormaliseFrequency(f)), f);
         for (FreqKind kind : {FreqKind::Receive, FreqKind::Transmit}) {
             const auto field = EncodeFrequency(f, kind);
             ASSERT_TRUE(field) << f;
-            EXPECT_LE(std::llabs(*DecodeFrequencyHz(*field, kind) - shown), 3125) << f;
+            EXPECT_EQ(*DecodeFrequencyHz(*field, kind), shown) << f;
         }
     }
+    // Off the raster: the third decimal picks it, as in the grid editor.
+    const ChannelTexts up = IncreasingFrequencies("410.0333", "0.02");
+    EXPECT_EQ(up[0], "410.03125");
+    EXPECT_EQ(up[1], "410.05625");
+    EXPECT_EQ(up[2], "410.07500");
 }
 
 TEST(RandomFrequencies, TheClockSourceGivesDifferentChannelsEvenWhenReseededWithinOneTick) {

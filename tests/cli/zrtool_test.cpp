@@ -105,6 +105,7 @@ TEST(Zrtool, FailuresExitNonZeroWithOneLineAndWriteNothing) {
         EXPECT_EQ(r.code, c.code) << c.args.join(' ').toStdString();
         EXPECT_FALSE(r.err.isEmpty()) << c.args.join(' ').toStdString();
     }
+    EXPECT_TRUE(Zrtool({"show", bad.fileName()}).err.contains("line 1, character 4: the archive ends after 4 hexadecimal digits"));
     EXPECT_FALSE(QFile::exists(dir.path() + "/out.Pex"));
     EXPECT_FALSE(QFile::exists(dir.path() + "/out.txt"));
     EXPECT_FALSE(QFile::exists(dir.path() + "/out.bin"));

@@ -5,6 +5,8 @@
 #include "csv/delimited_text.h"
 #include "csv_test_support.h"
 #include "image/default_image.h"
+#include "image/hex.h"
+#include "image/memory_map.h"
 
 using namespace zr;
 using namespace zr::test;
@@ -185,13 +187,14 @@ TEST(ChannelCsv, RowsTheRadioCannotHoldAreRefusedOneByOneAndTheRestImports) {
         {"1,,146.520000,x", "Duplex \"x\" is not one of"},
         {"1,,146.520000,,,TSQL,88.5,159.8", "transmit tone 159.8 Hz is not one of the radio's CTCSS tones"},
         {"1,,146.520000,,,Tone,69.4", "transmit tone 69.4 Hz is not one of the radio's CTCSS tones"},
-        {"1,,146.520000,,,DTCS,,,017", "transmit tone DCS 017 is not one of the radio's DCS codes"},
+        {"1,,146.520000,,,DTCS,,,018", "transmit tone DCS 018 is not one of the radio's DCS codes"},
+        {"1,,146.520000,,,DTCS,,,10000", "transmit tone DCS 10000 is not one of the radio's DCS codes"},
         {"1,,146.520000,,,DTCS,,,023,XY", "DtcsPolarity \"XY\" must be NN, NR, RN or RR"},
         {"1,,146.520000,,,Cross,,,,,,Tone->X", "CrossMode \"Tone->X\" is not a cross mode"},
         {"1,,146.520000,,,TSQL-R", "Tone \"TSQL-R\" is not one of"},
         {"1,,146.520000,,,,,,,,,,AM", "Mode AM: the radio works in FM only"},
         {"1,,146.520000,,,,,,,,,,FM,,,Turbo", "Power \"Turbo\" is not High, Middle, Low or watts"},
-        {"1,,146.520000,,,,,,,,,,FM,,,High,,,,,,4", "RxSignal \"4\" is not a signalling entry"},
+        {"1,,146.520000,,,,,,,,,,FM,,,High,,,,,,256", "RxSignal \"256\" is not a signalling entry"},
         {"1,,146.520000,,,,,,,,,,FM,,,High,,,,,,,x", "TxSignal \"x\" is not a signalling entry"},
     };
     for (const auto& c : cases) {
@@ -261,6 +264,111 @@ TEST(ChannelCsv, FrequenciesGoOnTheGridRasterAndSayWhenTheyMoved) {
     EXPECT_EQ(in.notes.at(0), "line 2: receive frequency 136.013400 MHz put on the channel raster: 136.01250");
     for (const char* out : {"135.4", "180.6", "329.4", "550.6"})
         EXPECT_EQ(ImportChannelsCsv(std::string("Location,Frequency\n1,") + out + "\n", Language::English).imported, 0) << out;
+}
+
+// The default image with its 16 records changed by `set(record, channel)`: values a radio may hold that
+// no editor offers.
+template <class Set>
+std::string WithRecords(Set set) {
+    std::string image = DefaultImage();
+    std::string records = image.substr(2 * (kChannelSectionStart + 3), size_t(2 * 16 * kChannelRecordBytes));
+    for (int k = 0; k < 16; ++k) {
+        std::string r = records.substr(size_t(2 * kChannelRecordBytes * k), size_t(2 * kChannelRecordBytes));
+        set(r, k);
+        records.replace(size_t(2 * kChannelRecordBytes * k), r.size(), r);
+    }
+    image.replace(size_t(2 * (kChannelSectionStart + 3)), records.size(), records);
+    return image;
+}
+
+void ExpectRoundTrip(const std::string& image, Language lang, const std::string& what) {
+    const auto d = DecodeImage(image, lang);
+    ASSERT_TRUE(d);
+    const CsvExport out = ExportChannelsCsv(d->grid, d->settings, lang);
+    for (const auto& n : out.notes) ADD_FAILURE() << what << ": " << n;
+    const ChannelImport in = ImportChannelsCsv(out.text, lang);
+    ASSERT_TRUE(in.rejected.empty()) << what << ": " << RejectedRowText(in.rejected.front(), lang);
+    EXPECT_EQ(in.grid, d->grid) << what;
+    EXPECT_EQ(ChannelBytes(Encode(*d, in.grid)), ChannelBytes(image)) << what;
+}
+
+TEST(ChannelCsv, EverySignallingNumberAndEveryDcsCodeARadioHoldsComesBack) {
+    namespace rec = map::record;
+    for (int first = 0; first < 256; first += 16) {
+        const std::string image = WithRecords([&](std::string& r, int k) {
+            SetByte(r, rec::kRxSignal, uint8_t(first + k));
+            SetByte(r, rec::kTxSignal, uint8_t(255 - first - k));
+        });
+        ExpectRoundTrip(image, first == 0 ? Language::Chinese : Language::English, "signalling " + std::to_string(first));
+    }
+    // Codes 0-7777 (octal): the standard ones and those the decoder shows though the list lacks them
+    // (D00N, D01N, D7777I), both polarities, on both sides.
+    for (int first = 0; first < 0x1000; first += 16) {
+        const std::string image = WithRecords([&](std::string& r, int k) {
+            const int code = first + k, other = 0xFFF - code;
+            SetByte(r, rec::kRxCode, uint8_t(code >> 8));
+            SetByte(r, rec::kRxCode + 1, uint8_t(code));
+            SetByte(r, rec::kTxCode, uint8_t(other >> 8));
+            SetByte(r, rec::kTxCode + 1, uint8_t(other));
+            // A code that is also a CTCSS code of its side shows as "D67.0N": that one the CSV cannot
+            // carry (the export says so, below), so that side is left without a tone here.
+            auto ctcss = [](int c, bool rx) {
+                for (const auto& t : kCtcssTones)
+                    if ((rx ? t.receiveCode : t.transmitCode) == c) return true;
+                return false;
+            };
+            uint8_t flags = 0x40;
+            if (!ctcss(code, true)) flags |= uint8_t(0x08 | (k % 2 ? 0x20 : 0));
+            else SetByte(r, rec::kRxCode, 0), SetByte(r, rec::kRxCode + 1, 0);
+            if (!ctcss(other, false)) flags |= uint8_t(0x02 | (k % 4 < 2 ? 0x10 : 0));
+            else SetByte(r, rec::kTxCode, 0), SetByte(r, rec::kTxCode + 1, 0);
+            SetByte(r, rec::kFlags, flags);
+        });
+        ExpectRoundTrip(image, Language::English, "DCS " + std::to_string(first));
+    }
+    // A radio's 446.00625 (third decimal 0) and a 3.75 kHz step stay where the radio has them.
+    ChannelGrid g{};
+    g[0] = Row("446.00625", "446.00625", "None", "None");
+    g[1] = Row("400.00375", "", "None", "None"); // a step the receive field has
+    const CsvExport out = ExportChannelsCsv(g, RadioSettings{}, Language::English);
+    EXPECT_TRUE(out.notes.empty());
+    const ChannelImport in = ImportChannelsCsv(out.text, Language::English);
+    EXPECT_EQ(in.grid, g);
+    EXPECT_TRUE(in.notes.empty());
+    // Odd values say so on import, where a hand-made file may hold them by mistake.
+    const ChannelImport odd = ImportChannelsCsv(std::string("Location,Frequency,Tone,DtcsCode,RxSignal\n1,146.52,DTCS,01,10\n"),
+                                                Language::English);
+    EXPECT_EQ(odd.notes, (std::vector<std::string>{"line 2: transmit tone D01N is not a standard DCS code; kept as given",
+                                                   "line 2: receive tone D01N is not a standard DCS code; kept as given",
+                                                   "line 2: RxSignal 10 names no entry of the signalling list (1-3); kept as given"}));
+}
+
+TEST(ChannelCsv, ExportSaysWhichChannelAndFieldTheFileCannotCarry) {
+    namespace rec = map::record;
+    const std::string image = WithRecords([](std::string& r, int k) {
+        if (k == 0) { // DCS type, a CTCSS tone's code: shown "D67.0N"
+            SetByte(r, rec::kRxCode, 0x1C);
+            SetByte(r, rec::kRxCode + 1, 0xF7);
+            SetByte(r, rec::kFlags, 0x48);
+        }
+        if (k == 1) { // CTCSS type, a code no tone has: shown "01"
+            SetByte(r, rec::kTxCode, 0x00);
+            SetByte(r, rec::kTxCode + 1, 0x01);
+            SetByte(r, rec::kFlags, 0x41);
+        }
+        if (k == 2) // a receive frequency outside the bands (about 90 MHz)
+            for (int b = 0; b < 3; ++b) SetByte(r, rec::kRx + b, 0xFF);
+    });
+    const auto d = DecodeImage(image, Language::English);
+    ASSERT_TRUE(d);
+    const CsvExport out = ExportChannelsCsv(d->grid, d->settings, Language::English);
+    ASSERT_EQ(out.notes.size(), 3u) << d->grid[2].rxFreq;
+    EXPECT_EQ(out.notes[0], "channel 1: receive tone D67.0N is not in the tone list; written as none");
+    EXPECT_EQ(out.notes[1], "channel 2: transmit tone 01 is not in the tone list; written as none");
+    EXPECT_TRUE(out.notes[2].starts_with("channel 3: import would refuse this row: receive frequency ")) << out.notes[2];
+    const CsvExport chinese = ExportChannelsCsv(DecodeImage(image, Language::Chinese)->grid, d->settings, Language::Chinese);
+    ASSERT_EQ(chinese.notes.size(), 3u);
+    EXPECT_TRUE(chinese.notes[2].starts_with("信道 3: 导入时此行会被拒绝：接收频率 ")) << chinese.notes[2];
 }
 
 TEST(ChannelCsv, ExportNotesWhatTheFileCannotCarry) {

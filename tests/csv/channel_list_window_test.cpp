@@ -191,17 +191,42 @@ TEST_F(ChannelListWindow, RowsCopyAndPasteThroughTheClipboardWithTheImportChecks
     EXPECT_EQ(g.text(2, 1), "136.00000");
 }
 
+// The printed date speaks the interface language, whatever the system's own.
+TEST(PrintDate, FollowsTheInterfaceLanguage) {
+    const QDate day(2026, 12, 13);
+    struct Case { QLocale system; Language lang; const char* text; } cases[] = {
+        {QLocale(QLocale::English, QLocale::UnitedKingdom), Language::English, "13/12/2026"},
+        {QLocale(QLocale::English, QLocale::UnitedKingdom), Language::Chinese, "2026/12/13"},
+        {QLocale(QLocale::Chinese, QLocale::China), Language::Chinese, "2026/12/13"},
+        {QLocale(QLocale::Chinese, QLocale::China), Language::English, "13 Dec 2026"},
+        {QLocale::c(), Language::English, "13 Dec 2026"},
+        {QLocale::c(), Language::Chinese, "2026/12/13"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(PrintDateText(day, c.lang, c.system), c.text) << c.system.name().toStdString();
+}
+
 TEST_F(ChannelListWindow, TheSheetPrintsWithTheChannelTable) {
     setRow(1, {"145.00500", "", "67.0", "D023I", "低功率", "02", "无"});
-    commands->today = [] { return QString("2026/12/12"); };
-    const ChannelSheet s = commands->sheet();
+    commands->today = [] { return QDate(2026, 12, 12); };
+    w.applyCaptions(Language::English);
+    EXPECT_EQ(commands->sheet().date, PrintDateText(QDate(2026, 12, 12), Language::English, QLocale::system()).toStdString());
+    w.applyCaptions(Language::Chinese);
+    ChannelSheet s = commands->sheet();
     EXPECT_EQ(s.model, "ZR18");
-    EXPECT_EQ(s.date, "2026/12/12");
+    EXPECT_EQ(s.date, PrintDateText(QDate(2026, 12, 12), Language::Chinese, QLocale::system()).toStdString());
+    s.date = "2026/12/12";
     EXPECT_EQ(s.grid[0].rxFreq, "145.00500");
     const std::string html = ChannelSheetHtml(s, Language::Chinese);
     EXPECT_NE(html.find("<td>145.00500</td><td></td><td>67.0</td><td>D023I</td><td>低功率</td>"), std::string::npos);
     EXPECT_NE(html.find("<th>接收频率</th>"), std::string::npos);
     EXPECT_NE(html.find("打印日期：2026/12/12"), std::string::npos);
+    // One kind of colon in each language's sheet.
+    EXPECT_EQ(html.find(": "), std::string::npos);
+    EXPECT_NE(html.find("机身编号："), std::string::npos);
+    const std::string english = ChannelSheetHtml(s, Language::English);
+    EXPECT_EQ(english.find("："), std::string::npos);
+    EXPECT_NE(english.find("Serial: "), std::string::npos);
 
     QPrinter printer;
     printer.setOutputFormat(QPrinter::PdfFormat);
@@ -212,6 +237,11 @@ TEST_F(ChannelListWindow, TheSheetPrintsWithTheChannelTable) {
 
 TEST_F(ChannelListWindow, TheRecoveryWindowShowsHowTheChosenBackupDiffers) {
     ASSERT_TRUE(SaveImageFile(dir.filePath("20261212_101010.Rox"), DefaultImage()).isEmpty());
+    {
+        QFile damaged(dir.filePath("20261212_121212.Rox"));
+        ASSERT_TRUE(damaged.open(QIODevice::WriteOnly));
+        damaged.write(QByteArray::fromStdString(DefaultImage().substr(0, 100)) + "Z\r\n");
+    }
     QFile three(ZR_FIXTURES "/three_channels.Pex");
     ASSERT_TRUE(three.copy(dir.filePath("20261212_111111.Rox.tmp")));
     const ImageLoad load = LoadImageFile(ZR_FIXTURES "/three_channels.Pex");
@@ -239,6 +269,14 @@ TEST_F(ChannelListWindow, TheRecoveryWindowShowsHowTheChosenBackupDiffers) {
         item->setSelected(item->text(0) == "20261212_101010.Rox");
     }
     EXPECT_EQ(view->DiffText->toPlainText(), "与窗口中的数据完全相同。");
+
+    // A damaged backup: why, in the window's one language, even with the main window in English.
+    w.applyCaptions(Language::English);
+    for (int i = 0; i < recovery.File1->topLevelItemCount(); ++i) {
+        QTreeWidgetItem* item = recovery.File1->topLevelItem(i);
+        item->setSelected(item->text(0) == "20261212_121212.Rox");
+    }
+    EXPECT_EQ(view->DiffText->toPlainText(), "该文件不是有效的内存数据：第 1 行第 101 个字符：'Z' 不是十六进制数字");
 }
 
 } // namespace

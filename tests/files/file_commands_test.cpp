@@ -223,7 +223,9 @@ TEST_F(FileCommandsTest, AFileThatIsNotOneImageIsRefusedAndChangesNothing) {
         prompter.clear();
         open(file(c.name));
         ASSERT_EQ(prompter.shown.size(), 2u) << c.name;
-        EXPECT_EQ(prompter.shown[1].text, "读取存档出错！") << c.name;
+        // The title line, then why in the interface language.
+        EXPECT_TRUE(prompter.shown[1].text.startsWith("读取存档出错！\n")) << c.name;
+        EXPECT_GT(prompter.shown[1].text.size(), 8) << c.name;
         EXPECT_EQ(prompter.shown[1].icon, PromptIcon::Critical) << c.name;
         EXPECT_EQ(editorsAndImage(), before) << c.name;
     }
@@ -296,7 +298,15 @@ TEST_F(FileCommandsTest, SuccessFollowsTheInterfaceLanguageWhileFileErrorsStayCh
     save(file("out.Rox"));
     WriteAll(file("bad.Pex"), "x");
     open(file("bad.Pex"));
-    EXPECT_EQ(messages(), (QStringList{"Open OK!", "Save OK!", "读取存档出错！"}));
+    EXPECT_EQ(messages(), (QStringList{"Open OK!", "Save OK!",
+                                       "读取存档出错！\na data file holds exactly 512 bytes; this one holds 1"}));
+    // The place of a bad character in an archive, for the dealer to mend it.
+    QByteArray spoiled = Fixture("default.Rox");
+    spoiled[1000] = 'G';
+    WriteAll(file("spoiled.Rox"), spoiled);
+    prompter.clear();
+    open(file("spoiled.Rox"));
+    EXPECT_EQ(messages(), QStringList{"读取存档出错！\nline 1, character 1001: 'G' is not a hexadecimal digit"});
     EXPECT_EQ(recentMenu()->title(), "Recent Files");
     w.applyCaptions(Language::Chinese);
     EXPECT_EQ(recentMenu()->title(), "最近的文件");
@@ -340,7 +350,7 @@ TEST_F(DropTest, ADroppedDataOrArchiveFileOpensAsOpenDoes) {
     WriteAll(file("bad.Rox"), "0102");
     prompter.clear();
     ASSERT_TRUE(drop(&w, {file("bad.Rox")}));
-    EXPECT_EQ(messages(), QStringList{"读取存档出错！"});
+    EXPECT_EQ(messages(), QStringList{"读取存档出错！\n第 1 行第 4 个字符：存档在第 4 位十六进制数字处结束，内存数据应为1024位"});
     EXPECT_EQ(editorsAndImage(), before);
 }
 
@@ -378,7 +388,7 @@ TEST_F(FileCommandsTest, RecentFilesListTheLastOpenedAndSavedNewestFirst) {
     QFile::remove(file("b.Rox"));
     prompter.clear();
     recentMenu()->actions()[1]->trigger();
-    EXPECT_EQ(messages(), QStringList{"读取存档出错！"});
+    EXPECT_EQ(messages(), QStringList{"读取存档出错！\n无法读取该文件。"});
     EXPECT_EQ(recentEntries(), QStringList{file("three.Pex")});
 
     // Kept between runs, at most five, newest first.

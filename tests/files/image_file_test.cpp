@@ -77,6 +77,50 @@ TEST(ImageFiles, WhatIsNotAnImageIsRefused) {
     EXPECT_FALSE(LoadImageFile(dir.path() + "/x.txt").image);
 }
 
+// What text editors do to an archive opens; anything else is refused with its place, in both languages.
+TEST(ImageFiles, RoxTextIsReadAsAnEditorLeavesIt) {
+    const std::string img = DefaultImage();
+    const std::string a = img.substr(0, 512), b = img.substr(512);
+    for (const std::string& text : {
+             "\xEF\xBB\xBF" + img + "\r\n",       // byte-order mark
+             a + "  \t\r\n" + b + " \n\t\n",      // trailing blanks, a blank line
+             a + "\r" + b,                             // a lone CR
+             "\xEF\xBB\xBF" + a + "\t\n" + b + "   ", // blanks at the end of the file
+         }) {
+        const ImageLoad load = ImageFromRox(text);
+        EXPECT_EQ(load.image.value_or("<refused: " + load.error + ">"), img);
+    }
+    EXPECT_EQ(ImageFromRox(a + "\n" + [&] { std::string l = b; for (char& c : l) c = char(std::tolower(c)); return l; }())
+                  .image.value_or(""), img);
+
+    struct Case { std::string text; const char* english; const char* chinese; } cases[] = {
+        {a + "\r\n" + b.substr(0, 16) + "G" + b.substr(17), "line 2, character 17: 'G' is not a hexadecimal digit",
+         "第 2 行第 17 个字符：'G' 不是十六进制数字"},
+        {" " + img, "line 1, character 1: a space is not a hexadecimal digit", "第 1 行第 1 个字符：空格 不是十六进制数字"},
+        {a + "\t" + b, "line 1, character 513: a tab is not a hexadecimal digit", "第 1 行第 513 个字符：制表符 不是十六进制数字"},
+        {"\xEF\xBB\xBF" + a + "\n１" + b, "line 2, character 1: '１' is not a hexadecimal digit",
+         "第 2 行第 1 个字符：'１' 不是十六进制数字"},
+        {"中文" + img, "line 1, character 1: '中' is not a hexadecimal digit", "第 1 行第 1 个字符：'中' 不是十六进制数字"},
+        {a + "\xFF" + b, "line 1, character 513: the byte 0xFF (not UTF-8 text) is not a hexadecimal digit",
+         "第 1 行第 513 个字符：字节 0xFF（不是UTF-8文本） 不是十六进制数字"},
+        {std::string("\x01") + img, "line 1, character 1: the control character 0x01 is not a hexadecimal digit",
+         "第 1 行第 1 个字符：控制字符 0x01 不是十六进制数字"},
+        {img + "\r\n00\r\n", "line 2, character 1: an image ends after 1024 hexadecimal digits; this archive goes on",
+         "第 2 行第 1 个字符：内存数据只有1024位十六进制数字，此存档仍有更多"},
+        {a + "\r\n" + b.substr(2) + "\r\n", "line 2, character 510: the archive ends after 1022 hexadecimal digits; an image is 1024",
+         "第 2 行第 510 个字符：存档在第 1022 位十六进制数字处结束，内存数据应为1024位"},
+        {"\xEF\xBB\xBF \r\n", "the archive file holds no hexadecimal digits", "存档文件中没有十六进制数字"},
+    };
+    for (const auto& c : cases) {
+        const ImageLoad load = ImageFromRox(c.text);
+        EXPECT_FALSE(load.image) << c.english;
+        EXPECT_EQ(LoadErrorText(load, Language::English), c.english);
+        EXPECT_EQ(LoadErrorText(load, Language::Chinese), c.chinese);
+    }
+    // A reason only the file system knows is named in general words in Chinese.
+    EXPECT_EQ(LoadErrorText({std::nullopt, "Permission denied", {}}, Language::Chinese), "无法读取该文件。");
+}
+
 TEST(ImageFiles, FailedSaveLeavesTheOldFileWhole) {
     QTemporaryDir dir;
     const QString path = dir.path() + "/keep.Pex";

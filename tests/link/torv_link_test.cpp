@@ -508,6 +508,26 @@ TEST_F(TorvLinkTest, OnlineUpdateOpensTheConfiguredPage) {
     QDesktopServices::unsetUrlHandler("zrtest");
     QSettings().remove("update/url");
     EXPECT_EQ(catcher.opened, QList<QUrl>{QUrl("zrtest://updates.example/zr18")});
+    EXPECT_TRUE(prompter.shown.empty());
+}
+
+// With no browser on the machine the address is shown, for the user to copy, in the interface language.
+TEST_F(TorvLinkTest, OnlineUpdateWithoutABrowserShowsTheAddress) {
+    QSettings().setValue("update/url", "https://updates.example/zr18");
+    QList<QUrl> tried;
+    w.link()->openUrl = [&](const QUrl& url) {
+        tried << url;
+        return false;
+    };
+    w.UpLoad->trigger();
+    w.applyCaptions(Language::English);
+    w.UpLoad->trigger();
+    QSettings().remove("update/url");
+    EXPECT_EQ(tried.size(), 2);
+    ASSERT_EQ(prompter.shown.size(), 2u);
+    EXPECT_EQ(prompter.shown[0].text, "无法打开浏览器。请在浏览器中打开以下地址查看更新：\nhttps://updates.example/zr18");
+    EXPECT_EQ(prompter.shown[1].text,
+              "No web browser could be started. Open this address in a browser to look for updates:\nhttps://updates.example/zr18");
 }
 
 

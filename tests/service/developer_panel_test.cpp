@@ -116,11 +116,16 @@ TEST_F(DeveloperPanelTest, MemoryTableToggleReturnsToItsFirstState) {
 TEST_F(DeveloperPanelTest, BlocksAreShownWithoutChangingTheWindow) {
     click("显示各区块");
     const Sections s = ReadDistinguish(DefaultImage());
-    ASSERT_EQ(Messages(prompter).size(), 7u);
-    EXPECT_EQ(Messages(prompter)[0].text.toStdString(), s.identity);
-    EXPECT_EQ(Messages(prompter)[4].text.toStdString(), s.channel);
-    EXPECT_EQ(Messages(prompter)[5].text.toStdString(), s.signalling);
-    EXPECT_EQ(Messages(prompter)[6].text.toStdString(), s.tail);
+    const auto shown = Messages(prompter);
+    ASSERT_EQ(shown.size(), 7u);
+    // Each whole, in lines of 16 bytes that a message box shows in full.
+    const std::string expected[7] = {s.identity, s.alignment, s.options, s.banner, s.channel, s.signalling, s.tail};
+    for (size_t k = 0; k < 7; ++k) {
+        EXPECT_EQ(shown[k].text.split('\n').join("").toStdString(), expected[k]) << k;
+        for (const QString& line : shown[k].text.split('\n')) EXPECT_LE(line.size(), 32) << k;
+    }
+    EXPECT_EQ(shown[4].title, "频率区");
+    EXPECT_EQ(shown[4].text.count('\n'), int(s.channel.size() - 1) / 32);
     EXPECT_TRUE(host.calls.isEmpty());
 }
 
@@ -135,8 +140,12 @@ TEST_F(DeveloperPanelTest, EditorButtonsReachTheMainWindow) {
 TEST_F(DeveloperPanelTest, BrokenTableIsNeverWrittenToARadio) {
     host.memory.chop(2);
     click("内存写频");
+    host.lang = Language::English; // the refusal follows the interface language
+    click("内存写频");
     EXPECT_TRUE(host.calls.isEmpty());
-    ASSERT_EQ(Messages(prompter).size(), 1u);
+    EXPECT_EQ(MessageTexts(prompter), (QStringList{"内存表不是完整的数据（应为1024位十六进制数字），未写频！",
+                                                   "The memory table is not a whole image (it must be 1024 hexadecimal "
+                                                   "digits); nothing was written to the radio."}));
     EXPECT_EQ(Messages(prompter)[0].icon, PromptIcon::Warning);
 }
 

@@ -46,6 +46,8 @@ public:
     void encodeMemory() override { calls << "encode"; }
     void writeMemoryToRadio() override { calls << "write"; }
     void openRecovery() override { calls << "recovery"; }
+    Language lang = Language::Chinese;
+    Language language() const override { return lang; }
 };
 
 class FakePanelPort : public PanelPort {
