@@ -235,9 +235,10 @@ QWidget* TORV::buildCentral() {
     ProgressBar1->setRange(0, 100);
     ProgressBar1->setValue(0);
     ProgressBar1->setTextVisible(false);
-    auto* progress = new QHBoxLayout;
-    progress->addWidget(ProgressText);
-    progress->addWidget(ProgressBar1, 1);
+    // In the status bar, right of its messages: a row of its own would not fit an 800x600 screen.
+    ProgressBar1->setFixedWidth(260);
+    statusBar()->addPermanentWidget(ProgressText);
+    statusBar()->addPermanentWidget(ProgressBar1);
 
     auto* layout = new QVBoxLayout(central);
     layout->setContentsMargins(6, 4, 6, 4);
@@ -245,7 +246,6 @@ QWidget* TORV::buildCentral() {
     layout->addLayout(top);
     layout->addWidget(SSTab1, 1);
     layout->addLayout(buttons);
-    layout->addLayout(progress);
 
     connect(Model, &QComboBox::currentIndexChanged, this, &TORV::Model_Click);
     connect(Com, &QComboBox::currentIndexChanged, this, &TORV::Com_Click);

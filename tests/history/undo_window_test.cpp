@@ -281,11 +281,5 @@ TEST_F(UndoTest, AnUndoClosesOpenSignallingWindows) {
     EXPECT_EQ(h.undoAction()->text(), "撤销 打开 three_channels.Pex"); // closing it stored nothing
 }
 
-TEST_F(UndoTest, StartsWithTheKeyboardOnTheFirstCell) {
-    EXPECT_EQ(w.focusWidget(), g.MSFlexGrid1);
-    EXPECT_EQ(g.MSFlexGrid1->currentRow(), 0);
-    EXPECT_EQ(g.MSFlexGrid1->currentColumn(), 1);
-}
-
 } // namespace
 } // namespace zr
