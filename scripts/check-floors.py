@@ -17,7 +17,9 @@ from pathlib import Path
 FLOORS = [
     ["image"],
     ["ui"],
-    ["channels", "settings", "signalling", "files"],
+    ["channels", "settings", "signalling"],
+    ["history"],
+    ["files"],
     ["link", "report"],
     ["csv", "service"],
     ["app", "cli", "sim"],

@@ -12,6 +12,7 @@
 
 #include "files/image_file_io.h"
 #include "files/save_name.h"
+#include "history/edit_history.h"
 #include "ui/prompter.h"
 
 namespace zr {
@@ -119,6 +120,7 @@ bool FileCommands::openFile(const QString& path) {
     w_.setMemoryText(QString::fromStdString(*load.image));
     w_.decodeImage();
     w_.markImageFromRadioOrFile();
+    w_.recordStep(StepKind::Open, 0, QFileInfo(path).fileName().toStdString());
     p.message(window_, Pick(w_.language(), "读取存档成功！", "Open OK!"), PromptIcon::Information);
     recent_.add(path);
     rebuildRecentMenu();

@@ -6,6 +6,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 
+#include "history/edit_history.h"
 #include "image/sections.h"
 #include "service/serial_panel_port.h"
 #include "service/service_controller.h"
@@ -41,14 +42,20 @@ void TorvService::ApplyServiceFlags() { controller().ApplyServiceFlags(); }
 void TorvService::AdvancedFunction_Click() { controller().AdvancedFunction_Click(); }
 
 QString TorvService::memoryText() const { return window_.memoryText(); }
-void TorvService::setMemoryText(const QString& text) { window_.setMemoryText(text); }
+void TorvService::setMemoryText(const QString& text) {
+    window_.setMemoryText(text);
+    window_.rebaselineUndo(); // laid out again, the same bytes
+}
 bool TorvService::memoryShown() const { return !c_.memory->isHidden(); }
 void TorvService::setMemoryShown(bool shown) { c_.memory->setVisible(shown); }
 int TorvService::channelCount() const { return c_.sections->channelCount; }
 QString TorvService::serviceFlagsText() const {
     return controller_ ? QString::fromStdString(controller_->serviceFlags().text()) : QString();
 }
-void TorvService::decodeMemory() { window_.decodeImage(); }
+void TorvService::decodeMemory() {
+    window_.decodeImage();
+    window_.recordStep(StepKind::MemoryTable);
+}
 void TorvService::encodeMemory() { window_.encodeImage(); }
 void TorvService::writeMemoryToRadio() { c_.writeMemoryToRadio(); }
 void TorvService::openRecovery() { c_.openRecovery(); }

@@ -3,6 +3,8 @@
 // commands see the window only through this and the few controls they are handed.
 #pragma once
 
+#include <string>
+
 #include <QString>
 
 #include "image/tones.h"
@@ -14,6 +16,7 @@ class QWidget;
 namespace zr {
 
 class Prompter;
+enum class StepKind; // history/edit_history.h
 
 class ImageWindow {
 public:
@@ -34,6 +37,11 @@ public:
     virtual bool refuseWhileTransferring() = 0;
     // The image came from a radio or a file in this run.
     virtual void markImageFromRadioOrFile() = 0;
+
+    // Undo: a command that changed the image or the editors records one step; one that only re-encoded
+    // or re-decoded them rebaselines.
+    virtual void recordStep(StepKind kind, int count = 0, const std::string& file = {}) = 0;
+    virtual void rebaselineUndo() = 0;
 
 protected:
     ~ImageWindow() = default;
