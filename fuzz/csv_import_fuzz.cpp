@@ -1,6 +1,7 @@
 // Any text as a channel list (CSV file or pasted spreadsheet rows): every row either is refused with a
 // reason or gives cells the radio can hold, and writing the imported table out and reading it back
 // gives the same table.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -9,6 +10,7 @@
 
 #include "csv/channel_clipboard.h"
 #include "csv/channel_csv.h"
+#include "csv/channel_values.h"
 #include "image/frequency.h"
 
 using namespace zr;
@@ -22,16 +24,26 @@ void CheckRow(const ChannelRow& row, Language lang) {
     }
     if (!EncodeFrequency(row.rxFreq, FreqKind::Receive)) std::abort();
     if (!row.txFreq.empty() && !EncodeFrequency(row.txFreq, FreqKind::Transmit)) std::abort();
-    bool rxListed = false, txListed = false;
-    for (const auto& tone : ToneList(lang)) {
-        rxListed |= tone == row.rxTone;
-        txListed |= tone == row.txTone;
+    for (const std::string* tone : {&row.rxTone, &row.txTone}) {
+        const auto& list = ToneList(lang);
+        if (std::find(list.begin(), list.end(), *tone) != list.end()) continue;
+        // Off the list only a DCS code the record holds, in the form a radio read shows it.
+        const std::string_view t = *tone;
+        if (t.size() < 4 || t[0] != 'D' || (t.back() != 'N' && t.back() != 'I')) std::abort();
+        const std::string_view digits = t.substr(1, t.size() - 2);
+        if (AnyDcsCode(digits) != digits) std::abort();
     }
-    if (!rxListed || !txListed || !PowerIndex(row.power)) std::abort();
+    if (!PowerIndex(row.power)) std::abort();
+    // Any number the record holds, written as the decoder shows it.
     for (const std::string* sig : {&row.rxSignal, &row.txSignal}) {
         const auto n = EncodeSignallingNumber(*sig);
-        if (!n || *n > 3) std::abort();
+        if (!n || DecodeSignallingNumber(*n, lang) != *sig) std::abort();
     }
+}
+
+// A note a re-import may give: a value the radio holds that no list has, kept as it was.
+bool KeptAsGiven(const std::string& note) {
+    return note.ends_with("kept as given") || note.ends_with("按原样保留");
 }
 
 } // namespace
@@ -57,7 +69,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (in.imported > 0) {
         const CsvExport out = ExportChannelsCsv(in.grid, RadioSettings{}, lang);
         const ChannelImport back = ImportChannelsCsv(out.text, lang);
-        if (!out.notes.empty() || !back.rejected.empty() || !back.notes.empty() || !(back.grid == in.grid)) std::abort();
+        if (!out.notes.empty() || !back.rejected.empty() || !(back.grid == in.grid)) std::abort();
+        for (const auto& note : back.notes)
+            if (!KeptAsGiven(note)) std::abort();
     }
 
     const ChannelPaste paste = PasteChannelRows(text, 1 + data[0] % 16, lang);

@@ -43,8 +43,9 @@ SignallingType PickType(FuzzedDataProvider& in) {
 
 // Store is idempotent after one pass: what it writes loads back to the same record.
 void CheckRecord(std::string_view text) {
+    static const FieldValues initial = InitialFieldValues(); // the same for every input
     for (const SignallingType type : kDetailTypes) {
-        FieldValues values = InitialFieldValues();
+        FieldValues values = initial;
         LoadRecordFields(text, type, values);
         const std::string first = StoreRecordFields(type, values);
         RequireRecord(first, type);

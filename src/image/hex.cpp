@@ -91,9 +91,12 @@ void SetByte(std::string& hex, int k, uint8_t value) {
 }
 
 std::string BytesToHex(const std::vector<uint8_t>& bytes) {
-    std::string out;
-    out.reserve(bytes.size() * 2);
-    for (uint8_t b : bytes) out += ByteHex(b);
+    std::string out(bytes.size() * 2, '0');
+    char* p = out.data();
+    for (uint8_t b : bytes) {
+        *p++ = HexDigit(b >> 4);
+        *p++ = HexDigit(b);
+    }
     return out;
 }
 

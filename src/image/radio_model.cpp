@@ -80,7 +80,8 @@ std::optional<DecodedRadio> DecodeImage(std::string_view memoryText, Language la
     d.settings = DecodeSettings(s, &d.plDevKnown);
     d.channelsShown = std::min(s.channelCount, kMaxChannels);
     for (int i = 1; i <= d.channelsShown; ++i) {
-        const std::string record = s.channel.substr(std::min(s.channel.size(), size_t(6 + 36 * (i - 1))), 36);
+        const std::string_view record =
+            std::string_view(s.channel).substr(std::min(s.channel.size(), size_t(6 + 36 * (i - 1))), 36);
         if (record.size() < 36) {
             d.channelsShown = i - 1;
             break;
@@ -92,10 +93,10 @@ std::optional<DecodedRadio> DecodeImage(std::string_view memoryText, Language la
             d.channelOneKnown = true;
         }
         const uint8_t flags = *ByteAt(record, rec::kFlags);
-        const std::string codes = RecordField(record, rec::kToneCodes, 4);
+        const std::string_view codes = record.substr(size_t(2 * rec::kToneCodes), 8);
         ChannelRow& row = d.grid[size_t(i - 1)];
-        row.rxFreq = DecodeFrequency(RecordField(record, rec::kRx, 3), FreqKind::Receive);
-        const std::string tx = RecordField(record, rec::kTx, 3);
+        row.rxFreq = DecodeFrequency(record.substr(size_t(2 * rec::kRx), 6), FreqKind::Receive);
+        const std::string_view tx = record.substr(size_t(2 * rec::kTx), 6);
         row.txFreq = tx == "FFFFFF" ? std::string() : DecodeFrequency(tx, FreqKind::Transmit);
         row.rxTone = DecodeTone(codes, flags, FreqKind::Receive, lang);
         row.txTone = DecodeTone(codes, flags, FreqKind::Transmit, lang);

@@ -2,6 +2,8 @@
 
 #include "image/hex.h"
 
+#include <algorithm>
+
 namespace zr {
 
 namespace {
@@ -48,8 +50,11 @@ Sections ReadDistinguish(std::string_view memoryText) {
 
 void SealChecksumAt(std::string& sectionText, int checksumByte) {
     if (size_t(2 * checksumByte + 1) >= sectionText.size()) return;
-    sectionText.replace(2 * size_t(checksumByte), 2, "00");
-    sectionText.replace(2 * size_t(checksumByte), 2, RepairCount(sectionText));
+    const size_t at = 2 * size_t(checksumByte);
+    sectionText[at] = sectionText[at + 1] = '0';
+    const std::string sum = RepairCount(sectionText);
+    sectionText[at] = sum[0];
+    sectionText[at + 1] = sum[1];
 }
 
 void FixIdentityChecksum(std::string& identity) { SealChecksumAt(identity, kIdentityBytes - 1); }
@@ -79,12 +84,15 @@ void SealSections(Sections& s) {
 
 std::string AssembleImage(Sections& s) {
     SealSections(s);
-    std::string text = s.identity + s.alignment + s.options + s.banner + s.channel + s.signalling;
+    std::string text;
+    text.reserve(std::max(size_t(kImageDigits), s.identity.size() + s.alignment.size() + s.options.size() +
+                                                    s.banner.size() + s.channel.size() + s.signalling.size()));
+    text.append(s.identity).append(s.alignment).append(s.options).append(s.banner).append(s.channel).append(s.signalling);
     // The encoder never builds more than 16 channels and 3 entries (488 bytes); a longer text could
     // only come from a damaged split and must not make an image the radio cannot take.
     if (text.size() > size_t(kImageDigits)) text.resize(kImageDigits);
     const size_t missingPairs = (kImageDigits - text.size()) / 2;
-    for (size_t i = 0; i < missingPairs; ++i) text += "FF";
+    text.append(2 * missingPairs, 'F');
     FixImageChecksum(text);
     s.imageText = text;
     s.tail = text.substr(std::min(text.size(), s.identity.size() + s.alignment.size() + s.options.size() +

@@ -2,6 +2,9 @@
 
 #include "image/hex.h"
 
+#include <array>
+#include <iterator>
+
 namespace zr {
 
 const CtcssEntry kCtcssTones[42] = {
@@ -80,8 +83,17 @@ std::string ToneCodeToText(std::string_view code, FreqKind kind, Language lang) 
 }
 
 std::string ToneTextToCode(std::string_view text, FreqKind kind) {
-    for (const auto& t : kCtcssTones)
-        if (text == t.text) return Hex4(kind == FreqKind::Receive ? t.receiveCode : t.transmitCode);
+    // Every CTCSS text starts with a digit: a DQT or none text skips the table (and its 42 strlen calls).
+    if (!text.empty() && text[0] >= '0' && text[0] <= '9') {
+        static const auto texts = [] {
+            std::array<std::string_view, std::size(kCtcssTones)> t;
+            for (size_t i = 0; i < t.size(); ++i) t[i] = kCtcssTones[i].text;
+            return t;
+        }();
+        for (size_t i = 0; i < texts.size(); ++i)
+            if (text == texts[i])
+                return Hex4(kind == FreqKind::Receive ? kCtcssTones[i].receiveCode : kCtcssTones[i].transmitCode);
+    }
     if (!text.empty() && text[0] == 'D' && text.size() >= 2) {
         unsigned v = 0;
         for (char c : text.substr(1, text.size() - 2)) {

@@ -5,11 +5,13 @@
 namespace zr {
 
 std::vector<uint8_t> FrameBytes(std::string_view txData) {
-    const std::string text = std::string(txData) + RepairCount(txData);
-    std::vector<uint8_t> out;
-    out.reserve(text.size() + 1);
-    out.push_back(kFrameStart);
-    for (char c : text) out.push_back(static_cast<uint8_t>(kDigitByteBase + (HexValue(c) & 0xF)));
+    const std::string check = RepairCount(txData);
+    // Sized once and written in place: the virtual radio frames every reply with this.
+    std::vector<uint8_t> out(1 + txData.size() + check.size());
+    uint8_t* p = out.data();
+    *p++ = kFrameStart;
+    for (char c : txData) *p++ = static_cast<uint8_t>(kDigitByteBase + (HexValue(c) & 0xF));
+    for (char c : check) *p++ = static_cast<uint8_t>(kDigitByteBase + (HexValue(c) & 0xF));
     return out;
 }
 

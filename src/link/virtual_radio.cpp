@@ -28,6 +28,7 @@ VirtualRadio::VirtualRadio(const std::array<uint8_t, 512>& memory, RadioFaults f
 std::vector<RadioOutput> VirtualRadio::Receive(std::span<const uint8_t> bytes) {
     std::vector<RadioOutput> out;
     std::vector<uint8_t> echo;
+    echo.reserve(bytes.size());
     auto flushEcho = [&] {
         if (!echo.empty() && !faults_.noEcho) out.push_back({echo, baud_, 0, true});
         echo.clear();
@@ -53,14 +54,15 @@ std::vector<RadioOutput> VirtualRadio::Receive(std::span<const uint8_t> bytes) {
         }
         if (pending_.size() < 1 + digits + 2) continue;
 
-        std::string all;
-        for (size_t i = 1; i < pending_.size(); ++i) all.push_back(HexDigit(pending_[i] & 0xF));
+        // The frame's text and its two check digits, each built once.
+        std::string text(digits, '0');
+        for (size_t i = 0; i < digits; ++i) text[i] = HexDigit(pending_[1 + i] & 0xF);
+        const char check[2] = {HexDigit(pending_[1 + digits] & 0xF), HexDigit(pending_[2 + digits] & 0xF)};
         pending_.clear();
         flushEcho();
         ++frames_;
-        const std::string text = all.substr(0, digits);
         log_.push_back(text);
-        if (RepairCount(text) != all.substr(digits)) continue; // a damaged frame is not answered
+        if (RepairCount(text) != std::string_view(check, 2)) continue; // a damaged frame is not answered
 
         const bool faulty = frames_ > faults_.faultsFrom && (faults_.faultsTo < 0 || frames_ <= faults_.faultsTo);
         if (text == "0021000000") baud_ = 1200;
@@ -94,8 +96,13 @@ std::vector<uint8_t> VirtualRadio::Answer(const std::string& text) {
         for (int i = 0; i < 16; ++i) memory_[offset + i] = (*data)[i];
         return FrameBytes("0159000000");
     }
-    std::string reply = "017911B" + text.substr(7, 3) + "10";
-    for (int i = 0; i < 16; ++i) reply += ByteHex(memory_[offset + i]);
+    std::string reply;
+    reply.reserve(44);
+    reply.append("017911B").append(text, 7, 3).append("10");
+    for (int i = 0; i < 16; ++i) {
+        reply.push_back(HexDigit(memory_[offset + i] >> 4));
+        reply.push_back(HexDigit(memory_[offset + i]));
+    }
     return FrameBytes(reply);
 }
 
