@@ -1,9 +1,14 @@
 #include "app/prompter.h"
 
+#include <algorithm>
+
 #include <QApplication>
 #include <QFileDialog>
+#include <QGridLayout>
 #include <QInputDialog>
 #include <QMessageBox>
+#include <QScreen>
+#include <QSpacerItem>
 
 namespace zr {
 
@@ -18,23 +23,46 @@ QMessageBox::Icon ToQt(PromptIcon icon) {
     }
     return QMessageBox::NoIcon;
 }
-QString TitleOr(const QString& title) { return title.isEmpty() ? QApplication::applicationDisplayName() : title; }
+// A box without a title of its own carries the program's: the main window's title, whichever of its
+// windows asks.
+QString TitleOr(QWidget* parent, const QString& title) {
+    if (!title.isEmpty()) return title;
+    QWidget* top = parent ? parent->window() : nullptr;
+    while (top && top->parentWidget()) top = top->parentWidget()->window();
+    if (top && !top->windowTitle().isEmpty()) return top->windowTitle();
+    return QApplication::applicationDisplayName();
+}
+
+// A box as narrow as a short text would cut its title down to a few letters: it is made wide enough
+// for the title, its icon and the title bar's buttons (held to the screen).
+void FitTitle(QMessageBox& box) {
+    auto* grid = qobject_cast<QGridLayout*>(box.layout());
+    if (!grid) return;
+    const QFontMetrics fm(QApplication::font("QMdiSubWindowTitleBar"));
+    int width = fm.horizontalAdvance(box.windowTitle()) * 11 / 10 + 140;
+    if (const QScreen* screen = box.screen()) width = std::min(width, screen->availableGeometry().width() * 9 / 10);
+    grid->addItem(new QSpacerItem(width, 0, QSizePolicy::Minimum, QSizePolicy::Minimum), grid->rowCount(), 0, 1,
+                  grid->columnCount());
+}
 } // namespace
 
 void DialogPrompter::message(QWidget* parent, const QString& text, PromptIcon icon, const QString& title) {
-    QMessageBox box(ToQt(icon), TitleOr(title), text, QMessageBox::Ok, parent);
+    QMessageBox box(ToQt(icon), TitleOr(parent, title), text, QMessageBox::Ok, parent);
+    FitTitle(box);
     // An address, a reason or a read-out can be copied from the box.
     box.setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     box.exec();
 }
 
 bool DialogPrompter::question(QWidget* parent, const QString& text, PromptIcon icon, const QString& title) {
-    QMessageBox box(ToQt(icon), TitleOr(title), text, QMessageBox::Yes | QMessageBox::No, parent);
+    QMessageBox box(ToQt(icon), TitleOr(parent, title), text, QMessageBox::Yes | QMessageBox::No, parent);
+    FitTitle(box);
     return box.exec() == QMessageBox::Yes;
 }
 
 bool DialogPrompter::cautiousQuestion(QWidget* parent, const QString& text, PromptIcon icon, const QString& title) {
-    QMessageBox box(ToQt(icon), TitleOr(title), text, QMessageBox::Yes | QMessageBox::No, parent);
+    QMessageBox box(ToQt(icon), TitleOr(parent, title), text, QMessageBox::Yes | QMessageBox::No, parent);
+    FitTitle(box);
     box.setDefaultButton(QMessageBox::No);
     box.setEscapeButton(QMessageBox::No);
     return box.exec() == QMessageBox::Yes;
@@ -42,7 +70,7 @@ bool DialogPrompter::cautiousQuestion(QWidget* parent, const QString& text, Prom
 
 std::optional<QString> DialogPrompter::inputText(QWidget* parent, const QString& prompt, const QString& title) {
     bool ok = false;
-    const QString text = QInputDialog::getText(parent, TitleOr(title), prompt, QLineEdit::Normal, {}, &ok);
+    const QString text = QInputDialog::getText(parent, TitleOr(parent, title), prompt, QLineEdit::Normal, {}, &ok);
     if (!ok) return std::nullopt;
     return text;
 }

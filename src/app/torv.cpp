@@ -17,6 +17,7 @@
 #include <QPushButton>
 #include <QStatusBar>
 #include <QTabWidget>
+#include <QTableWidget>
 #include <QVBoxLayout>
 
 #include "app/captions.h"
@@ -29,6 +30,7 @@
 #include "csv/backup_diff_view.h"
 #include "csv/channel_list_commands.h"
 #include "files/file_commands.h"
+#include "history/undo_history.h"
 #include "link/zr18_rebak_window.h"
 #include "image/default_image.h"
 #include "image/hex.h"
@@ -67,6 +69,7 @@ void SwitchLanguage(TORV& w, Language lang) {
         decode = IsProgrammableModel(w.Model->currentText().toStdString()) && w.encodeImage();
     w.applyCaptions(lang);
     if (decode && !grid.text(1, 1).isEmpty()) w.decodeImage();
+    w.rebaselineUndo(); // the same data in the other language: no step
 }
 } // namespace
 
@@ -84,6 +87,9 @@ TORV::TORV(Prompter& prompter, QWidget* parent) : QMainWindow(parent), prompter_
     files_ = new FileCommands(*this);
     new ChannelListCommands(*this); // CSV import and export, row copy and paste, printing
     Form_Load();
+    buildUndo();
+    // The keyboard starts where the highlight is: channel 1's receive frequency.
+    grid_->MSFlexGrid1->setFocus();
 }
 
 void TORV::buildMenus() {
@@ -166,6 +172,7 @@ QWidget* TORV::buildCentral() {
     grid_ = new ChannelGridEditor(SSTab1);
     auto* channelsPage = new QWidget(SSTab1);
     auto* channelsLayout = new QVBoxLayout(channelsPage);
+    channelsLayout->setContentsMargins(2, 2, 2, 2); // the tab's frame is margin enough: the window fits 800x600
     channelsLayout->addWidget(grid_);
     auto* advanced = new QWidget(SSTab1);
     DevPasswordLabel = named(new QLabel(advanced), "DevPasswordLabel");
@@ -228,15 +235,17 @@ QWidget* TORV::buildCentral() {
     ProgressBar1->setRange(0, 100);
     ProgressBar1->setValue(0);
     ProgressBar1->setTextVisible(false);
-    auto* progress = new QHBoxLayout;
-    progress->addWidget(ProgressText);
-    progress->addWidget(ProgressBar1, 1);
+    // In the status bar, right of its messages: a row of its own would not fit an 800x600 screen.
+    ProgressBar1->setFixedWidth(260);
+    statusBar()->addPermanentWidget(ProgressText);
+    statusBar()->addPermanentWidget(ProgressBar1);
 
     auto* layout = new QVBoxLayout(central);
+    layout->setContentsMargins(6, 4, 6, 4);
+    layout->setSpacing(4);
     layout->addLayout(top);
     layout->addWidget(SSTab1, 1);
     layout->addLayout(buttons);
-    layout->addLayout(progress);
 
     connect(Model, &QComboBox::currentIndexChanged, this, &TORV::Model_Click);
     connect(Com, &QComboBox::currentIndexChanged, this, &TORV::Com_Click);
@@ -331,6 +340,7 @@ void TORV::applyCaptions(Language lang) {
     CmdExit->setText(text(CaptionId::CmdExit));
     settings_->applyCaptions(lang);
     grid_->applyCaptions(lang);
+    if (history_) history_->applyCaptions(lang);
     UseQtTranslations(lang); // standard buttons and file dialogs: 是/否 in Chinese
 }
 
@@ -348,7 +358,11 @@ void TORV::applyStartupCaptions() {
 
 QString TORV::memoryText() const { return Memory->toPlainText(); }
 
-void TORV::setMemoryText(const QString& text) { Memory->setPlainText(text); }
+void TORV::setMemoryText(const QString& text) {
+    quietMemory_ = true;
+    Memory->setPlainText(text);
+    quietMemory_ = false;
+}
 
 bool TORV::decodeImage() {
     if (!IsProgrammableModel(Model->currentText().toStdString())) {
@@ -362,8 +376,7 @@ bool TORV::decodeImage() {
     }
     // The signalling windows hold a copy of the old image's section: an OK from them would store it over
     // the new one. They close (as with Cancel); opened again they show the new image.
-    for (QWidget* open : {signallingDetailWindow.data(), signallingListWindow.data()})
-        if (open) open->close();
+    closeSignallingWindows();
     grid_->ClearChannelGrid();
     sections_ = decoded->sections;
     settings_->showDecoded(*decoded);
@@ -388,6 +401,7 @@ bool TORV::encodeImage() {
     if (result.ok) {
         setMemoryText(Qs(result.memory));
         sections_ = std::move(result.sections);
+        rebaselineUndo(); // the editors' data in the image: no change of the user's
     } else if (!result.declined) {
         prompter_.message(this, Qs(InvalidImageText(language())), PromptIcon::Warning);
     }
@@ -402,6 +416,7 @@ void TORV::Clean_Click() {
     decodeImage();
     settings_->clearForNew();
     grid_->ClearChannelGrid();
+    recordStep(StepKind::New);
 }
 
 void TORV::Exit_Click() {
@@ -443,6 +458,9 @@ bool TORV::eventFilter(QObject* watched, QEvent* e) {
         Memory->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
         Memory->setProperty("fixedFont", true);
     }
+    if (e->type() == QEvent::Close && !imageClosing_ &&
+        (watched == signallingListWindow.data() || watched == signallingDetailWindow.data()))
+        recordStep(StepKind::Signalling);
     if (watched == Memory->viewport() && e->type() == QEvent::MouseButtonRelease) {
         Memory_Click();
         return false;
@@ -463,7 +481,11 @@ void TORV::Signal1_Click() {
     }
     auto* list = new SigSetting(sections_, prompter_, this);
     signallingListWindow = list;
-    connect(list, &SigSetting::detailEditorOpened, this, [this](SigSetting2* editor) { signallingDetailWindow = editor; });
+    list->installEventFilter(this); // what it stores on closing is one undo step
+    connect(list, &SigSetting::detailEditorOpened, this, [this](SigSetting2* editor) {
+        signallingDetailWindow = editor;
+        editor->installEventFilter(this);
+    });
     list->show();
 }
 

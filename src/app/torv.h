@@ -6,6 +6,7 @@
 #include <QMainWindow>
 #include <QPointer>
 
+#include "history/edit_history.h"
 #include "image/radio_model.h"
 
 class QAction;
@@ -28,6 +29,7 @@ class SerialAdapter;
 class SettingsPanel;
 class TorvLink;
 class TorvService;
+class UndoHistory;
 
 class TORV : public QMainWindow {
     Q_OBJECT
@@ -125,6 +127,15 @@ public:
     // Read, write, progress, abort and the port choice.
     TorvLink* link() const { return link_; }
 
+    // Undo and redo (the Edit menu). A command that changed the image or the editors records one step;
+    // one that only re-encoded or re-decoded them (no change of the user's) rebaselines.
+    UndoHistory* undoHistory() const { return history_; }
+    void recordStep(StepKind kind, int count = 0, const std::string& file = {});
+    void rebaselineUndo();
+    // What a step holds and puts back: the image, the section copies and what the editors show.
+    EditState editState() const;
+    void showEditState(const EditState& state);
+
     // How Exit and CmdExit end the program (tests replace it).
     std::function<void(int)> exitApplication;
 
@@ -177,6 +188,8 @@ private:
     void buildMenus();
     QWidget* buildCentral();
     void applyStartupCaptions();
+    void buildUndo();
+    void closeSignallingWindows();
 
     Prompter& prompter_;
     ChannelGridEditor* grid_;
@@ -184,9 +197,12 @@ private:
     FileCommands* files_ = nullptr; // Open, Save, dropped files, recent files
     TorvService* service_;
     TorvLink* link_ = nullptr;
+    UndoHistory* history_ = nullptr;
     Sections sections_;
     QString port_;
     bool exiting_ = false;
+    bool quietMemory_ = false;   // the program, not the user, is setting the memory box
+    bool imageClosing_ = false;  // signalling windows closed for a new image store nothing
 };
 
 } // namespace zr

@@ -337,6 +337,7 @@ void ChannelGridEditor::validate(CellEditor which) {
     }
     ParkEditors();
     syncView();
+    emit edited(GridChange::CellEdit, 1);
 }
 
 // An editor commits through losing the focus only when the focus goes to a control that is not one of
@@ -378,6 +379,7 @@ bool ChannelGridEditor::FrequencyTxt_KeyPress(QKeyEvent* e) {
         table_.commitFrequency(Std(FrequencyTxt->text()), language_);
         table_.advanceCell();
         syncView();
+        emit edited(GridChange::CellEdit, 1);
         ShowCellEditor();
         return true;
     }
@@ -392,6 +394,7 @@ bool ChannelGridEditor::FrequencyTxt_KeyPress(QKeyEvent* e) {
         table_.commitFrequency(Std(FrequencyTxt->text()), language_);
         table_.stepVertical(fromRow, e->key() == Qt::Key_Down);
         syncView();
+        emit edited(GridChange::CellEdit, 1);
         ShowCellEditor();
         return true;
     }
@@ -422,6 +425,7 @@ bool ChannelGridEditor::DQTCombox_KeyPress(QKeyEvent* e) {
         hideEditor(DQTCombox);
         table_.advanceCell();
         syncView();
+        emit edited(GridChange::CellEdit, 1);
         ShowCellEditor();
         return true;
     }
@@ -451,6 +455,7 @@ bool ChannelGridEditor::ChoiceCombo_KeyPress(QComboBox* editor, QKeyEvent* e) {
         table_.commitChoice(Std(editor->currentText()));
         table_.advanceCell();
         syncView();
+        emit edited(GridChange::CellEdit, 1);
         ShowCellEditor();
         return true;
     }

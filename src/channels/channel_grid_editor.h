@@ -13,6 +13,9 @@ class QKeyEvent;
 
 namespace zr {
 
+// What changed the cells, for undo: an editor's commit, or a command that wrote many cells at once.
+enum class GridChange { CellEdit, Paste, Generate, RandomTones, ImportCsv };
+
 class ChannelGridEditor : public QWidget {
     Q_OBJECT
 public:
@@ -52,7 +55,12 @@ public:
     // The editor currently laid over a cell, or nullptr.
     QWidget* openEditor() const;
 
+    // A command that wrote cells through setText or loadGrid says so when it is done.
+    void announce(GridChange what, int channels) { emit edited(what, channels); }
+
 signals:
+    // The user changed cells: an editor committed (CellEdit), or a command announced its change.
+    void edited(zr::GridChange what, int channels);
     // A line for the window's status bar: why a typed value was not taken (empty: clear it).
     void statusMessage(const QString& text);
 

@@ -232,12 +232,14 @@ void Dialog::RondomFrequ_Click() {
     grid_.commitOpenEditor();
     RandomFrequencies();
     FillChannelAttributes();
+    grid_.announce(GridChange::Generate, kGeneratedChannels);
 }
 
 void Dialog::OKButton_Click() {
     grid_.commitOpenEditor();
     IncreasingFrequencies();
     FillChannelAttributes();
+    grid_.announce(GridChange::Generate, kGeneratedChannels);
 }
 
 void Dialog::RondomDQT_Click() {
@@ -247,6 +249,7 @@ void Dialog::RondomDQT_Click() {
         writeCell(i, grid_col::RxTone, tones[size_t(i - 1)]);
         writeCell(i, grid_col::TxTone, tones[size_t(i - 1)]);
     }
+    grid_.announce(GridChange::RandomTones, kGeneratedChannels);
 }
 
 void Dialog::CancelButton_Click() {

@@ -147,6 +147,7 @@ void ChannelListCommands::ImportCsv_Click() {
                        Tr(lang, "是否替换信道表？", "Replace the channel table?");
     if (!ask.question(&window_, question, PromptIcon::Question, Tr(lang, "导入CSV", "Import CSV"))) return;
     grid->loadGrid(in.grid, kMaxChannels);
+    grid->announce(GridChange::ImportCsv, in.imported);
 }
 
 void ChannelListCommands::ExportCsv_Click() {
@@ -204,7 +205,7 @@ void ChannelListCommands::PasteRows_Click() {
     const ChannelGrid before = grid->grid();
     ChannelGrid after = before;
     for (const auto& [channel, row] : paste.rows) after[size_t(channel - 1)] = row;
-    // There is no undo: channels that hold data are only overwritten after a yes.
+    // Channels that hold data are only overwritten after a yes (and Undo brings them back).
     const std::string overwritten = OverwrittenChannelsText(CompareTables(before, after), lang);
     if (!overwritten.empty()) {
         const QString question = Qs(overwritten) + rejected + Tr(lang, "是否覆盖这些信道？", "Overwrite these channels?");
@@ -213,6 +214,7 @@ void ChannelListCommands::PasteRows_Click() {
         ask.message(&window_, rejected, PromptIcon::Warning);
     }
     grid->loadGrid(after, kMaxChannels);
+    grid->announce(GridChange::Paste, int(paste.rows.size()));
 }
 
 ChannelSheet ChannelListCommands::sheet() const {

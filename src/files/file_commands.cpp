@@ -120,6 +120,7 @@ bool FileCommands::openFile(const QString& path) {
     w_.setMemoryText(QString::fromStdString(*load.image));
     w_.decodeImage();
     w_.link()->markImageFromRadioOrFile();
+    w_.recordStep(StepKind::Open, 0, QFileInfo(path).fileName().toStdString());
     p.message(&w_, Pick(w_.language(), "读取存档成功！", "Open OK!"), PromptIcon::Information);
     recent_.add(path);
     rebuildRecentMenu();

@@ -33,6 +33,7 @@ struct Sections {
     std::string tail;      // after the signalling section; shown only, never written back
     int channelCount = 0;  // as found in the image (not limited to 16)
     int signallingCount = 0; // held to 3; 0 with no section (fill where its head would be)
+    bool operator==(const Sections&) const = default;
 };
 
 // Splits a memory text (line breaks ignored). Short or malformed texts give short sections; callers

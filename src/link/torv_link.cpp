@@ -280,6 +280,7 @@ void TorvLink::readFinished(const QString& image) {
     // A backup that cannot be written (no folder, a full disk) does not spoil the read.
     AutoBackupWriter(BackupFolder(), backupClock_).write(image);
     w_.decodeImage();
+    w_.recordStep(StepKind::Read);
     resetProgress();
 }
 
@@ -290,6 +291,7 @@ void TorvLink::writeFinished(const QString& written) {
     // The editors show what the radio now holds: its own identity block (serial number) included.
     if (IsValidImage(written.toStdString())) w_.setMemoryText(written);
     w_.decodeImage();
+    w_.rebaselineUndo(); // what the editors sent, as the radio now holds it: no step
 }
 
 void TorvLink::resetProgress() {

@@ -46,6 +46,8 @@ public:
     bool refuseWhileTransferring();
     // The image came from a radio or a file in this run (else a write would put built-in trims in).
     void markImageFromRadioOrFile() { imageFromRadioOrFile_ = true; }
+    bool imageFromRadioOrFile() const { return imageFromRadioOrFile_; }
+    void setImageFromRadioOrFile(bool from) { imageFromRadioOrFile_ = from; } // undo puts it back
 
     int transferMode() const { return mode_; }
     void setTransferMode(int mode) { mode_ = mode; } // the recovery window marks its restore

@@ -41,14 +41,20 @@ void TorvService::ApplyServiceFlags() { controller().ApplyServiceFlags(); }
 void TorvService::AdvancedFunction_Click() { controller().AdvancedFunction_Click(); }
 
 QString TorvService::memoryText() const { return window_.memoryText(); }
-void TorvService::setMemoryText(const QString& text) { window_.setMemoryText(text); }
+void TorvService::setMemoryText(const QString& text) {
+    window_.setMemoryText(text);
+    window_.rebaselineUndo(); // laid out again, the same bytes
+}
 bool TorvService::memoryShown() const { return !window_.Memory->isHidden(); }
 void TorvService::setMemoryShown(bool shown) { window_.Memory->setVisible(shown); }
 int TorvService::channelCount() const { return window_.sections().channelCount; }
 QString TorvService::serviceFlagsText() const {
     return controller_ ? QString::fromStdString(controller_->serviceFlags().text()) : QString();
 }
-void TorvService::decodeMemory() { window_.decodeImage(); }
+void TorvService::decodeMemory() {
+    window_.decodeImage();
+    window_.recordStep(StepKind::MemoryTable);
+}
 void TorvService::encodeMemory() { window_.encodeImage(); }
 void TorvService::writeMemoryToRadio() { window_.内存写频_Click(); }
 void TorvService::openRecovery() { window_.Recovery_Click(); }
