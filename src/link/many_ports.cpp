@@ -121,7 +121,7 @@ std::string PortTable(const std::vector<PortRow>& rows) {
     }
     std::string out = Pad(heads[0], w[0] + 2) + Pad(heads[1], w[1] + 2) + Pad(heads[2], w[2] + 2) + heads[3] + "\n";
     for (size_t i = 0; i < rows.size(); ++i)
-        out += Pad(rows[i].port, w[0] + 2) + Pad(rows[i].serial, w[1] + 2) + Pad(rows[i].result, w[2]) + secs[i] + "\n";
+        out += Pad(rows[i].port, w[0] + 2) + Pad(rows[i].serial, w[1] + 2) + Pad(rows[i].result, w[2] + 2) + secs[i] + "\n";
     return out;
 }
 
