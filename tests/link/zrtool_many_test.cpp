@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QThread>
 #include <csignal>
@@ -75,11 +76,18 @@ TEST(ZrtoolMany, WriteIntoFourRadiosEachKeepsItsIdentity) {
     SimBatch sims({"--count", "4", "--image", pex, "--save", dir.filePath("radio-%n.Pex"), "--no-pace"});
     ASSERT_EQ(sims.paths().size(), 4);
 
-    const ToolRun r = Zrtool(QStringList{"write"} + PortArgs(sims.paths()) + QStringList{in, "--trace", dir.filePath("cable.txt")},
-                             dir.filePath("bk"));
+    const QString backups = dir.filePath("bk");
+    const ToolRun r = Zrtool(QStringList{"write", "--read-first"} + PortArgs(sims.paths()) +
+                                 QStringList{in, "--trace", dir.filePath("cable.txt")},
+                             backups);
     ASSERT_EQ(r.code, 0) << r.err.toStdString();
-    EXPECT_TRUE(r.err.isEmpty()) << r.err.toStdString();
     ASSERT_EQ(sims.Terminate(), 0);
+    // --read-first: every radio read, with a backup of its own, just before its write.
+    QSet<QByteArray> before;
+    for (const QString& b : QDir(backups).entryList({"*.rox"}))
+        before << QByteArray::fromHex(ReadAll(QDir(backups).filePath(b)).trimmed());
+    EXPECT_EQ(before, (QSet<QByteArray>{BatchRadio(pex, 1), BatchRadio(pex, 2), BatchRadio(pex, 3), BatchRadio(pex, 4)}));
+    EXPECT_EQ(r.err.count("read first: the radio's image is kept in "), 4) << r.err.toStdString();
 
     const QByteArray image = QByteArray::fromHex(ReadAll(in).trimmed());
     for (int n = 1; n <= 4; ++n) {
