@@ -236,10 +236,12 @@ int RunPorts(std::vector<JobSpec> specs, SignalStop& stopper, const char* label)
     auto say = [](const PortJob& job, bool prefix, const QStringList& before) {
         const QString port = prefix ? job.spec().port + QStringLiteral(": ") : QString();
         for (const QString& n : before) std::fprintf(stderr, "zrtool: %s%s\n", qPrintable(port), qPrintable(n));
+        // A port refusal runs over several lines: each carries the port.
+        const QString line = QString(job.end().line).replace(QStringLiteral("\nzrtool: "), "\nzrtool: " + port);
         if (job.end().ok)
-            Done(port + job.end().line);
+            Done(port + line);
         else
-            std::fprintf(stderr, "zrtool: %s%s\n", qPrintable(port), qPrintable(job.end().line));
+            std::fprintf(stderr, "zrtool: %s%s\n", qPrintable(port), qPrintable(line));
         std::fflush(stderr);
     };
 
