@@ -6,13 +6,16 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${1:-build}
-cmake --build "$build" -j"$(nproc)" --target codec_bench link_bench zrprog startup_empty_window zrtool >/dev/null
+cmake --build "$build" -j"$(nproc)" --target codec_bench link_bench zrprog startup_empty_window zrtool zrsim >/dev/null
 
 echo "== codec (decode + encode + assemble of a 16-channel image)"
 "$build/bench/codec_bench" --benchmark_min_time=1 2>/dev/null | grep -E '^(Benchmark|Decode)'
 
 echo; echo "== read and write against zrsim at line speed (elapsed / wire time; goal < 1.03)"
 "$build/bench/link_bench" 2>/dev/null | grep -vE '^(-|\*\*\*|Run on|CPU Caches|  L[123]|Load Average)' || true
+
+echo; echo "== one image into 1, 2, 4 and 8 paced virtual radios at once (goal: 8 radios <= 1.10x one)"
+bench/many_radios.sh "$build" 5
 
 echo; echo "== zrprog start-up (goal within 1.5x the empty window)"
 bench/startup_bench.sh "$build" 7

@@ -36,8 +36,12 @@ void Done(const QString& line) {
 
 QList<QCommandLineOption> LinkOptions() {
     return {
-        {QStringLiteral("port"), QStringLiteral("the serial device (/dev/ttyUSB0, COM3, or the path zrsim printed)"),
+        {QStringLiteral("port"),
+         QStringLiteral("the serial device (/dev/ttyUSB0, COM3, or the path zrsim printed); repeat it for several "
+                        "radios at once"),
          QStringLiteral("DEV")},
+        {QStringLiteral("ports-from"), QStringLiteral("the ports from a file, one a line ('#' starts a comment line)"),
+         QStringLiteral("FILE")},
         {QStringLiteral("retries"),
          QStringLiteral("automatic restarts of a stalled transfer before giving up (default 2)"), QStringLiteral("N")},
         {QStringLiteral("trace"), QStringLiteral("record every byte sent and received, with time and line speed"),

@@ -1,19 +1,30 @@
 // zrtool read, write, restore: the radio over the programming cable, with the window's retry rules
-// (two automatic restarts by default) and no question at the end: a failed transfer exits 1.
+// (two automatic restarts by default) and no question at the end: a failed transfer exits 1. With
+// --port given several times every radio is served at once, each port with its own transfer, watchdog
+// and retries in the one event loop.
+#include <QDir>
+#include <QEventLoop>
+#include <QFileInfo>
 #include <QSocketNotifier>
+#include <QTimer>
 #include <csignal>
 #include <cstdio>
+#include <map>
+#include <set>
+#include <sys/ioctl.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
 #include "cli/cli.h"
+#include "cli/port_job.h"
 #include "files/backup_archives.h"
 #include "files/backup_listing.h"
 #include "files/image_file_io.h"
+#include "files/regular_file.h"
 #include "link/auto_backup.h"
+#include "link/many_ports.h"
 #include "link/serial_adapter.h"
 #include "link/stopped_transfer.h"
-#include "link/transfer_session.h"
 
 namespace zr::cli {
 namespace {
@@ -24,7 +35,12 @@ const QString kWriteHelp = QStringLiteral(
     "IN must hold a whole image whose six checksums and signalling address hold; nothing is sent otherwise.\n"
     "A transfer that stops after the first block leaves part of IN in the radio: the error line says so and\n"
     "names the newest automatic backup of that radio. SIGINT, SIGTERM and SIGHUP stop the transfer, close the\n"
-    "port, say what the radio holds and exit 130, 143 or 129.\n");
+    "port, say what the radio holds and exit 130, 143 or 129.\n"
+    "\n"
+    "Several --port options (or --ports-from FILE) write IN into every radio at once; each keeps its own\n"
+    "identity block. The end is a table (port, serial, result, seconds) and, when some failed, a last line\n"
+    "with the --port options to run just those again. --read-first reads each radio just before its write.\n"
+    "With several ports --trace FILE writes one file per port: FILE-<device>.txt.\n");
 
 // write and restore: the cable options, and the two that guard the radio.
 QList<QCommandLineOption> WriteOptions() {
@@ -36,15 +52,42 @@ QList<QCommandLineOption> WriteOptions() {
 }
 
 struct LinkArgs {
-    QString port;
+    QStringList ports;
     int retries = 2;
     QString trace;
 };
 
+// The ports of --port (repeated) and --ports-from; returns kOk or the exit code (a port list file that
+// cannot be read fails, a port named twice is a usage error).
+int TakePorts(const Command& command, const Invocation& in, QStringList* ports) {
+    *ports = in.parser->values(QStringLiteral("port"));
+    if (in.isSet(QStringLiteral("ports-from"))) {
+        const QString file = in.value(QStringLiteral("ports-from"));
+        const FileRead read = ReadRegularFile(file, 64 * 1024);
+        if (!read.content) return Fail(QStringLiteral("%1: cannot read the port list: %2").arg(file, read.error));
+        for (const std::string& p : PortsFromText(read.content->toStdString())) *ports << QString::fromStdString(p);
+        if (ports->isEmpty()) return UsageError(command, QStringLiteral("%1 names no port").arg(file));
+    }
+    if (ports->isEmpty()) return UsageError(command, QStringLiteral("--port DEV is required"));
+    for (const QString& p : *ports)
+        if (p.isEmpty()) return UsageError(command, QStringLiteral("--port needs a device"));
+    std::vector<std::string> names;
+    for (const QString& p : *ports) names.push_back(p.toStdString());
+    if (const std::string twice = FirstRepeated(names); !twice.empty())
+        return UsageError(command, QStringLiteral("the port %1 is named twice").arg(QString::fromStdString(twice)));
+    // Two names of one device (a link, a /dev/serial/by-id name) would be two transfers on one cable.
+    for (int i = 0; i < ports->size(); ++i)
+        for (int j = 0; j < i; ++j) {
+            const QString a = QFileInfo(ports->at(i)).canonicalFilePath(), b = QFileInfo(ports->at(j)).canonicalFilePath();
+            if (!a.isEmpty() && a == b)
+                return UsageError(command, QStringLiteral("%1 and %2 are the same port").arg(ports->at(j), ports->at(i)));
+        }
+    return kOk;
+}
+
 // The cable options of a parsed command line; returns kOk or the usage exit code.
 int TakeLinkArgs(const Command& command, const Invocation& in, LinkArgs* out) {
-    out->port = in.value(QStringLiteral("port"));
-    if (out->port.isEmpty()) return UsageError(command, QStringLiteral("--port DEV is required"));
+    if (int code = TakePorts(command, in, &out->ports); code != kOk) return code;
     if (in.isSet(QStringLiteral("retries"))) {
         bool ok = false;
         out->retries = in.value(QStringLiteral("retries")).toInt(&ok);
@@ -133,33 +176,147 @@ private:
     bool open_ = false;
 };
 
-// traceCut: set when the trace could not be written whole; the transfer itself is not stopped by it.
-// A write after --read-first appends to the read's trace instead of replacing it.
-SessionResult Transfer(const LinkArgs& link, SessionOptions options, const char* label, SignalStop* stopper,
-                       QString* traceCut, SerialTrace::Start start = SerialTrace::Start::Afresh) {
-    SerialAdapter port;
-    port.setPortName(link.port);
-    SerialTrace trace;
-    if (!link.trace.isEmpty()) {
-        if (!trace.open(link.trace, start)) {
-            SessionResult r;
-            r.error = QStringLiteral("%1: cannot write the trace: %2").arg(link.trace, trace.error());
-            return r;
-        }
-        port.setTrace(&trace);
+// One line per port on stderr, redrawn in place while the transfers run (on a terminal only): the
+// port, what it does, its bar, and at its end the result.
+class Board {
+public:
+    explicit Board(const std::vector<std::unique_ptr<PortJob>>& jobs) : jobs_(jobs), restarts_(jobs.size(), 0) {
+        for (const auto& j : jobs) width_ = std::max<int>(width_, j->spec().port.size());
+        winsize ws{};
+        if (::ioctl(STDERR_FILENO, TIOCGWINSZ, &ws) == 0 && ws.ws_col > 20) columns_ = ws.ws_col;
+        timer_.setInterval(100);
+        QObject::connect(&timer_, &QTimer::timeout, [this] { draw(); });
+        timer_.start();
+        draw();
     }
+    void restarted(size_t i) { ++restarts_[i]; }
+    void draw() {
+        if (drawn_) std::fprintf(stderr, "\x1b[%zuA", jobs_.size());
+        for (size_t i = 0; i < jobs_.size(); ++i) {
+            const PortJob& j = *jobs_[i];
+            QString text = j.spec().port.leftJustified(width_) + QStringLiteral("  ");
+            if (j.isDone()) {
+                text += j.end().summary;
+            } else {
+                const int width = 30, filled = static_cast<int>(j.progress() / 100 * width);
+                text += QStringLiteral("%1 [%2%3] %4%").arg(j.phase().leftJustified(7), QString(filled, QLatin1Char('#')),
+                                                             QString(width - filled, QLatin1Char('.')))
+                            .arg(static_cast<int>(j.progress()), 3);
+                if (restarts_[i] > 0) text += QStringLiteral("  (restarted %1x)").arg(restarts_[i]);
+            }
+            // A line that wraps would throw off the cursor's way back up.
+            if (text.size() > columns_ - 1) text = text.left(columns_ - 4) + QStringLiteral("...");
+            std::fprintf(stderr, "\r%s\x1b[K\n", qPrintable(text));
+        }
+        std::fflush(stderr);
+        drawn_ = true;
+    }
+    void stop() {
+        timer_.stop();
+        draw();
+    }
+
+private:
+    const std::vector<std::unique_ptr<PortJob>>& jobs_;
+    std::vector<int> restarts_;
+    QTimer timer_;
+    int width_ = 0;
+    int columns_ = 80;
+    bool drawn_ = false;
+};
+
+// Runs every port's job in one event loop and reports. One port speaks as zrtool always has; several
+// add the port to every line, a table at the end and the ports to run again.
+int RunPorts(std::vector<JobSpec> specs, SignalStop& stopper, const char* label) {
+    const bool many = specs.size() > 1;
+    const bool terminal = isatty(STDERR_FILENO);
+    std::set<std::string> taken; // file names given in the folder so far, in the order the radios finish
+    std::vector<std::unique_ptr<PortJob>> jobs;
+    std::vector<QStringList> notes(specs.size());
+    QEventLoop loop;
+    size_t left = specs.size();
     ProgressLine bar(label);
-    options.transfer.autoRetries = link.retries;
-    options.onProgress = [&](double v) { bar.Show(v); };
-    options.onRestart = [&](const QString& reason, int) { bar.Note(reason + QStringLiteral("; restarting")); };
-    if (stopper) options.stop = stopper->stop();
-    SessionResult r = RunTransfer(port, options);
+    std::unique_ptr<Board> board;
+
+    auto say = [](const PortJob& job, bool prefix, const QStringList& before) {
+        const QString port = prefix ? job.spec().port + QStringLiteral(": ") : QString();
+        for (const QString& n : before) std::fprintf(stderr, "zrtool: %s%s\n", qPrintable(port), qPrintable(n));
+        // A port refusal runs over several lines: each carries the port.
+        const QString line = QString(job.end().line).replace(QStringLiteral("\nzrtool: "), "\nzrtool: " + port);
+        if (job.end().ok)
+            Done(port + line);
+        else
+            std::fprintf(stderr, "zrtool: %s%s\n", qPrintable(port), qPrintable(line));
+        std::fflush(stderr);
+    };
+
+    for (size_t i = 0; i < specs.size(); ++i) {
+        const QString port = specs[i].port;
+        auto job = std::make_unique<PortJob>(
+            std::move(specs[i]), stopper.stop(), [&stopper] { return stopper.caught() != 0; },
+            [&taken, port](const QString& serial) {
+                const std::string name = RadioFileName(serial.toStdString(), port.toStdString(), taken);
+                taken.insert(name);
+                return QString::fromStdString(name);
+            });
+        PortJob* j = job.get();
+        if (!many) {
+            QObject::connect(j, &PortJob::progressed, [&bar](double v) { bar.Show(v); });
+            QObject::connect(j, &PortJob::note, [&bar](const QString& text, bool) { bar.Note(text); });
+        } else {
+            QObject::connect(j, &PortJob::note, [&, i](const QString& text, bool restart) {
+                if (!restart) notes[i] << text;
+                else if (board) board->restarted(i);
+            });
+        }
+        QObject::connect(j, &PortJob::done, &loop, [&, j, i] {
+            if (many && !terminal) say(*j, true, notes[i]); // in a pipe, each port's lines as it ends
+            if (--left == 0) loop.quit();
+        });
+        jobs.push_back(std::move(job));
+    }
+    if (many && terminal) board = std::make_unique<Board>(jobs);
+    for (auto& j : jobs) j->start();
+    if (left > 0) loop.exec();
     bar.End();
-    if (!link.trace.isEmpty() && !trace.complete())
-        *traceCut = QStringLiteral("the trace %1 is incomplete: %2").arg(link.trace, trace.error());
-    // The refusal's lines say why and what to do; each gets zrtool's prefix like any other line.
-    if (r.portError) r.error = QStringLiteral("cannot open the port: ") + r.error.replace(QStringLiteral("\n"), QStringLiteral("\nzrtool: "));
-    return r;
+    if (board) board->stop();
+
+    const int failedCode = stopper.caught() ? 128 + stopper.caught() : int(kFailed);
+    if (!many) {
+        say(*jobs[0], false, {});
+        return jobs[0]->end().ok ? kOk : failedCode;
+    }
+    if (terminal)
+        for (size_t i = 0; i < jobs.size(); ++i) say(*jobs[i], true, notes[i]);
+    std::vector<PortRow> rows;
+    std::vector<std::string> failed;
+    for (const auto& j : jobs) {
+        rows.push_back({j->spec().port.toStdString(), j->end().serial.isEmpty() ? "-" : j->end().serial.toStdString(),
+                        j->end().summary.toStdString(), j->end().seconds});
+        if (!j->end().ok) failed.push_back(j->spec().port.toStdString());
+    }
+    std::printf("\n%s", PortTable(rows).c_str());
+    std::fflush(stdout);
+    if (failed.empty()) return kOk;
+    std::fprintf(stderr, "zrtool: %s\n", RerunLine(failed, static_cast<int>(jobs.size())).c_str());
+    return failedCode;
+}
+
+// The trace file of each port: as given for one port, one file per port for several.
+QStringList TracePaths(const LinkArgs& link) {
+    QStringList out;
+    std::map<std::string, int> lastParts;
+    for (const QString& p : link.ports) ++lastParts[PortLastPart(p.toStdString())];
+    for (int i = 0; i < link.ports.size(); ++i) {
+        if (link.trace.isEmpty()) {
+            out << QString();
+            continue;
+        }
+        const std::string port = link.ports[i].toStdString();
+        out << QString::fromStdString(TracePathForPort(link.trace.toStdString(), port, i, link.ports.size(),
+                                                       lastParts[PortLastPart(port)] > 1));
+    }
+    return out;
 }
 
 int ReadCommand(const Invocation& in) {
@@ -167,49 +324,37 @@ int ReadCommand(const Invocation& in) {
     const QStringList& args = in.args;
     const bool noBackup = in.isSet(QStringLiteral("no-backup"));
     if (int code = TakeLinkArgs(kRead, in, &link); code != kOk) return code;
-    if (args.size() != 1) return UsageError(kRead, QStringLiteral("expects one file name OUT"));
-    const QString out = args[0];
-    if (!KnownEnding(out))
+    if (args.size() != 1) return UsageError(kRead, QStringLiteral("expects one file name OUT (or a folder DIR)"));
+    const QString target = args[0];
+    const QFileInfo info(target);
+    // A folder: each radio saved under its serial number. One port may read into a file.
+    const bool intoDir = info.isDir() || link.ports.size() > 1;
+    if (intoDir) {
+        if (info.exists() && !info.isDir())
+            return UsageError(kRead, QStringLiteral("with several ports, read takes a folder DIR; %1 is not one").arg(target));
+        if (!info.exists() && KnownEnding(target))
+            return UsageError(kRead, QStringLiteral("with several ports, read takes a folder DIR, not a file name"));
+        if (!info.exists() && !QDir().mkpath(target)) return Fail(QStringLiteral("%1: cannot create the folder").arg(target));
+    } else if (!KnownEnding(target)) {
         return UsageError(kRead, QStringLiteral("OUT must end in .Pex or .Rox"));
-
-    AutoBackupWriter backup;
-    SessionOptions options;
-    options.kind = TransferKind::Read;
-    options.backup = noBackup ? nullptr : &backup;
+    }
+    const QStringList traces = TracePaths(link);
+    std::vector<JobSpec> specs;
+    for (int i = 0; i < link.ports.size(); ++i) {
+        JobSpec s;
+        s.kind = TransferKind::Read;
+        s.port = link.ports[i];
+        s.retries = link.retries;
+        s.trace = traces[i];
+        s.noBackup = noBackup;
+        if (intoDir)
+            s.dir = target;
+        else
+            s.out = target;
+        specs.push_back(std::move(s));
+    }
     SignalStop stopper;
-    QString traceCut;
-    const SessionResult r = Transfer(link, options, "read ", &stopper, &traceCut);
-    if (!r.ok) {
-        Fail(QStringLiteral("read failed: ") + r.error + QStringLiteral("; the radio is unchanged") +
-             (traceCut.isEmpty() ? QString() : "; " + traceCut));
-        return stopper.caught() ? 128 + stopper.caught() : kFailed;
-    }
-
-    if (r.backup && !r.backup->ok)
-        std::fprintf(stderr, "zrtool: warning: no automatic backup: %s\n", qPrintable(r.backup->error));
-    const QString why = SaveImageFile(out, r.image.toStdString());
-    if (!why.isEmpty()) {
-        const QString kept = r.backup && r.backup->ok ? QStringLiteral(" (the image is kept in ") + r.backup->path + ")"
-                                                      : QString();
-        return Fail(QStringLiteral("read OK but %1 was not written: %2%3").arg(out, why, kept));
-    }
-    if (!traceCut.isEmpty()) return Fail(QStringLiteral("read OK and %1 written, but %2").arg(out, traceCut));
-    Done(QStringLiteral("read OK: ") + out +
-         (r.backup && r.backup->ok ? QStringLiteral(" (backup ") + r.backup->path + ")" : QString()));
-    return kOk;
-}
-
-// After a write or restore that did not finish: what the radio holds now and how to bring it back.
-QString StoppedNote(const SessionResult& r, TransferKind kind) {
-    StoppedTransfer stopped;
-    stopped.kind = kind;
-    stopped.blocksWritten = r.blocksWritten;
-    if (r.blocksWritten > 0)
-        stopped.newestBackup =
-            NewestBackupOfSerial(AutoBackupWriter().folder(), SerialDigitsOf(r.radioIdentity.toStdString())).toStdString();
-    QString text = QString::fromStdString(StoppedTransferText(stopped, Language::English));
-    if (!text.isEmpty()) text[0] = text[0].toLower(); // it follows the reason on the same line
-    return text;
+    return RunPorts(std::move(specs), stopper, "read ");
 }
 
 int WriteOrRestore(const Command& command, TransferKind kind, const Invocation& in) {
@@ -223,7 +368,6 @@ int WriteOrRestore(const Command& command, TransferKind kind, const Invocation& 
     const std::string image = LoadImageOrFail(args[0], &code); // refuses anything but a whole image
     if (code != kOk) return code;
     const bool write = kind == TransferKind::Write;
-    const char* verb = write ? "write" : "restore";
 
     // The radio checks none of this itself: a damaged image would go in and leave it unusable.
     if (const std::string failing = FailingChecks(image); !failing.empty()) {
@@ -236,65 +380,45 @@ int WriteOrRestore(const Command& command, TransferKind kind, const Invocation& 
                      failing.c_str(), failing.find(',') == std::string::npos ? "es" : "");
     }
 
+    const QStringList traces = TracePaths(link);
+    std::vector<JobSpec> specs;
+    for (int i = 0; i < link.ports.size(); ++i) {
+        JobSpec s;
+        s.kind = kind;
+        s.port = link.ports[i];
+        s.retries = link.retries;
+        s.trace = traces[i];
+        s.readFirst = readFirst;
+        s.image = QString::fromStdString(image);
+        s.inName = args[0];
+        specs.push_back(std::move(s));
+    }
     SignalStop stopper;
-    auto exitCode = [&] { return stopper.caught() ? 128 + stopper.caught() : int(kFailed); };
-    if (readFirst) {
-        AutoBackupWriter backup;
-        SessionOptions read;
-        read.kind = TransferKind::Read;
-        read.backup = &backup;
-        QString traceCut;
-        const SessionResult r = Transfer(link, read, "read ", &stopper, &traceCut);
-        if (!traceCut.isEmpty()) {
-            Fail(QStringLiteral("%1 not started: %2; the radio is unchanged").arg(verb, traceCut));
-            return exitCode();
-        }
-        if (!r.ok) {
-            Fail(QStringLiteral("%1 not started: the read before it failed: %2; the radio is unchanged").arg(verb, r.error));
-            return exitCode();
-        }
-        if (!r.backup || !r.backup->ok) {
-            Fail(QStringLiteral("%1 not started: the radio's image could not be kept: %2; the radio is unchanged")
-                     .arg(verb, r.backup ? r.backup->error : QString()));
-            return exitCode();
-        }
-        std::fprintf(stderr, "zrtool: read first: the radio's image is kept in %s\n", qPrintable(r.backup->path));
-    }
-
-    SessionOptions options;
-    options.kind = kind;
-    options.image = QString::fromStdString(image);
-    QString traceCut;
-    const SessionResult r = Transfer(link, options, write ? "write" : "restore", &stopper, &traceCut,
-                                     readFirst ? SerialTrace::Start::Append : SerialTrace::Start::Afresh);
-    if (!r.ok) {
-        Fail(QStringLiteral("%1 failed: %2; %3").arg(verb, r.error, StoppedNote(r, kind)) +
-             (traceCut.isEmpty() ? QString() : "; " + traceCut));
-        return exitCode();
-    }
-    if (!traceCut.isEmpty()) return Fail(QStringLiteral("%1 OK, but %2").arg(QLatin1String(verb), traceCut));
-    Done(QStringLiteral("%1 OK: %2").arg(verb, args[0]));
-    return kOk;
+    return RunPorts(std::move(specs), stopper, write ? "write" : "restore");
 }
 
 const Command kRead{
-    QStringLiteral("read"), QStringLiteral("read --port DEV OUT [--no-backup]"),
-    QStringLiteral("read the radio into OUT (.Pex or .Rox) and keep an automatic backup"),
+    QStringLiteral("read"), QStringLiteral("read --port DEV [--port DEV ...] OUT|DIR [--no-backup]"),
+    QStringLiteral("read the radio into OUT (.Pex or .Rox), or radios into DIR, and keep automatic backups"),
     QStringLiteral(
         "The backup goes to the backup folder (ZRPROG_BACKUP_DIR, else ~/ZR18 or D:\\ZR18), named by the time\n"
-        "of the read. OUT and the backup are written only after a complete read.\n"),
+        "of the read. OUT and the backup are written only after a complete read.\n"
+        "Several --port options (or --ports-from FILE) read every radio at once into the folder DIR, each as\n"
+        "<serial>.Rox (a second radio with the same serial number gets its port in the name), each with its\n"
+        "own backup. The end is a table (port, serial, result, seconds) and, when some failed, a last line\n"
+        "with the --port options to run just those again.\n"),
     LinkOptions() << QCommandLineOption(QStringLiteral("no-backup"),
                                         QStringLiteral("do not write the automatic backup archive")),
     [](const Invocation& in) { return ReadCommand(in); }};
 
 const Command kWrite{
-    QStringLiteral("write"), QStringLiteral("write --port DEV IN [--read-first] [--force]"),
+    QStringLiteral("write"), QStringLiteral("write --port DEV [--port DEV ...] IN [--read-first] [--force]"),
     QStringLiteral("write the image in IN into the radio; the radio keeps its identity block"),
     kWriteHelp, WriteOptions(),
     [](const Invocation& in) { return WriteOrRestore(kWrite, TransferKind::Write, in); }};
 
 const Command kRestore{
-    QStringLiteral("restore"), QStringLiteral("restore --port DEV IN [--read-first] [--force]"),
+    QStringLiteral("restore"), QStringLiteral("restore --port DEV [--port DEV ...] IN [--read-first] [--force]"),
     QStringLiteral("write IN (a backup) into the radio unchanged, identity block included"),
     kWriteHelp, WriteOptions(),
     [](const Invocation& in) { return WriteOrRestore(kRestore, TransferKind::Restore, in); }};

@@ -56,6 +56,11 @@ std::optional<LocalTime> TimeOfBackupName(std::string_view name) {
     if (t.minute < 0 || !Expect(name, pos, '.')) return std::nullopt;
     t.second = Digits(name, pos, 2, 2);
     if (t.second < 0 || !Expect(name, pos, ')')) return std::nullopt;
+    // "-2", "-3": another radio read in the same second
+    if (pos < name.size() && name[pos] == '-') {
+        ++pos;
+        if (Digits(name, pos, 1, 3) < 2) return std::nullopt;
+    }
     std::string rest(name.substr(pos));
     for (char& c : rest) c = char(std::tolower(static_cast<unsigned char>(c)));
     if (rest != ".rox") return std::nullopt;

@@ -11,7 +11,8 @@
 
 namespace zr {
 
-// The moment an automatic backup's name stands for; nullopt for any other name (a file the user put
+// The moment an automatic backup's name stands for ("-2" before the ending: another radio read in the
+// same second); nullopt for any other name (a file the user put
 // there, or a name that is not a real date and time).
 std::optional<LocalTime> TimeOfBackupName(std::string_view fileName);
 

@@ -1,11 +1,14 @@
 #include "link/auto_backup.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QSaveFile>
 
 #include "files/backup_name.h"
 #include "files/image_file.h"
+#include "files/image_file_io.h"
 #include "files/regular_file.h"
+#include "files/backup_archives.h"
 #include "ui/paths.h"
 
 namespace zr {
@@ -34,13 +37,23 @@ AutoBackupWriter::AutoBackupWriter(QString folder, Clock clock)
 
 BackupResult AutoBackupWriter::write(const QString& image) const {
     BackupResult result;
-    const std::string name = BackupFileName(LocalTimeOf(clock_()));
-    result.path = QDir(folder_).filePath(QString::fromStdString(name));
-
+    const std::string stamp = BackupTimeStamp(LocalTimeOf(clock_()));
     const auto content = FileBytesForImage(ImageFileFormat::Rox, image.toStdString());
     if (!content) {
+        result.path = QDir(folder_).filePath(QString::fromStdString(stamp + ".rox"));
         result.error = QStringLiteral("the image is not valid; no backup written");
         return result;
+    }
+    // A second read of the same radio within the second replaces its archive; another radio read in
+    // the same second (several cables at once) gets a name of its own, "...(9.05.07)-2.rox".
+    const std::string serial = SerialDigitsOf(image.toStdString());
+    for (int n = 1;; ++n) {
+        const std::string name = n == 1 ? stamp + ".rox" : stamp + "-" + std::to_string(n) + ".rox";
+        result.path = QDir(folder_).filePath(QString::fromStdString(name));
+        if (!QFileInfo::exists(result.path) || n >= 999) break;
+        const ImageLoad there = LoadImageFile(result.path);
+        // Only another radio's archive is kept; anything else there is dealt with as before.
+        if (!there.image || BackupOfSerial(*there.image, serial)) break;
     }
     QDir dir(folder_);
     if (!dir.exists()) {

@@ -25,8 +25,9 @@ public:
     // An empty folder means zr::BackupFolder(); no clock means the local time now.
     explicit AutoBackupWriter(QString folder = {}, Clock clock = {});
 
-    // Writes the archive for an image just read, replacing one of the same name (two reads in one second
-    // leave the second). Nothing is written for an invalid image.
+    // Writes the archive for an image just read, replacing one of the same name and radio (two reads of
+    // one radio in one second leave the second); another radio's archive of that second is kept and this
+    // one named "...-2.rox". Nothing is written for an invalid image.
     BackupResult write(const QString& image) const;
 
     QString folder() const { return folder_; }

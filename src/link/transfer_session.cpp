@@ -1,62 +1,73 @@
 #include "link/transfer_session.h"
 
 #include <QEventLoop>
+#include <QTimer>
 
 #include "link/serial_adapter.h"
-#include "link/transfer_driver.h"
 
 namespace zr {
 
+TransferSession::TransferSession(SerialAdapter& port, SessionOptions options, QObject* parent)
+    : QObject(parent), port_(port), options_(std::move(options)), driver_(&port) {
+    connect(&driver_, &TransferDriver::progress, this, [this](double value, bool) {
+        if (options_.onProgress) options_.onProgress(value);
+    });
+    connect(&driver_, &TransferDriver::restarting, this, [this](int left, const QString& reason) {
+        ++result_.attempts;
+        if (options_.onRestart) options_.onRestart(reason, left);
+    });
+    connect(&driver_, &TransferDriver::commandError, this, [this](int code, const QString& text) {
+        commandErrors_ = QStringLiteral("; sending failed (#00%1 %2): %3").arg(code).arg(text, port_.errorString());
+    });
+    connect(&driver_, &TransferDriver::finished, this, [this](const QString& image) {
+        result_.ok = true;
+        result_.image = image;
+        if (options_.kind == TransferKind::Read && options_.backup) result_.backup = options_.backup->write(image);
+        finish();
+    });
+    connect(&driver_, &TransferDriver::retryQuestion, this, [this](const QString&) { driver_.answerRetry(false); });
+    connect(&driver_, &TransferDriver::failed, this, [this](const QString& reason) {
+        result_.error = reason;
+        if (result_.attempts > 1) result_.error += QStringLiteral(" (after %1 attempts)").arg(result_.attempts);
+        result_.error += commandErrors_;
+        finish();
+    });
+    if (options_.stop) connect(options_.stop, &SessionStop::requested, this, &TransferSession::stop);
+}
+
+void TransferSession::start() {
+    result_.attempts = 1;
+    if (!driver_.start(options_.kind, options_.image, options_.transfer)) {
+        result_.portError = driver_.portOpenFailed();
+        result_.error = driver_.lastError();
+        done_ = true;
+        QTimer::singleShot(0, this, [this] { emit finished(result_); });
+    }
+}
+
+void TransferSession::stop(const QString& reason) {
+    if (done_) return;
+    driver_.abort(); // timer off, port closed
+    result_.stopped = true;
+    result_.error = reason;
+    finish();
+}
+
+void TransferSession::finish() {
+    if (done_) return;
+    done_ = true;
+    result_.blocksWritten = driver_.blocksWritten();
+    result_.radioIdentity = driver_.radioIdentity();
+    emit finished(result_);
+}
+
 SessionResult RunTransfer(SerialAdapter& port, const SessionOptions& options) {
-    SessionResult result;
-    TransferDriver driver(&port);
+    TransferSession session(port, options);
     QEventLoop loop;
-    QString commandErrors;
-    result.attempts = 1;
-
-    QObject::connect(&driver, &TransferDriver::progress, [&](double value, bool) {
-        if (options.onProgress) options.onProgress(value);
-    });
-    QObject::connect(&driver, &TransferDriver::restarting, [&](int left, const QString& reason) {
-        ++result.attempts;
-        if (options.onRestart) options.onRestart(reason, left);
-    });
-    QObject::connect(&driver, &TransferDriver::commandError, [&](int code, const QString& text) {
-        commandErrors = QStringLiteral("; sending failed (#00%1 %2): %3").arg(code).arg(text, port.errorString());
-    });
-    QObject::connect(&driver, &TransferDriver::finished, [&](const QString& image) {
-        result.ok = true;
-        result.image = image;
-        if (options.kind == TransferKind::Read && options.backup) result.backup = options.backup->write(image);
-        loop.quit();
-    });
-    QObject::connect(&driver, &TransferDriver::retryQuestion, [&](const QString&) { driver.answerRetry(false); });
-    QObject::connect(&driver, &TransferDriver::failed, [&](const QString& reason) {
-        result.error = reason;
-        if (result.attempts > 1) result.error += QStringLiteral(" (after %1 attempts)").arg(result.attempts);
-        result.error += commandErrors;
-        loop.quit();
-    });
-
-    if (options.stop) {
-        QObject::connect(options.stop, &SessionStop::requested, &loop, [&](const QString& reason) {
-            if (result.ok || !result.error.isEmpty()) return;
-            driver.abort(); // timer off, port closed
-            result.stopped = true;
-            result.error = reason;
-            loop.quit();
-        });
-    }
-
-    if (!driver.start(options.kind, options.image, options.transfer)) {
-        result.portError = driver.portOpenFailed();
-        result.error = driver.lastError();
-        return result;
-    }
-    loop.exec();
-    result.blocksWritten = driver.blocksWritten();
-    result.radioIdentity = driver.radioIdentity();
-    return result;
+    QObject::connect(&session, &TransferSession::finished, &loop, &QEventLoop::quit, Qt::QueuedConnection);
+    session.start();
+    loop.exec(); // the quit is queued, so a finish inside start() is not lost
+    return session.result();
 }
 
 } // namespace zr

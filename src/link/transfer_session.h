@@ -1,5 +1,6 @@
-// One user transfer run to its end in a local event loop, for callers without a window (zrtool, tests):
-// no question is asked; when the automatic restarts are used up the transfer fails with the reason.
+// One user transfer run to its end, for callers without a window (zrtool, tests): no question is asked;
+// when the automatic restarts are used up the transfer fails with the reason. RunTransfer waits for it in
+// a local event loop; TransferSession runs it beside others in the caller's loop (many cables at once).
 #pragma once
 
 #include <QObject>
@@ -9,6 +10,7 @@
 
 #include "link/auto_backup.h"
 #include "link/transfer.h"
+#include "link/transfer_driver.h"
 
 namespace zr {
 
@@ -44,6 +46,32 @@ struct SessionResult {
     bool stopped = false;   // ended by SessionStop
     int blocksWritten = 0;  // write/restore: blocks sent (above 0 after a failure: a half-written radio)
     QString radioIdentity;  // the radio's identity block as read at the start, empty if not read
+};
+
+// One transfer on one port, driven by the events of the caller's loop; finished() comes exactly once,
+// also when the start is refused (then from the caller's loop, not from inside start()).
+class TransferSession : public QObject {
+    Q_OBJECT
+public:
+    TransferSession(SerialAdapter& port, SessionOptions options, QObject* parent = nullptr);
+    void start();
+    // Ends the transfer at once (timer off, port closed) and finishes with this reason, if still running.
+    void stop(const QString& reason);
+    const SessionResult& result() const { return result_; }
+    bool isDone() const { return done_; }
+
+signals:
+    void finished(const zr::SessionResult& result);
+
+private:
+    void finish();
+
+    SerialAdapter& port_;
+    SessionOptions options_;
+    TransferDriver driver_;
+    SessionResult result_;
+    QString commandErrors_;
+    bool done_ = false;
 };
 
 SessionResult RunTransfer(SerialAdapter& port, const SessionOptions& options);

@@ -2,6 +2,7 @@
 
 #include "image/default_image.h"
 #include "image/hex.h"
+#include "image/sections.h"
 #include "link/frame.h"
 
 namespace zr {
@@ -123,6 +124,35 @@ bool MemoryFromImage(std::string_view image, std::array<uint8_t, 512>& memory) {
 
 std::string ImageFromMemory(const std::array<uint8_t, 512>& memory) {
     return BytesToHex(std::vector<uint8_t>(memory.begin(), memory.end()));
+}
+
+} // namespace zr
+
+namespace zr {
+
+void CountUpSerial(std::array<uint8_t, 512>& memory, int by) {
+    if (by == 0) return;
+    const ChecksumReport before = CheckImage(ImageFromMemory(memory));
+    constexpr int kSerialBytes = 10;
+    int first = kSerialBytes;
+    while (first > 0 && memory[first - 1] >= '0' && memory[first - 1] <= '9') --first;
+    if (first == kSerialBytes) first = kSerialBytes - 2; // no number at the end: the last two places become one
+    long long value = 0, modulus = 1;
+    for (int i = first; i < kSerialBytes; ++i) {
+        value = value * 10 + (memory[i] >= '0' && memory[i] <= '9' ? memory[i] - '0' : 0);
+        modulus *= 10;
+    }
+    value = (value + by) % modulus;
+    for (int i = kSerialBytes - 1; i >= first; --i, value /= 10) memory[i] = static_cast<uint8_t>('0' + value % 10);
+    // Sealed again only where it held: a radio with a broken checksum stays as broken as it was.
+    std::string image = ImageFromMemory(memory);
+    if (before.identity) {
+        std::string identity = image.substr(0, 2 * kIdentityBytes);
+        FixIdentityChecksum(identity);
+        image.replace(0, identity.size(), identity);
+    }
+    if (before.image) FixImageChecksum(image);
+    MemoryFromImage(image, memory);
 }
 
 } // namespace zr

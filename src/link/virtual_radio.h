@@ -65,5 +65,9 @@ std::array<uint8_t, 512> FactoryMemory();
 // Memory from an image text; false when the text is not a valid image.
 bool MemoryFromImage(std::string_view image, std::array<uint8_t, 512>& memory);
 std::string ImageFromMemory(const std::array<uint8_t, 512>& memory);
+// The next radios of a batch: the number at the end of the serial (bytes 0-9) counted up by `by`
+// ("ZR18000001" + 2 -> "ZR18000003", wrapping within its places; a serial without a number at the end
+// gets one in its last two places). The identity and image checksums are sealed again where they held.
+void CountUpSerial(std::array<uint8_t, 512>& memory, int by);
 
 } // namespace zr

@@ -8,6 +8,7 @@
 #include <sys/prctl.h>
 #include <termios.h>
 #include <unistd.h>
+#include <optional>
 #include <vector>
 
 namespace zr {
@@ -79,29 +80,41 @@ void PtyRadio::WriteDue() {
     }
 }
 
-void PtyRadio::run() {
+void PtyRadio::run() { RunAll({this}); }
+
+void PtyRadio::RunAll(const std::vector<PtyRadio*>& lines) {
     // Wake on the due time of each character, not up to 50 us later (the default slack): the host's
     // next step waits for the last byte.
     ::prctl(PR_SET_TIMERSLACK, 1UL);
     uint8_t buf[4096];
+    std::vector<pollfd> fds(2 * lines.size());
     for (;;) {
-        WriteDue();
-        pollfd fds[2] = {{master_, POLLIN, 0}, {wake_[0], POLLIN, 0}};
+        std::optional<Clock::time_point> due;
+        for (size_t i = 0; i < lines.size(); ++i) {
+            PtyRadio& l = *lines[i];
+            l.WriteDue();
+            if (!l.out_.empty() && (!due || l.out_.front().first < *due)) due = l.out_.front().first;
+            fds[2 * i] = {l.master_, POLLIN, 0};
+            fds[2 * i + 1] = {l.wake_[0], POLLIN, 0};
+        }
         timespec timeout{};
         timespec* wait = nullptr;
-        if (!out_.empty()) {
-            const auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(out_.front().first - Clock::now());
+        if (due) {
+            const auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(*due - Clock::now());
             const long long left = std::max<long long>(0, ns.count());
             timeout.tv_sec = static_cast<time_t>(left / 1'000'000'000);
             timeout.tv_nsec = static_cast<long>(left % 1'000'000'000);
             wait = &timeout;
         }
-        const int r = ::ppoll(fds, 2, wait, nullptr);
+        const int r = ::ppoll(fds.data(), fds.size(), wait, nullptr);
         if (r < 0 && errno != EINTR) return;
-        if (fds[1].revents & POLLIN) return;
-        if (r > 0 && (fds[0].revents & POLLIN)) {
-            const ssize_t n = ::read(master_, buf, sizeof buf);
-            if (n > 0) Take(buf, static_cast<size_t>(n));
+        if (r <= 0) continue;
+        for (size_t i = 0; i < lines.size(); ++i) {
+            if (fds[2 * i + 1].revents & POLLIN) return;
+            if (fds[2 * i].revents & POLLIN) {
+                const ssize_t n = ::read(lines[i]->master_, buf, sizeof buf);
+                if (n > 0) lines[i]->Take(buf, static_cast<size_t>(n));
+            }
         }
     }
 }

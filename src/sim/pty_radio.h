@@ -7,6 +7,7 @@
 #include <deque>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "link/virtual_radio.h"
 
@@ -25,6 +26,8 @@ public:
 
     // Serves the line until stop(). Runs on the caller's thread.
     void run();
+    // Serves several lines from one thread until stop() of any of them: each line keeps its own pace.
+    static void RunAll(const std::vector<PtyRadio*>& lines);
     // Safe from another thread and from a signal handler.
     void stop();
 

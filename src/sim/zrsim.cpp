@@ -1,5 +1,6 @@
 // zrsim: a virtual ZR18 on a pseudo-terminal. Prints the device path on stdout; point zrprog or zrtool at
 // it with --port PATH. Ends on SIGTERM or SIGINT, saving its memory first when --save is given.
+// --count N: N radios at once (a batch: serial numbers counted up), one device path a line.
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QFile>
@@ -8,7 +9,9 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <string>
+#include <vector>
 #include <unistd.h>
 
 #include "files/image_file_io.h"
@@ -19,10 +22,21 @@ using namespace zr;
 
 namespace {
 
-PtyRadio* gRadio = nullptr;
+PtyRadio* gRadio = nullptr; // any of the lines: stopping one ends the serving of all
 
 void OnSignal(int) {
     if (gRadio) gRadio->stop();
+}
+
+// Radio n's file of a --save or --link name when there are several: "%n" replaced by n, else "-n" put
+// before the ending ("radio.Rox" -> "radio-2.Rox", "/tmp/radio" -> "/tmp/radio-2").
+QString NumberedName(const QString& name, int n, int count) {
+    if (count <= 1) return name;
+    if (name.contains(QLatin1String("%n"))) return QString(name).replace(QLatin1String("%n"), QString::number(n));
+    const int slash = name.lastIndexOf(QLatin1Char('/'));
+    const int dot = name.lastIndexOf(QLatin1Char('.'));
+    const QString suffix = QStringLiteral("-%1").arg(n);
+    return dot > slash + 1 ? name.left(dot) + suffix + name.mid(dot) : name + suffix;
 }
 
 int Usage(const QString& message) {
@@ -52,8 +66,9 @@ int main(int argc, char** argv) {
     const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")}, QStringLiteral("Show this help."));
     const QCommandLineOption version(QStringLiteral("version"), QStringLiteral("Show the version."));
     const QCommandLineOption image(QStringLiteral("image"), QStringLiteral("Memory from a .Pex or .Rox file (default: the factory image)."), QStringLiteral("FILE"));
-    const QCommandLineOption save(QStringLiteral("save"), QStringLiteral("Save the memory to a .Pex or .Rox file on exit."), QStringLiteral("FILE"));
-    const QCommandLineOption link(QStringLiteral("link"), QStringLiteral("Also make PATH a symbolic link to the device (removed on exit)."), QStringLiteral("PATH"));
+    const QCommandLineOption save(QStringLiteral("save"), QStringLiteral("Save the memory to a .Pex or .Rox file on exit (with --count: FILE-n.Rox, or %n in FILE replaced by n)."), QStringLiteral("FILE"));
+    const QCommandLineOption link(QStringLiteral("link"), QStringLiteral("Also make PATH a symbolic link to the device, removed on exit (with --count: PATH-n, or %n)."), QStringLiteral("PATH"));
+    const QCommandLineOption count(QStringLiteral("count"), QStringLiteral("N radios at once (1-64), each with its own device and memory; radio n's serial number is the first's counted up by n-1. Prints N device paths, one a line."), QStringLiteral("N"));
     const QCommandLineOption noPace(QStringLiteral("no-pace"), QStringLiteral("Answer at once instead of at the line speed."));
     const QCommandLineOption verbose({QStringLiteral("v"), QStringLiteral("verbose")}, QStringLiteral("Log every frame on stderr."));
     const QCommandLineOption silent(QStringLiteral("silent"), QStringLiteral("Fault: the radio never answers (the cable still echoes)."));
@@ -65,7 +80,7 @@ int main(int argc, char** argv) {
     const QCommandLineOption hangUp(QStringLiteral("hang-up-after"), QStringLiteral("Fault: the line goes dead after N frames."), QStringLiteral("N"));
     const QCommandLineOption faultsFrom(QStringLiteral("faults-from"), QStringLiteral("Reply faults only from frame N+1 on."), QStringLiteral("N"));
     const QCommandLineOption faultsTo(QStringLiteral("faults-to"), QStringLiteral("Reply faults only up to frame N."), QStringLiteral("N"));
-    parser.addOptions({help, version, image, save, link, noPace, verbose, silent, noEcho, shortReply, longReply,
+    parser.addOptions({help, version, image, save, link, count, noPace, verbose, silent, noEcho, shortReply, longReply,
                        nonDigit, latency, hangUp, faultsFrom, faultsTo});
     if (!parser.parse(app.arguments())) return Usage(parser.errorText());
     if (parser.isSet(help)) {
@@ -100,6 +115,10 @@ int main(int argc, char** argv) {
     for (const auto& c : counts)
         if (parser.isSet(c.option) && !Number(parser.value(c.option), c.value)) return Usage(QString::fromLatin1(c.what));
 
+    int radios = 1;
+    if (parser.isSet(count) && (!Number(parser.value(count), &radios) || radios < 1 || radios > 64))
+        return Usage(QStringLiteral("--count needs a number of radios from 1 to 64"));
+
     std::array<uint8_t, 512> memory = FactoryMemory();
     if (!imagePath.isEmpty()) {
         const ImageLoad load = LoadImageFile(imagePath);
@@ -113,24 +132,44 @@ int main(int argc, char** argv) {
         return 2;
     }
 
-    VirtualRadio radio(memory, faults);
-    PtyRadio line(radio, pace);
-    std::string error;
-    if (!line.open(&error)) {
-        std::fprintf(stderr, "zrsim: cannot create a pseudo-terminal: %s\n", error.c_str());
-        return 1;
-    }
-    if (parser.isSet(verbose)) line.onCommand = [](const std::string& text) { std::fprintf(stderr, "zrsim: %s\n", text.c_str()); };
-    if (!linkPath.isEmpty()) {
-        // Only a link left by an earlier run is replaced: a file at PATH is not ours to delete.
-        if (QFileInfo(linkPath).isSymLink()) QFile::remove(linkPath);
-        if (!QFile::link(QString::fromStdString(line.slavePath()), linkPath)) {
-            std::fprintf(stderr, "zrsim: cannot make the link %s\n", qPrintable(linkPath));
+    std::vector<std::unique_ptr<VirtualRadio>> memories;
+    std::vector<std::unique_ptr<PtyRadio>> lines;
+    std::vector<QString> links(radios);
+    auto removeLinks = [&] {
+        for (int n = 0; n < radios && n < int(lines.size()); ++n)
+            if (!links[n].isEmpty() && QFileInfo(links[n]).symLinkTarget() == QString::fromStdString(lines[n]->slavePath()))
+                QFile::remove(links[n]);
+    };
+    for (int n = 1; n <= radios; ++n) {
+        std::array<uint8_t, 512> own = memory;
+        CountUpSerial(own, n - 1);
+        memories.push_back(std::make_unique<VirtualRadio>(own, faults));
+        lines.push_back(std::make_unique<PtyRadio>(*memories.back(), pace));
+        PtyRadio& line = *lines.back();
+        std::string error;
+        if (!line.open(&error)) {
+            std::fprintf(stderr, "zrsim: cannot create a pseudo-terminal: %s\n", error.c_str());
+            removeLinks();
             return 1;
+        }
+        if (parser.isSet(verbose)) {
+            const std::string prefix = radios > 1 ? "zrsim " + std::to_string(n) + ": " : "zrsim: ";
+            line.onCommand = [prefix](const std::string& text) { std::fprintf(stderr, "%s%s\n", prefix.c_str(), text.c_str()); };
+        }
+        if (!linkPath.isEmpty()) {
+            const QString path = NumberedName(linkPath, n, radios);
+            // Only a link left by an earlier run is replaced: a file at PATH is not ours to delete.
+            if (QFileInfo(path).isSymLink()) QFile::remove(path);
+            if (!QFile::link(QString::fromStdString(line.slavePath()), path)) {
+                std::fprintf(stderr, "zrsim: cannot make the link %s\n", qPrintable(path));
+                removeLinks();
+                return 1;
+            }
+            links[n - 1] = path;
         }
     }
 
-    gRadio = &line;
+    gRadio = lines.front().get();
     struct sigaction sa {};
     sa.sa_handler = OnSignal;
     sigemptyset(&sa.sa_mask);
@@ -138,19 +177,25 @@ int main(int argc, char** argv) {
     sigaction(SIGINT, &sa, nullptr);
     std::signal(SIGPIPE, SIG_IGN);
 
-    std::printf("%s\n", line.slavePath().c_str());
+    std::vector<PtyRadio*> serving;
+    for (auto& line : lines) {
+        std::printf("%s\n", line->slavePath().c_str());
+        serving.push_back(line.get());
+    }
     std::fflush(stdout);
-    line.run();
+    PtyRadio::RunAll(serving);
     gRadio = nullptr;
 
-    if (!linkPath.isEmpty() && QFileInfo(linkPath).symLinkTarget() == QString::fromStdString(line.slavePath()))
-        QFile::remove(linkPath);
-    if (!savePath.isEmpty()) {
-        const QString e = SaveImageFile(savePath, ImageFromMemory(radio.memory()));
-        if (!e.isEmpty()) {
-            std::fprintf(stderr, "zrsim: cannot save %s: %s\n", qPrintable(savePath), qPrintable(e));
-            return 1;
+    removeLinks();
+    int status = 0;
+    if (!savePath.isEmpty())
+        for (int n = 1; n <= radios; ++n) {
+            const QString path = NumberedName(savePath, n, radios);
+            const QString e = SaveImageFile(path, ImageFromMemory(memories[n - 1]->memory()));
+            if (!e.isEmpty()) {
+                std::fprintf(stderr, "zrsim: cannot save %s: %s\n", qPrintable(path), qPrintable(e));
+                status = 1;
+            }
         }
-    }
-    return 0;
+    return status;
 }

@@ -48,6 +48,14 @@ TEST(BackupArchives, TheMomentIsReadFromTheArchiveName) {
         EXPECT_EQ(ReadableBackupTime(*t), ReadableBackupTime(c.t)) << c.name;
     }
     EXPECT_EQ(ReadableBackupTime({2026, 12, 4, 9, 5, 7}), "2026年12月04日 09:05:07");
+    // Another radio read in the same second: the same moment, a name of its own.
+    for (const char* name : {"2026-12-04(9.05.07)-2.rox", "2026-12-04(9.05.07)-17.ROX"}) {
+        const auto t = TimeOfBackupName(name);
+        ASSERT_TRUE(t) << name;
+        EXPECT_EQ(ReadableBackupTime(*t), "2026年12月04日 09:05:07");
+    }
+    for (const char* name : {"2026-12-04(9.05.07)-1.rox", "2026-12-04(9.05.07)-.rox", "2026-12-04(9.05.07)-x.rox"})
+        EXPECT_FALSE(TimeOfBackupName(name)) << name;
 }
 
 TEST(BackupArchives, NewestFirstByTimeNotByName) {

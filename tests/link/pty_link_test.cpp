@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include "zrtool_process.h"
 #include "image/default_image.h"
 #include "image/sections.h"
 #include "link/auto_backup.h"
@@ -247,7 +248,9 @@ TEST(AutoBackup, SameSecondReplacesFolderExplanationOnlyWhenCreated) {
     const QString folder = dir.filePath("nested/ZR18");
     QDateTime now(QDate(2026, 12, 31), QTime(23, 59, 59));
     AutoBackupWriter writer(folder, [&] { return now; });
-    const QString first = Image(PatternMemory(1)), second = Image(PatternMemory(2));
+    auto sameRadioLater = PatternMemory(1);
+    sameRadioLater[300] ^= 0xFF; // the same radio (same identity block), other data
+    const QString first = Image(PatternMemory(1)), second = Image(sameRadioLater);
 
     ASSERT_TRUE(writer.write(first).ok);
     const QString explanation = QDir(folder).filePath("说明.txt");
@@ -265,13 +268,19 @@ TEST(AutoBackup, SameSecondReplacesFolderExplanationOnlyWhenCreated) {
     QFile archive(again.path);
     ASSERT_TRUE(archive.open(QIODevice::ReadOnly));
     EXPECT_EQ(archive.readAll(), second.toLatin1() + "\r\n");
+    // Another radio in the same second (several cables at once) does not replace the first one's.
+    const BackupResult other = writer.write(Image(PatternMemory(2)));
+    EXPECT_TRUE(other.path.endsWith(QStringLiteral("/2026-12-31(23.59.59)-2.rox"))) << other.path.toStdString();
+    EXPECT_EQ(ReadAll(again.path), second.toLatin1() + "\r\n");
+    EXPECT_EQ(writer.write(Image(PatternMemory(3))).path, QDir(folder).filePath("2026-12-31(23.59.59)-3.rox"));
+    EXPECT_EQ(writer.write(Image(PatternMemory(2))).path, other.path);
 
     now = QDateTime(QDate(2027, 1, 1), QTime(0, 0, 5));
     EXPECT_TRUE(writer.write(first).path.endsWith(QStringLiteral("/2027-01-01(0.00.05).rox")));
 
     const BackupResult invalid = writer.write(first.left(100));
     EXPECT_FALSE(invalid.ok);
-    EXPECT_EQ(QDir(folder).entryList({"*.rox"}).size(), 2);
+    EXPECT_EQ(QDir(folder).entryList({"*.rox"}).size(), 4);
 }
 
 TEST(AutoBackup, UnwritableFolderIsReportedNotThrown) {

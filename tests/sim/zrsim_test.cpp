@@ -4,6 +4,8 @@
 #include <QFile>
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <QSet>
+#include <csignal>
 #include <QTemporaryDir>
 #include <fcntl.h>
 #include <termios.h>
@@ -115,4 +117,42 @@ TEST(Zrsim, LinkReplacesOnlyAnOldLink) {
     SimProcess sim({"--link", link});
     ASSERT_FALSE(sim.path().isEmpty());
     EXPECT_EQ(QFileInfo(link).symLinkTarget(), sim.path());
+}
+
+TEST(Zrsim, CountStartsABatchEachWithItsOwnDeviceMemoryAndSave) {
+    QTemporaryDir dir;
+    QProcess p;
+    p.start(QStringLiteral(ZR_BINARY_DIR "/src/sim/zrsim"),
+            {"--count", "3", "--no-pace", "--save", dir.filePath("radio.Rox"), "--link", dir.filePath("r%n")});
+    QStringList paths;
+    while (paths.size() < 3 && (p.canReadLine() || p.waitForReadyRead(5000)))
+        while (p.canReadLine()) paths << QString::fromLocal8Bit(p.readLine()).trimmed();
+    ASSERT_EQ(paths.size(), 3);
+    EXPECT_EQ(QSet<QString>(paths.begin(), paths.end()).size(), 3);
+    // A block written into the second radio lands in its memory only.
+    const std::string data(32, 'A');
+    const auto write = zr::FrameBytes(zr::CommandText(zr::Command::ProgramWrite, 127, data));
+    EXPECT_EQ(Exchange(dir.filePath("r2"), write, 47 + 13).size(), 60u);
+    EXPECT_EQ(QFileInfo(dir.filePath("r3")).symLinkTarget(), paths[2]);
+
+    ::kill(static_cast<pid_t>(p.processId()), SIGTERM);
+    ASSERT_TRUE(p.waitForFinished(5000));
+    EXPECT_EQ(p.exitCode(), 0);
+    EXPECT_FALSE(QFileInfo::exists(dir.filePath("r1")));
+    for (int n = 1; n <= 3; ++n) {
+        QFile f(dir.filePath(QStringLiteral("radio-%1.Rox").arg(n)));
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << n;
+        const QByteArray text = f.readAll();
+        // Serial numbers of a batch: ZR18000001, ZR18000002, ZR18000003 (as hexadecimal ASCII).
+        EXPECT_EQ(text.left(20), QByteArray("5A52313830303030303") + char('0' + n)) << n;
+        EXPECT_EQ(text.mid(992, 32) == QByteArray(32, 'A'), n == 2) << n;
+    }
+    const auto refused = [](const QStringList& args) {
+        QProcess q;
+        q.start(QStringLiteral(ZR_BINARY_DIR "/src/sim/zrsim"), args);
+        q.waitForFinished(5000);
+        return q.exitCode();
+    };
+    EXPECT_EQ(refused({"--count", "0"}), 2);
+    EXPECT_EQ(refused({"--count", "65"}), 2);
 }

@@ -1,0 +1,202 @@
+#include "cli/port_job.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QTimer>
+
+#include "files/backup_archives.h"
+#include "files/backup_listing.h"
+#include "files/image_file_io.h"
+#include "link/many_ports.h"
+#include "link/stopped_transfer.h"
+
+namespace zr::cli {
+
+namespace {
+
+QString FirstLine(const QString& text) { return text.section(QLatin1Char('\n'), 0, 0); }
+
+// After a write or restore that did not finish: what the radio holds now and how to bring it back.
+QString StoppedNote(const SessionResult& r, TransferKind kind) {
+    StoppedTransfer stopped;
+    stopped.kind = kind;
+    stopped.blocksWritten = r.blocksWritten;
+    if (r.blocksWritten > 0)
+        stopped.newestBackup =
+            NewestBackupOfSerial(AutoBackupWriter().folder(), SerialDigitsOf(r.radioIdentity.toStdString())).toStdString();
+    QString text = QString::fromStdString(StoppedTransferText(stopped, Language::English));
+    if (!text.isEmpty()) text[0] = text[0].toLower(); // it follows the reason on the same line
+    return text;
+}
+
+QString Serial(const QString& identityOrImage) {
+    return QString::fromStdString(SerialTextOf(identityOrImage.toStdString()));
+}
+
+} // namespace
+
+PortJob::PortJob(JobSpec spec, SessionStop* stop, std::function<bool()> stopped,
+                 std::function<QString(const QString&)> nameInDir, QObject* parent)
+    : QObject(parent), spec_(std::move(spec)), stop_(stop), stopped_(std::move(stopped)),
+      nameInDir_(std::move(nameInDir)) {}
+
+PortJob::~PortJob() = default;
+
+QString PortJob::verb() const {
+    return spec_.kind == TransferKind::Read ? QStringLiteral("read")
+           : spec_.kind == TransferKind::Write ? QStringLiteral("write")
+                                               : QStringLiteral("restore");
+}
+
+void PortJob::start() {
+    clock_.start();
+    if (spec_.kind == TransferKind::Read || spec_.readFirst) {
+        SessionOptions read;
+        read.kind = TransferKind::Read;
+        read.backup = spec_.kind == TransferKind::Read && spec_.noBackup ? nullptr : &backup_;
+        runStage(read, SerialTrace::Start::Afresh, QStringLiteral("read"),
+                 [this](const SessionResult& r, const QString& cut) {
+                     spec_.kind == TransferKind::Read ? afterRead(r, cut) : afterReadFirst(r, cut);
+                 });
+        return;
+    }
+    startWrite();
+}
+
+void PortJob::runStage(SessionOptions options, SerialTrace::Start traceStart, const QString& phase, Then then) {
+    session_.reset(); // the earlier stage has ended: its port is closed and its trace written
+    trace_.reset();
+    adapter_ = std::make_unique<SerialAdapter>();
+    adapter_->setPortName(spec_.port);
+    phase_ = phase;
+    progress_ = 0;
+    if (!spec_.trace.isEmpty()) {
+        trace_ = std::make_unique<SerialTrace>();
+        if (!trace_->open(spec_.trace, traceStart)) {
+            SessionResult r;
+            r.error = QStringLiteral("%1: cannot write the trace: %2").arg(spec_.trace, trace_->error());
+            QTimer::singleShot(0, this, [then, r] { then(r, QString()); });
+            return;
+        }
+        adapter_->setTrace(trace_.get());
+    }
+    options.transfer.autoRetries = spec_.retries;
+    options.onProgress = [this](double v) {
+        progress_ = v;
+        emit progressed(v);
+    };
+    options.onRestart = [this](const QString& reason, int) { emit note(reason + QStringLiteral("; restarting"), true); };
+    options.stop = stop_;
+    session_ = std::make_unique<TransferSession>(*adapter_, options);
+    connect(session_.get(), &TransferSession::finished, this, [this, then](const SessionResult& result) {
+        SessionResult r = result;
+        QString cut;
+        if (trace_ && !trace_->complete())
+            cut = QStringLiteral("the trace %1 is incomplete: %2").arg(spec_.trace, trace_->error());
+        // The refusal's lines say why and what to do; each gets zrtool's prefix like any other line.
+        if (r.portError)
+            r.error = QStringLiteral("cannot open the port: ") + r.error.replace(QStringLiteral("\n"), QStringLiteral("\nzrtool: "));
+        // Out of the session's own signal before anything of it is replaced.
+        QTimer::singleShot(0, this, [then, r, cut] { then(r, cut); });
+    });
+    session_->start();
+}
+
+void PortJob::afterRead(const SessionResult& r, const QString& traceCut) {
+    if (!r.ok) {
+        finish(false,
+               QStringLiteral("read failed: ") + r.error + QStringLiteral("; the radio is unchanged") +
+                   (traceCut.isEmpty() ? QString() : "; " + traceCut),
+               QStringLiteral("failed: ") + FirstLine(r.error));
+        return;
+    }
+    end_.serial = Serial(r.image);
+    if (r.backup && !r.backup->ok) emit note(QStringLiteral("warning: no automatic backup: ") + r.backup->error, false);
+    const QString out = spec_.out.isEmpty() ? QDir(spec_.dir).filePath(nameInDir_(end_.serial)) : spec_.out;
+    const QString why = SaveImageFile(out, r.image.toStdString());
+    if (!why.isEmpty()) {
+        const QString kept = r.backup && r.backup->ok ? QStringLiteral(" (the image is kept in ") + r.backup->path + ")"
+                                                      : QString();
+        finish(false, QStringLiteral("read OK but %1 was not written: %2%3").arg(out, why, kept),
+               QStringLiteral("failed: %1 not written: %2").arg(out, why));
+        return;
+    }
+    if (!traceCut.isEmpty()) {
+        finish(false, QStringLiteral("read OK and %1 written, but %2").arg(out, traceCut),
+               QStringLiteral("failed: ") + traceCut);
+        return;
+    }
+    finish(true,
+           QStringLiteral("read OK: ") + out +
+               (r.backup && r.backup->ok ? QStringLiteral(" (backup ") + r.backup->path + ")" : QString()),
+           QStringLiteral("OK: ") + QFileInfo(out).fileName());
+}
+
+void PortJob::afterReadFirst(const SessionResult& r, const QString& traceCut) {
+    end_.serial = Serial(r.image);
+    const QString unchanged = QStringLiteral("; the radio is unchanged");
+    if (!traceCut.isEmpty()) {
+        finish(false, QStringLiteral("%1 not started: %2%3").arg(verb(), traceCut, unchanged),
+               QStringLiteral("failed, radio unchanged: ") + traceCut);
+        return;
+    }
+    if (!r.ok) {
+        finish(false, QStringLiteral("%1 not started: the read before it failed: %2%3").arg(verb(), r.error, unchanged),
+               QStringLiteral("failed, radio unchanged: the read before writing: ") + FirstLine(r.error));
+        return;
+    }
+    if (!r.backup || !r.backup->ok) {
+        const QString e = r.backup ? r.backup->error : QString();
+        finish(false, QStringLiteral("%1 not started: the radio's image could not be kept: %2%3").arg(verb(), e, unchanged),
+               QStringLiteral("failed, radio unchanged: its image could not be kept: ") + e);
+        return;
+    }
+    emit note(QStringLiteral("read first: the radio's image is kept in ") + r.backup->path, false);
+    if (stopped_ && stopped_()) { // a signal came between the read and the write
+        finish(false, QStringLiteral("%1 not started: stopped%2").arg(verb(), unchanged),
+               QStringLiteral("failed, radio unchanged: stopped"));
+        return;
+    }
+    startWrite();
+}
+
+void PortJob::startWrite() {
+    SessionOptions options;
+    options.kind = spec_.kind;
+    options.image = spec_.image;
+    // A write after --read-first appends to the read's trace instead of replacing it.
+    runStage(options, spec_.readFirst ? SerialTrace::Start::Append : SerialTrace::Start::Afresh, verb(),
+             [this](const SessionResult& r, const QString& cut) { afterWrite(r, cut); });
+}
+
+void PortJob::afterWrite(const SessionResult& r, const QString& traceCut) {
+    if (!r.radioIdentity.isEmpty()) end_.serial = Serial(r.radioIdentity);
+    if (!r.ok) {
+        const QString summary =
+            r.blocksWritten > 0
+                ? QStringLiteral("half-written (%1 of 32 blocks): %2").arg(std::min(r.blocksWritten, 32)).arg(FirstLine(r.error))
+                : QStringLiteral("failed, radio unchanged: ") + FirstLine(r.error);
+        finish(false,
+               QStringLiteral("%1 failed: %2; %3").arg(verb(), r.error, StoppedNote(r, spec_.kind)) +
+                   (traceCut.isEmpty() ? QString() : "; " + traceCut),
+               summary);
+        return;
+    }
+    if (!traceCut.isEmpty()) {
+        finish(false, QStringLiteral("%1 OK, but %2").arg(verb(), traceCut), QStringLiteral("OK, but ") + traceCut);
+        return;
+    }
+    finish(true, QStringLiteral("%1 OK: %2").arg(verb(), spec_.inName), QStringLiteral("OK"));
+}
+
+void PortJob::finish(bool ok, const QString& line, const QString& summary) {
+    end_.ok = ok;
+    end_.line = line;
+    end_.summary = summary;
+    end_.seconds = clock_.elapsed() / 1000.0;
+    done_ = true;
+    session_.reset();
+    emit done();
+}
+
+} // namespace zr::cli
