@@ -181,7 +181,7 @@ private:
 class Board {
 public:
     explicit Board(const std::vector<std::unique_ptr<PortJob>>& jobs) : jobs_(jobs), restarts_(jobs.size(), 0) {
-        for (const auto& j : jobs) width_ = std::max<int>(width_, j->spec().port.size());
+        for (const auto& j : jobs) width_ = std::max<int>(width_, j->order().port.size());
         winsize ws{};
         if (::ioctl(STDERR_FILENO, TIOCGWINSZ, &ws) == 0 && ws.ws_col > 20) columns_ = ws.ws_col;
         timer_.setInterval(100);
@@ -194,7 +194,7 @@ public:
         if (drawn_) std::fprintf(stderr, "\x1b[%zuA", jobs_.size());
         for (size_t i = 0; i < jobs_.size(); ++i) {
             const PortJob& j = *jobs_[i];
-            QString text = j.spec().port.leftJustified(width_) + QStringLiteral("  ");
+            QString text = j.order().port.leftJustified(width_) + QStringLiteral("  ");
             if (j.isDone()) {
                 text += j.end().summary;
             } else {
@@ -227,19 +227,19 @@ private:
 
 // Runs every port's job in one event loop and reports. One port speaks as zrtool always has; several
 // add the port to every line, a table at the end and the ports to run again.
-int RunPorts(std::vector<JobSpec> specs, SignalStop& stopper, const char* label) {
-    const bool many = specs.size() > 1;
+int RunPorts(std::vector<JobOrder> orders, SignalStop& stopper, const char* label) {
+    const bool many = orders.size() > 1;
     const bool terminal = isatty(STDERR_FILENO);
     std::set<std::string> taken; // file names given in the folder so far, in the order the radios finish
     std::vector<std::unique_ptr<PortJob>> jobs;
-    std::vector<QStringList> notes(specs.size());
+    std::vector<QStringList> notes(orders.size());
     QEventLoop loop;
-    size_t left = specs.size();
+    size_t left = orders.size();
     ProgressLine bar(label);
     std::unique_ptr<Board> board;
 
     auto say = [](const PortJob& job, bool prefix, const QStringList& before) {
-        const QString port = prefix ? job.spec().port + QStringLiteral(": ") : QString();
+        const QString port = prefix ? job.order().port + QStringLiteral(": ") : QString();
         for (const QString& n : before) std::fprintf(stderr, "zrtool: %s%s\n", qPrintable(port), qPrintable(n));
         // A port refusal runs over several lines: each carries the port.
         const QString line = QString(job.end().line).replace(QStringLiteral("\nzrtool: "), "\nzrtool: " + port);
@@ -250,10 +250,10 @@ int RunPorts(std::vector<JobSpec> specs, SignalStop& stopper, const char* label)
         std::fflush(stderr);
     };
 
-    for (size_t i = 0; i < specs.size(); ++i) {
-        const QString port = specs[i].port;
+    for (size_t i = 0; i < orders.size(); ++i) {
+        const QString port = orders[i].port;
         auto job = std::make_unique<PortJob>(
-            std::move(specs[i]), stopper.stop(), [&stopper] { return stopper.caught() != 0; },
+            std::move(orders[i]), stopper.stop(), [&stopper] { return stopper.caught() != 0; },
             [&taken, port](const QString& serial) {
                 const std::string name = RadioFileName(serial.toStdString(), port.toStdString(), taken);
                 taken.insert(name);
@@ -291,9 +291,9 @@ int RunPorts(std::vector<JobSpec> specs, SignalStop& stopper, const char* label)
     std::vector<PortRow> rows;
     std::vector<std::string> failed;
     for (const auto& j : jobs) {
-        rows.push_back({j->spec().port.toStdString(), j->end().serial.isEmpty() ? "-" : j->end().serial.toStdString(),
+        rows.push_back({j->order().port.toStdString(), j->end().serial.isEmpty() ? "-" : j->end().serial.toStdString(),
                         j->end().summary.toStdString(), j->end().seconds});
-        if (!j->end().ok) failed.push_back(j->spec().port.toStdString());
+        if (!j->end().ok) failed.push_back(j->order().port.toStdString());
     }
     std::printf("\n%s", PortTable(rows).c_str());
     std::fflush(stdout);
@@ -339,9 +339,9 @@ int ReadCommand(const Invocation& in) {
         return UsageError(kRead, QStringLiteral("OUT must end in .Pex or .Rox"));
     }
     const QStringList traces = TracePaths(link);
-    std::vector<JobSpec> specs;
+    std::vector<JobOrder> orders;
     for (int i = 0; i < link.ports.size(); ++i) {
-        JobSpec s;
+        JobOrder s;
         s.kind = TransferKind::Read;
         s.port = link.ports[i];
         s.retries = link.retries;
@@ -351,10 +351,10 @@ int ReadCommand(const Invocation& in) {
             s.dir = target;
         else
             s.out = target;
-        specs.push_back(std::move(s));
+        orders.push_back(std::move(s));
     }
     SignalStop stopper;
-    return RunPorts(std::move(specs), stopper, "read ");
+    return RunPorts(std::move(orders), stopper, "read ");
 }
 
 int WriteOrRestore(const Command& command, TransferKind kind, const Invocation& in) {
@@ -381,9 +381,9 @@ int WriteOrRestore(const Command& command, TransferKind kind, const Invocation& 
     }
 
     const QStringList traces = TracePaths(link);
-    std::vector<JobSpec> specs;
+    std::vector<JobOrder> orders;
     for (int i = 0; i < link.ports.size(); ++i) {
-        JobSpec s;
+        JobOrder s;
         s.kind = kind;
         s.port = link.ports[i];
         s.retries = link.retries;
@@ -391,10 +391,10 @@ int WriteOrRestore(const Command& command, TransferKind kind, const Invocation& 
         s.readFirst = readFirst;
         s.image = QString::fromStdString(image);
         s.inName = args[0];
-        specs.push_back(std::move(s));
+        orders.push_back(std::move(s));
     }
     SignalStop stopper;
-    return RunPorts(std::move(specs), stopper, write ? "write" : "restore");
+    return RunPorts(std::move(orders), stopper, write ? "write" : "restore");
 }
 
 const Command kRead{

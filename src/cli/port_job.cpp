@@ -35,28 +35,28 @@ QString Serial(const QString& identityOrImage) {
 
 } // namespace
 
-PortJob::PortJob(JobSpec spec, SessionStop* stop, std::function<bool()> stopped,
+PortJob::PortJob(JobOrder order, SessionStop* stop, std::function<bool()> stopped,
                  std::function<QString(const QString&)> nameInDir, QObject* parent)
-    : QObject(parent), spec_(std::move(spec)), stop_(stop), stopped_(std::move(stopped)),
+    : QObject(parent), order_(std::move(order)), stop_(stop), stopped_(std::move(stopped)),
       nameInDir_(std::move(nameInDir)) {}
 
 PortJob::~PortJob() = default;
 
 QString PortJob::verb() const {
-    return spec_.kind == TransferKind::Read ? QStringLiteral("read")
-           : spec_.kind == TransferKind::Write ? QStringLiteral("write")
+    return order_.kind == TransferKind::Read ? QStringLiteral("read")
+           : order_.kind == TransferKind::Write ? QStringLiteral("write")
                                                : QStringLiteral("restore");
 }
 
 void PortJob::start() {
     clock_.start();
-    if (spec_.kind == TransferKind::Read || spec_.readFirst) {
+    if (order_.kind == TransferKind::Read || order_.readFirst) {
         SessionOptions read;
         read.kind = TransferKind::Read;
-        read.backup = spec_.kind == TransferKind::Read && spec_.noBackup ? nullptr : &backup_;
+        read.backup = order_.kind == TransferKind::Read && order_.noBackup ? nullptr : &backup_;
         runStage(read, SerialTrace::Start::Afresh, QStringLiteral("read"),
                  [this](const SessionResult& r, const QString& cut) {
-                     spec_.kind == TransferKind::Read ? afterRead(r, cut) : afterReadFirst(r, cut);
+                     order_.kind == TransferKind::Read ? afterRead(r, cut) : afterReadFirst(r, cut);
                  });
         return;
     }
@@ -67,20 +67,20 @@ void PortJob::runStage(SessionOptions options, SerialTrace::Start traceStart, co
     session_.reset(); // the earlier stage has ended: its port is closed and its trace written
     trace_.reset();
     adapter_ = std::make_unique<SerialAdapter>();
-    adapter_->setPortName(spec_.port);
+    adapter_->setPortName(order_.port);
     phase_ = phase;
     progress_ = 0;
-    if (!spec_.trace.isEmpty()) {
+    if (!order_.trace.isEmpty()) {
         trace_ = std::make_unique<SerialTrace>();
-        if (!trace_->open(spec_.trace, traceStart)) {
+        if (!trace_->open(order_.trace, traceStart)) {
             SessionResult r;
-            r.error = QStringLiteral("%1: cannot write the trace: %2").arg(spec_.trace, trace_->error());
+            r.error = QStringLiteral("%1: cannot write the trace: %2").arg(order_.trace, trace_->error());
             QTimer::singleShot(0, this, [then, r] { then(r, QString()); });
             return;
         }
         adapter_->setTrace(trace_.get());
     }
-    options.transfer.autoRetries = spec_.retries;
+    options.transfer.autoRetries = order_.retries;
     options.onProgress = [this](double v) {
         progress_ = v;
         emit progressed(v);
@@ -92,7 +92,7 @@ void PortJob::runStage(SessionOptions options, SerialTrace::Start traceStart, co
         SessionResult r = result;
         QString cut;
         if (trace_ && !trace_->complete())
-            cut = QStringLiteral("the trace %1 is incomplete: %2").arg(spec_.trace, trace_->error());
+            cut = QStringLiteral("the trace %1 is incomplete: %2").arg(order_.trace, trace_->error());
         // The refusal's lines say why and what to do; each gets zrtool's prefix like any other line.
         if (r.portError)
             r.error = QStringLiteral("cannot open the port: ") + r.error.replace(QStringLiteral("\n"), QStringLiteral("\nzrtool: "));
@@ -112,7 +112,7 @@ void PortJob::afterRead(const SessionResult& r, const QString& traceCut) {
     }
     end_.serial = Serial(r.image);
     if (r.backup && !r.backup->ok) emit note(QStringLiteral("warning: no automatic backup: ") + r.backup->error, false);
-    const QString out = spec_.out.isEmpty() ? QDir(spec_.dir).filePath(nameInDir_(end_.serial)) : spec_.out;
+    const QString out = order_.out.isEmpty() ? QDir(order_.dir).filePath(nameInDir_(end_.serial)) : order_.out;
     const QString why = SaveImageFile(out, r.image.toStdString());
     if (!why.isEmpty()) {
         const QString kept = r.backup && r.backup->ok ? QStringLiteral(" (the image is kept in ") + r.backup->path + ")"
@@ -162,10 +162,10 @@ void PortJob::afterReadFirst(const SessionResult& r, const QString& traceCut) {
 
 void PortJob::startWrite() {
     SessionOptions options;
-    options.kind = spec_.kind;
-    options.image = spec_.image;
+    options.kind = order_.kind;
+    options.image = order_.image;
     // A write after --read-first appends to the read's trace instead of replacing it.
-    runStage(options, spec_.readFirst ? SerialTrace::Start::Append : SerialTrace::Start::Afresh, verb(),
+    runStage(options, order_.readFirst ? SerialTrace::Start::Append : SerialTrace::Start::Afresh, verb(),
              [this](const SessionResult& r, const QString& cut) { afterWrite(r, cut); });
 }
 
@@ -177,7 +177,7 @@ void PortJob::afterWrite(const SessionResult& r, const QString& traceCut) {
                 ? QStringLiteral("half-written (%1 of 32 blocks): %2").arg(std::min(r.blocksWritten, 32)).arg(FirstLine(r.error))
                 : QStringLiteral("failed, radio unchanged: ") + FirstLine(r.error);
         finish(false,
-               QStringLiteral("%1 failed: %2; %3").arg(verb(), r.error, StoppedNote(r, spec_.kind)) +
+               QStringLiteral("%1 failed: %2; %3").arg(verb(), r.error, StoppedNote(r, order_.kind)) +
                    (traceCut.isEmpty() ? QString() : "; " + traceCut),
                summary);
         return;
@@ -186,7 +186,7 @@ void PortJob::afterWrite(const SessionResult& r, const QString& traceCut) {
         finish(false, QStringLiteral("%1 OK, but %2").arg(verb(), traceCut), QStringLiteral("OK, but ") + traceCut);
         return;
     }
-    finish(true, QStringLiteral("%1 OK: %2").arg(verb(), spec_.inName), QStringLiteral("OK"));
+    finish(true, QStringLiteral("%1 OK: %2").arg(verb(), order_.inName), QStringLiteral("OK"));
 }
 
 void PortJob::finish(bool ok, const QString& line, const QString& summary) {

@@ -16,7 +16,7 @@
 
 namespace zr::cli {
 
-struct JobSpec {
+struct JobOrder {
     TransferKind kind = TransferKind::Read;
     QString port;
     int retries = 2;
@@ -42,11 +42,11 @@ class PortJob : public QObject {
 public:
     // nameInDir: read into a folder, the file name for a radio of this serial (decided by the caller,
     // who knows the names the other radios took). stopped: whether a signal has asked every port to stop.
-    PortJob(JobSpec spec, SessionStop* stop, std::function<bool()> stopped,
+    PortJob(JobOrder order, SessionStop* stop, std::function<bool()> stopped,
             std::function<QString(const QString& serial)> nameInDir = {}, QObject* parent = nullptr);
     ~PortJob() override;
     void start();
-    const JobSpec& spec() const { return spec_; }
+    const JobOrder& order() const { return order_; }
     const JobEnd& end() const { return end_; }
     bool isDone() const { return done_; }
     double progress() const { return progress_; }
@@ -68,7 +68,7 @@ private:
     void finish(bool ok, const QString& line, const QString& summary);
     QString verb() const;
 
-    JobSpec spec_;
+    JobOrder order_;
     SessionStop* stop_;
     std::function<bool()> stopped_;
     std::function<QString(const QString&)> nameInDir_;

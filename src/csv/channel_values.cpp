@@ -114,7 +114,8 @@ std::optional<int> CtcssIndex(std::string_view text) {
     return std::nullopt;
 }
 
-std::optional<std::string> DcsCode(std::string_view text) {
+// Up to four octal digits, blanks around them allowed.
+static std::optional<int> OctalValue(std::string_view text) {
     const std::string_view t = Trimmed(text);
     if (t.empty() || t.size() > 4) return std::nullopt;
     int value = 0;
@@ -122,6 +123,13 @@ std::optional<std::string> DcsCode(std::string_view text) {
         if (c < '0' || c > '7') return std::nullopt;
         value = value * 8 + (c - '0');
     }
+    return value;
+}
+
+std::optional<std::string> DcsCode(std::string_view text) {
+    const std::optional<int> parsed = OctalValue(text);
+    if (!parsed) return std::nullopt;
+    const int value = *parsed;
     const std::string code{char('0' + value / 64 % 8), char('0' + value / 8 % 8), char('0' + value % 8)};
     if (value >= 512) return std::nullopt;
     for (const char* known : kDqtCodes)
@@ -130,13 +138,9 @@ std::optional<std::string> DcsCode(std::string_view text) {
 }
 
 std::optional<std::string> AnyDcsCode(std::string_view text) {
-    const std::string_view t = Trimmed(text);
-    if (t.empty() || t.size() > 4) return std::nullopt;
-    int value = 0;
-    for (char c : t) {
-        if (c < '0' || c > '7') return std::nullopt;
-        value = value * 8 + (c - '0');
-    }
+    const std::optional<int> parsed = OctalValue(text);
+    if (!parsed) return std::nullopt;
+    const int value = *parsed;
     std::string octal;
     for (int v = value; v; v /= 8) octal.insert(octal.begin(), char('0' + v % 8));
     if (octal.empty()) octal = "0";
