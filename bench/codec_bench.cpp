@@ -11,7 +11,7 @@ static void DecodeEncodeAssemble(benchmark::State& state) {
     for (auto _ : state) {
         auto d = DecodeImage(image, Language::Chinese);
         auto e = EncodeImage(d->sections, d->settings, d->grid, [](const std::string&) { return true; });
-        benchmark::DoNotOptimize(e.memory);
+        benchmark::DoNotOptimize(e->memory);
     }
     state.SetItemsProcessed(state.iterations());
 }

@@ -12,16 +12,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size == 0) return 0;
     const ImageFileFormat format = data[0] & 1 ? ImageFileFormat::Pex : ImageFileFormat::Rox;
     const std::vector<uint8_t> bytes(data + 1, data + size);
-    const ImageLoad load = ImageFromFileBytes(format, bytes);
-    if (!load.image) {
-        if (load.error.empty()) std::abort();
+    const auto load = ImageFromFileBytes(format, bytes, data[0] & 2 ? Language::Chinese : Language::English);
+    if (!load) {
+        if (load.error().empty()) std::abort();
         return 0;
     }
-    if (!IsValidImage(*load.image)) std::abort();
-    const auto saved = FileBytesForImage(format, *load.image);
+    if (!IsValidImage(*load)) std::abort();
+    const auto saved = FileBytesForImage(format, *load);
     if (!saved) std::abort();
-    const ImageLoad back = ImageFromFileBytes(format, *saved);
-    if (!back.image || *back.image != *load.image) std::abort();
+    const auto back = ImageFromFileBytes(format, *saved);
+    if (!back || *back != *load) std::abort();
     if (format == ImageFileFormat::Pex && *saved != bytes) std::abort();
     return 0;
 }

@@ -23,11 +23,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         return 0;
     }
     const auto yes = [](const std::string&) { return true; };
-    const EncodeResult first = EncodeImage(decoded->sections, decoded->settings, decoded->grid, yes);
-    if (!first.ok || !IsValidImage(first.memory) || !CheckImage(first.memory).allHold()) std::abort();
-    const auto again = DecodeImage(first.memory, Language::English);
+    const auto first = EncodeImage(decoded->sections, decoded->settings, decoded->grid, yes);
+    if (!first || !IsValidImage(first->memory) || !CheckImage(first->memory).allHold()) std::abort();
+    const auto again = DecodeImage(first->memory, Language::English);
     if (!again) std::abort();
-    const EncodeResult second = EncodeImage(again->sections, again->settings, again->grid, yes);
-    if (!second.ok || second.memory != first.memory) std::abort();
+    const auto second = EncodeImage(again->sections, again->settings, again->grid, yes);
+    if (!second || second->memory != first->memory) std::abort();
     return 0;
 }

@@ -418,15 +418,16 @@ bool TORV::encodeImage() {
         if (!yes) MsgInterrupt();
         return yes;
     };
-    EncodeResult result = EncodeImage(sections_, settings_->settings(), grid_->grid(), ask);
-    if (result.ok) {
-        setMemoryText(Qs(result.memory));
-        sections_ = std::move(result.sections);
-        rebaselineUndo(); // the editors' data in the image: no change of the user's
-    } else if (!result.declined) {
-        prompter_.message(this, Qs(InvalidImageText(language())), PromptIcon::Warning);
+    auto result = EncodeImage(sections_, settings_->settings(), grid_->grid(), ask);
+    if (!result) {
+        // An empty reason: the user answered No, and the question has said so.
+        if (!result.error().empty()) prompter_.message(this, Qs(InvalidImageText(language())), PromptIcon::Warning);
+        return false;
     }
-    return result.ok && !result.declined;
+    setMemoryText(Qs(result->memory));
+    sections_ = std::move(result->sections);
+    rebaselineUndo(); // the editors' data in the image: no change of the user's
+    return !result->declined;
 }
 
 // ---- commands of the window itself ----

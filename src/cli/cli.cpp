@@ -75,18 +75,11 @@ bool SameFile(const QString& a, const QString& b) {
     return QFileInfo::exists(b) && QFileInfo(a).canonicalFilePath() == QFileInfo(b).canonicalFilePath();
 }
 
-std::string LoadImageOrFail(const QString& path, int* exitCode) {
-    if (!QFileInfo::exists(path)) {
-        *exitCode = Fail(QStringLiteral("%1: no such file").arg(path));
-        return {};
-    }
-    const ImageLoad load = LoadImageFile(path);
-    if (!load.image) {
-        *exitCode = Fail(QStringLiteral("%1: not a radio image: %2").arg(path, QString::fromStdString(load.error)));
-        return {};
-    }
-    *exitCode = kOk;
-    return *load.image;
+Result<std::string> LoadImageArgument(const QString& path) {
+    if (!QFileInfo::exists(path)) return zr::Fail(QStringLiteral("%1: no such file").arg(path));
+    auto load = LoadImageFile(path);
+    if (!load) return zr::Fail(QStringLiteral("%1: not a radio image: %2").arg(path, ErrorText(load)));
+    return load;
 }
 
 } // namespace zr::cli

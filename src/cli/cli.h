@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "ui/result_text.h"
+
 namespace zr::cli {
 
 // Every command: 0 done, 1 failed (one line on stderr), 2 usage. diff and import-csv add their own.
@@ -57,7 +59,7 @@ bool KnownEnding(const QString& path);
 // True when b exists and is the same file as a (links and relative names resolved).
 bool SameFile(const QString& a, const QString& b);
 
-// Loads a .Pex or .Rox file or fails with one clear line; image empty on failure (already reported).
-std::string LoadImageOrFail(const QString& path, int* exitCode);
+// A .Pex or .Rox file named on the command line, or one clear line saying why not (with the name).
+Result<std::string> LoadImageArgument(const QString& path);
 
 } // namespace zr::cli

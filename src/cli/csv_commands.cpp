@@ -38,13 +38,13 @@ const Command kExportCsv{
         const QStringList& args = in.args;
         if (args.size() != 2) return UsageError(kExportCsv, QStringLiteral("expects IN and OUT.csv"));
         if (SameFile(args[0], args[1])) return UsageError(kExportCsv, QStringLiteral("IN and OUT are the same file"));
-        int code = kOk;
-        const std::string image = LoadImageOrFail(args[0], &code);
-        if (code != kOk) return code;
+        const auto loaded = LoadImageArgument(args[0]);
+        if (!loaded) return Fail(ErrorText(loaded));
+        const std::string& image = *loaded;
         const auto radio = DecodeImage(image, Language::English);
         const CsvExport out = ExportChannelsCsv(radio->grid, radio->settings, Language::English);
-        const QString why = SaveFileContent(args[1], QByteArray::fromStdString(out.text));
-        if (!why.isEmpty()) return Fail(QStringLiteral("%1: not written: %2").arg(args[1], why));
+        const auto saved = SaveFileContent(args[1], QByteArray::fromStdString(out.text));
+        if (!saved) return Fail(QStringLiteral("%1: not written: %2").arg(args[1], ErrorText(saved)));
         for (const auto& note : out.notes) Say("export-csv", "note: " + note);
         std::printf("%d channels written to %s\n", out.channels, qPrintable(args[1]));
         return kOk;
@@ -70,19 +70,20 @@ const Command kImportCsv{
         if (!KnownEnding(args[2]))
             return UsageError(kImportCsv, QStringLiteral("OUT must end in .Pex or .Rox"));
         if (SameFile(args[1], args[2])) return UsageError(kImportCsv, QStringLiteral("CSV and OUT are the same file"));
-        int code = kOk;
-        const std::string image = LoadImageOrFail(args[0], &code);
-        if (code != kOk) return code;
-        const FileRead csvFile = ReadRegularFile(args[1], kMaxChannelListBytes);
-        if (!csvFile.content) {
-            if (csvFile.size > 0)
+        const auto loaded = LoadImageArgument(args[0]);
+        if (!loaded) return Fail(ErrorText(loaded));
+        const std::string& image = *loaded;
+        qint64 tooLarge = 0;
+        const auto csvFile = ReadRegularFile(args[1], kMaxChannelListBytes, &tooLarge);
+        if (!csvFile) {
+            if (tooLarge > 0)
                 return Fail(QStringLiteral("%1: %2 bytes is far too large for a channel list (at most %3); nothing imported")
                                 .arg(args[1])
-                                .arg(csvFile.size)
+                                .arg(tooLarge)
                                 .arg(kMaxChannelListBytes));
-            return Fail(QStringLiteral("%1: %2").arg(args[1], csvFile.error));
+            return Fail(QStringLiteral("%1: %2").arg(args[1], ErrorText(csvFile)));
         }
-        const QByteArray& csv = *csvFile.content;
+        const QByteArray& csv = *csvFile;
 
         const auto radio = DecodeImage(image, Language::English);
         const ChannelImport in = ImportChannelsCsv(std::string_view(csv.constData(), size_t(csv.size())), Language::English);
@@ -104,11 +105,11 @@ const Command kImportCsv{
 
         // The encoder's questions are about empty channels below the last one; the summary above has
         // named them, and keeping the image's record there is what the window does on Yes.
-        const EncodeResult encoded =
+        const auto encoded =
             EncodeImage(radio->sections, radio->settings, in.grid, [](const std::string&) { return true; });
-        if (!encoded.ok) return Fail(QString::fromStdString(encoded.error));
-        const QString why = SaveImageFile(args[2], encoded.memory);
-        if (!why.isEmpty()) return Fail(QStringLiteral("%1: not written: %2").arg(args[2], why));
+        if (!encoded) return Fail(ErrorText(encoded));
+        const auto saved = SaveImageFile(args[2], encoded->memory);
+        if (!saved) return Fail(QStringLiteral("%1: not written: %2").arg(args[2], ErrorText(saved)));
         Done(args[2] + QStringLiteral(" written"));
         return in.rejected.empty() ? kOk : kSomeRowsRejected;
     }};

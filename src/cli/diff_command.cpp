@@ -20,11 +20,13 @@ const Command kDiff{
     [](const Invocation& in) -> int {
         const QStringList& args = in.args;
         if (args.size() != 2) return UsageError(kDiff, QStringLiteral("expects two files"));
-        int code = kOk;
-        const std::string a = LoadImageOrFail(args[0], &code);
-        if (code != kOk) return kUsage;
-        const std::string b = LoadImageOrFail(args[1], &code);
-        if (code != kOk) return kUsage;
+        // A file that cannot be read is a usage error here: exit 1 means "different".
+        const auto loadedA = LoadImageArgument(args[0]);
+        if (!loadedA) { Fail(ErrorText(loadedA)); return kUsage; }
+        const auto loadedB = LoadImageArgument(args[1]);
+        if (!loadedB) { Fail(ErrorText(loadedB)); return kUsage; }
+        const std::string& a = *loadedA;
+        const std::string& b = *loadedB;
         const ImageDiff diff = DiffImages(a, b, Language::English, args[0].toStdString(), args[1].toStdString());
         if (!diff.error.empty()) {
             Fail(QString::fromStdString(diff.error));

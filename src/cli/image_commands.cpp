@@ -11,8 +11,8 @@ namespace zr::cli {
 namespace {
 
 int Write(const QString& path, const std::string& image) {
-    const QString why = SaveImageFile(path, image);
-    if (!why.isEmpty()) return Fail(QStringLiteral("%1: not written: %2").arg(path, why));
+    const auto saved = SaveImageFile(path, image);
+    if (!saved) return Fail(QStringLiteral("%1: not written: %2").arg(path, ErrorText(saved)));
     Done(path + QStringLiteral(" written"));
     return kOk;
 }
@@ -38,9 +38,9 @@ const Command kShow{
         const QStringList& args = in.args;
         const bool json = in.isSet(QStringLiteral("json"));
         if (args.size() != 1) return UsageError(kShow, QStringLiteral("expects one file name"));
-        int code = kOk;
-        const std::string image = LoadImageOrFail(args[0], &code);
-        if (code != kOk) return code;
+        const auto loaded = LoadImageArgument(args[0]);
+        if (!loaded) return Fail(ErrorText(loaded));
+        const std::string& image = *loaded;
         const std::string out = json ? (RadioJson(image) + "\n").toStdString() : RadioText(image);
         std::fwrite(out.data(), 1, out.size(), stdout);
         return kOk;
@@ -53,9 +53,9 @@ const Command kCheck{
     [](const Invocation& in) -> int {
         const QStringList& args = in.args;
         if (args.size() != 1) return UsageError(kCheck, QStringLiteral("expects one file name"));
-        int code = kOk;
-        const std::string image = LoadImageOrFail(args[0], &code);
-        if (code != kOk) return code;
+        const auto loaded = LoadImageArgument(args[0]);
+        if (!loaded) return Fail(ErrorText(loaded));
+        const std::string& image = *loaded;
         bool ok = false;
         const std::string out = ChecksumLines(image, &ok);
         std::fwrite(out.data(), 1, out.size(), stdout);
@@ -72,9 +72,9 @@ const Command kConvert{
         if (!KnownEnding(args[1])) return UsageError(kConvert, QStringLiteral("OUT must end in .Pex or .Rox"));
         if (SameFile(args[0], args[1]))
             return UsageError(kConvert, QStringLiteral("IN and OUT are the same file"));
-        int code = kOk;
-        const std::string image = LoadImageOrFail(args[0], &code);
-        if (code != kOk) return code;
+        const auto loaded = LoadImageArgument(args[0]);
+        if (!loaded) return Fail(ErrorText(loaded));
+        const std::string& image = *loaded;
         return Write(args[1], image);
     }};
 

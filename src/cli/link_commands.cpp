@@ -63,9 +63,9 @@ int TakePorts(const Command& command, const Invocation& in, QStringList* ports) 
     *ports = in.parser->values(QStringLiteral("port"));
     if (in.isSet(QStringLiteral("ports-from"))) {
         const QString file = in.value(QStringLiteral("ports-from"));
-        const FileRead read = ReadRegularFile(file, 64 * 1024);
-        if (!read.content) return Fail(QStringLiteral("%1: cannot read the port list: %2").arg(file, read.error));
-        for (const std::string& p : PortsFromText(read.content->toStdString())) *ports << QString::fromStdString(p);
+        const auto read = ReadRegularFile(file, 64 * 1024);
+        if (!read) return Fail(QStringLiteral("%1: cannot read the port list: %2").arg(file, ErrorText(read)));
+        for (const std::string& p : PortsFromText(read->toStdString())) *ports << QString::fromStdString(p);
         if (ports->isEmpty()) return UsageError(command, QStringLiteral("%1 names no port").arg(file));
     }
     if (ports->isEmpty()) return UsageError(command, QStringLiteral("--port DEV is required"));
@@ -364,9 +364,9 @@ int WriteOrRestore(const Command& command, TransferKind kind, const Invocation& 
     const bool readFirst = in.isSet(QStringLiteral("read-first"));
     if (int code = TakeLinkArgs(command, in, &link); code != kOk) return code;
     if (args.size() != 1) return UsageError(command, QStringLiteral("expects one file name IN"));
-    int code = kOk;
-    const std::string image = LoadImageOrFail(args[0], &code); // refuses anything but a whole image
-    if (code != kOk) return code;
+    const auto loaded = LoadImageArgument(args[0]); // refuses anything but a whole image
+    if (!loaded) return Fail(ErrorText(loaded));
+    const std::string& image = *loaded;
     const bool write = kind == TransferKind::Write;
 
     // The radio checks none of this itself: a damaged image would go in and leave it unusable.

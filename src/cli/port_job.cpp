@@ -72,9 +72,9 @@ void PortJob::runStage(SessionOptions options, SerialTrace::Start traceStart, co
     progress_ = 0;
     if (!order_.trace.isEmpty()) {
         trace_ = std::make_unique<SerialTrace>();
-        if (!trace_->open(order_.trace, traceStart)) {
+        if (auto opened = trace_->open(order_.trace, traceStart); !opened) {
             SessionResult r;
-            r.error = QStringLiteral("%1: cannot write the trace: %2").arg(order_.trace, trace_->error());
+            r.error = QStringLiteral("%1: cannot write the trace: %2").arg(order_.trace, ErrorText(opened));
             QTimer::singleShot(0, this, [then, r] { then(r, QString()); });
             return;
         }
@@ -111,11 +111,12 @@ void PortJob::afterRead(const SessionResult& r, const QString& traceCut) {
         return;
     }
     end_.serial = Serial(r.image);
-    if (r.backup && !r.backup->ok) emit note(QStringLiteral("warning: no automatic backup: ") + r.backup->error, false);
+    if (r.backup && !*r.backup) emit note(QStringLiteral("warning: no automatic backup: ") + ErrorText(*r.backup), false);
     const QString out = order_.out.isEmpty() ? QDir(order_.dir).filePath(nameInDir_(end_.serial)) : order_.out;
-    const QString why = SaveImageFile(out, r.image.toStdString());
-    if (!why.isEmpty()) {
-        const QString kept = r.backup && r.backup->ok ? QStringLiteral(" (the image is kept in ") + r.backup->path + ")"
+    const auto saved = SaveImageFile(out, r.image.toStdString());
+    if (!saved) {
+        const QString why = ErrorText(saved);
+        const QString kept = r.backup && *r.backup ? QStringLiteral(" (the image is kept in ") + **r.backup + ")"
                                                       : QString();
         finish(false, QStringLiteral("read OK but %1 was not written: %2%3").arg(out, why, kept),
                QStringLiteral("failed: %1 not written: %2").arg(out, why));
@@ -128,7 +129,7 @@ void PortJob::afterRead(const SessionResult& r, const QString& traceCut) {
     }
     finish(true,
            QStringLiteral("read OK: ") + out +
-               (r.backup && r.backup->ok ? QStringLiteral(" (backup ") + r.backup->path + ")" : QString()),
+               (r.backup && *r.backup ? QStringLiteral(" (backup ") + **r.backup + ")" : QString()),
            QStringLiteral("OK: ") + QFileInfo(out).fileName());
 }
 
@@ -145,13 +146,13 @@ void PortJob::afterReadFirst(const SessionResult& r, const QString& traceCut) {
                QStringLiteral("failed, radio unchanged: the read before writing: ") + FirstLine(r.error));
         return;
     }
-    if (!r.backup || !r.backup->ok) {
-        const QString e = r.backup ? r.backup->error : QString();
+    if (!r.backup || !*r.backup) {
+        const QString e = r.backup ? ErrorText(*r.backup) : QString();
         finish(false, QStringLiteral("%1 not started: the radio's image could not be kept: %2%3").arg(verb(), e, unchanged),
                QStringLiteral("failed, radio unchanged: its image could not be kept: ") + e);
         return;
     }
-    emit note(QStringLiteral("read first: the radio's image is kept in ") + r.backup->path, false);
+    emit note(QStringLiteral("read first: the radio's image is kept in ") + **r.backup, false);
     if (stopped_ && stopped_()) { // a signal came between the read and the write
         finish(false, QStringLiteral("%1 not started: stopped%2").arg(verb(), unchanged),
                QStringLiteral("failed, radio unchanged: stopped"));

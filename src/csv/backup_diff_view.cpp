@@ -40,13 +40,12 @@ void BackupDiffView::refresh() {
         DiffText->setPlainText(QStringLiteral("（未选择备份）"));
         return;
     }
-    const ImageLoad backup = LoadImageFile(recovery_.RestorePath);
-    if (!backup.image) {
-        DiffText->setPlainText(QStringLiteral("该文件不是有效的内存数据：") +
-                              QString::fromStdString(LoadErrorText(backup, Language::Chinese)));
+    const auto backup = LoadImageFile(recovery_.RestorePath, Language::Chinese);
+    if (!backup) {
+        DiffText->setPlainText(QStringLiteral("该文件不是有效的内存数据：") + ErrorText(backup));
         return;
     }
-    const ImageDiff diff = DiffImages(windowImage_().toStdString(), *backup.image, Language::Chinese, "窗口", "备份");
+    const ImageDiff diff = DiffImages(windowImage_().toStdString(), *backup, Language::Chinese, "窗口", "备份");
     if (!diff.error.empty()) DiffText->setPlainText(QString::fromStdString(diff.error));
     else if (diff.equal) DiffText->setPlainText(QStringLiteral("与窗口中的数据完全相同。"));
     else DiffText->setPlainText(QString::fromStdString(ImageDiffText(diff, Language::Chinese)));

@@ -122,12 +122,13 @@ void ChannelListCommands::ImportCsv_Click() {
     Prompter& ask = window_.prompter();
     const QString name = ask.openFileName(window_.windowWidget(), CsvFilter(lang));
     if (name.isEmpty()) return;
-    const FileRead file = ReadRegularFile(name, kMaxChannelListBytes);
-    if (!file.content) {
-        ask.message(window_.windowWidget(), Tr(lang, "无法读取文件：", "The file cannot be read: ") + file.error, PromptIcon::Critical);
+    const auto file = ReadRegularFile(name, kMaxChannelListBytes);
+    if (!file) {
+        ask.message(window_.windowWidget(), Tr(lang, "无法读取文件：", "The file cannot be read: ") + ErrorText(file),
+                    PromptIcon::Critical);
         return;
     }
-    const QByteArray& text = *file.content;
+    const QByteArray& text = *file;
     ChannelGridEditor* grid = c_.grid;
     grid->commitOpenEditor();
     const ChannelImport in = ImportChannelsCsv(std::string_view(text.constData(), size_t(text.size())), lang);
@@ -159,9 +160,9 @@ void ChannelListCommands::ExportCsv_Click() {
     ChannelGridEditor* grid = c_.grid;
     grid->commitOpenEditor();
     const CsvExport out = ExportChannelsCsv(grid->grid(), c_.settings->settings(), lang);
-    const QString failed = SaveFileContent(name, QByteArray::fromStdString(out.text));
-    if (!failed.isEmpty()) {
-        ask.message(window_.windowWidget(), Tr(lang, "导出失败：", "Export failed: ") + failed, PromptIcon::Critical);
+    const auto saved = SaveFileContent(name, QByteArray::fromStdString(out.text));
+    if (!saved) {
+        ask.message(window_.windowWidget(), Tr(lang, "导出失败：", "Export failed: ") + ErrorText(saved), PromptIcon::Critical);
         return;
     }
     ask.message(window_.windowWidget(),

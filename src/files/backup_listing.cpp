@@ -35,8 +35,8 @@ QString NewestBackupOfSerial(const QString& folder, const std::string& serialDig
     if (serialDigits.empty()) return {};
     for (const BackupArchive& a : ListBackupArchives(folder)) {
         const QString path = QDir(folder).filePath(QString::fromStdString(a.name));
-        const ImageLoad load = LoadImageFile(path);
-        if (load.image && BackupOfSerial(*load.image, serialDigits)) return path;
+        const auto load = LoadImageFile(path);
+        if (load && BackupOfSerial(*load, serialDigits)) return path;
     }
     return {};
 }

@@ -110,14 +110,13 @@ bool FileCommands::openFile(const QString& path) {
     if (w_.refuseWhileTransferring()) return false;
     // The image is checked whole before anything changes: a file a radio could not take never
     // replaces the image in the window (an empty or short file included).
-    const ImageLoad load = LoadImageFile(path);
-    if (!load.image) {
+    const auto load = LoadImageFile(path, w_.language());
+    if (!load) {
         // Under the title line, why: a dealer can mend a line of an archive an editor has spoiled.
-        p.message(window_, QString::fromUtf8(kOpenFailed) + QLatin1Char('\n') + QString::fromStdString(LoadErrorText(load, w_.language())),
-                  PromptIcon::Critical);
+        p.message(window_, QString::fromUtf8(kOpenFailed) + QLatin1Char('\n') + ErrorText(load), PromptIcon::Critical);
         return false;
     }
-    w_.setMemoryText(QString::fromStdString(*load.image));
+    w_.setMemoryText(QString::fromStdString(*load));
     w_.decodeImage();
     w_.markImageFromRadioOrFile();
     w_.recordStep(StepKind::Open, 0, QFileInfo(path).fileName().toStdString());
@@ -138,7 +137,7 @@ void FileCommands::Save_Click() {
         NameWithImageEnding(path.toStdString(), FormatOfFilterEntry(selected.toStdString())));
 
     if (QFileInfo::exists(path) && !p.question(window_, QString::fromUtf8(kOverwrite), PromptIcon::None)) return;
-    if (!SaveImageFile(path, w_.memoryText().toStdString()).isEmpty()) {
+    if (!SaveImageFile(path, w_.memoryText().toStdString())) {
         p.message(window_, QString::fromUtf8(kSaveFailed), PromptIcon::Critical);
         return;
     }

@@ -15,11 +15,19 @@ ImageFileFormat FormatOfName(std::string_view fileName) {
     return ImageFileFormat::Unknown;
 }
 
-ImageLoad ImageFromPex(const std::vector<uint8_t>& bytes) {
+namespace {
+
+Failure FailIn(Language lang, std::string english, std::string chinese) {
+    return Fail(lang == Language::Chinese ? std::move(chinese) : std::move(english));
+}
+
+} // namespace
+
+Result<std::string> ImageFromPex(const std::vector<uint8_t>& bytes, Language lang) {
     if (bytes.size() != size_t(kImageBytes))
-        return {std::nullopt, "a data file holds exactly 512 bytes; this one holds " + std::to_string(bytes.size()),
-                "数据文件应为 512 字节，此文件为 " + std::to_string(bytes.size()) + " 字节"};
-    return {BytesToHex(bytes), {}, {}};
+        return FailIn(lang, "a data file holds exactly 512 bytes; this one holds " + std::to_string(bytes.size()),
+                      "数据文件应为 512 字节，此文件为 " + std::to_string(bytes.size()) + " 字节");
+    return BytesToHex(bytes);
 }
 
 namespace {
@@ -66,7 +74,7 @@ std::string Where(int line, int character, Language lang) {
 
 } // namespace
 
-ImageLoad ImageFromRox(std::string_view text) {
+Result<std::string> ImageFromRox(std::string_view text, Language lang) {
     if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
     std::string digits;
     digits.reserve(size_t(kImageDigits));
@@ -85,14 +93,14 @@ ImageLoad ImageFromRox(std::string_view text) {
             if (n != 1 || !IsHexDigit(text[k])) {
                 std::string english, chinese;
                 DescribeCharacter(text.substr(k, n), english, chinese);
-                return {std::nullopt, Where(line, character, Language::English) + english + " is not a hexadecimal digit",
-                        Where(line, character, Language::Chinese) + chinese + " 不是十六进制数字"};
+                return FailIn(lang, Where(line, character, Language::English) + english + " is not a hexadecimal digit",
+                              Where(line, character, Language::Chinese) + chinese + " 不是十六进制数字");
             }
             if (digits.size() == size_t(kImageDigits)) {
-                return {std::nullopt,
-                        Where(line, character, Language::English) +
-                            "an image ends after 1024 hexadecimal digits; this archive goes on",
-                        Where(line, character, Language::Chinese) + "内存数据只有1024位十六进制数字，此存档仍有更多"};
+                return FailIn(lang,
+                              Where(line, character, Language::English) +
+                                  "an image ends after 1024 hexadecimal digits; this archive goes on",
+                              Where(line, character, Language::Chinese) + "内存数据只有1024位十六进制数字，此存档仍有更多");
             }
             digits.push_back(char(std::toupper(static_cast<unsigned char>(text[k]))));
             k += n;
@@ -109,29 +117,25 @@ ImageLoad ImageFromRox(std::string_view text) {
             ++line;
         }
     }
-    if (digits.empty()) return {std::nullopt, "the archive file holds no hexadecimal digits", "存档文件中没有十六进制数字"};
+    if (digits.empty()) return FailIn(lang, "the archive file holds no hexadecimal digits", "存档文件中没有十六进制数字");
     if (digits.size() < size_t(kImageDigits)) {
         const std::string n = std::to_string(digits.size());
-        return {std::nullopt,
-                Where(lastLine, lastCharacter, Language::English) + "the archive ends after " + n +
-                    " hexadecimal digits; an image is 1024",
-                Where(lastLine, lastCharacter, Language::Chinese) + "存档在第 " + n + " 位十六进制数字处结束，内存数据应为1024位"};
+        return FailIn(lang,
+                      Where(lastLine, lastCharacter, Language::English) + "the archive ends after " + n +
+                          " hexadecimal digits; an image is 1024",
+                      Where(lastLine, lastCharacter, Language::Chinese) + "存档在第 " + n + " 位十六进制数字处结束，内存数据应为1024位");
     }
-    return {std::move(digits), {}, {}};
+    return digits;
 }
 
-std::string LoadErrorText(const ImageLoad& load, Language lang) {
-    if (lang == Language::English) return load.error;
-    return load.errorChinese.empty() ? std::string("无法读取该文件。") : load.errorChinese;
-}
-
-ImageLoad ImageFromFileBytes(ImageFileFormat format, const std::vector<uint8_t>& bytes) {
+Result<std::string> ImageFromFileBytes(ImageFileFormat format, const std::vector<uint8_t>& bytes, Language lang) {
     switch (format) {
-    case ImageFileFormat::Pex: return ImageFromPex(bytes);
-    case ImageFileFormat::Rox: return ImageFromRox(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+    case ImageFileFormat::Pex: return ImageFromPex(bytes, lang);
+    case ImageFileFormat::Rox:
+        return ImageFromRox(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), lang);
     case ImageFileFormat::Unknown: break;
     }
-    return {std::nullopt, "the file name ends neither in .Pex nor in .Rox", "文件名的结尾既不是 .Pex 也不是 .Rox"};
+    return FailIn(lang, "the file name ends neither in .Pex nor in .Rox", "文件名的结尾既不是 .Pex 也不是 .Rox");
 }
 
 std::optional<std::vector<uint8_t>> FileBytesForImage(ImageFileFormat format, std::string_view image) {

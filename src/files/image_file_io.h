@@ -4,19 +4,20 @@
 
 #include <QByteArray>
 #include <QString>
-#include <optional>
 #include <string>
 
 #include "files/image_file.h"
+#include "ui/result_text.h"
 
 namespace zr {
 
-// The image of a .Pex or .Rox file; error says why not (missing, unreadable, not an image).
-ImageLoad LoadImageFile(const QString& path);
-// Empty on success, else the reason. Nothing is written for an invalid image or an unknown ending.
-QString SaveImageFile(const QString& path, const std::string& image);
-QString SaveImageFile(const QString& path, const std::string& image, ImageFileFormat format);
-// Any file content, saved the same atomic way: empty on success, else the reason (the old file kept).
-QString SaveFileContent(const QString& path, const QByteArray& content);
+// The image of a .Pex or .Rox file, or why not (missing, unreadable, not an image) in `lang`. A reason
+// only known in English (from the file system) is named in general words in Chinese.
+Result<std::string> LoadImageFile(const QString& path, Language lang = Language::English);
+// Nothing is written for an invalid image or an unknown ending.
+Result<void> SaveImageFile(const QString& path, const std::string& image);
+Result<void> SaveImageFile(const QString& path, const std::string& image, ImageFileFormat format);
+// Any file content, saved the same atomic way; on failure the old file is kept.
+Result<void> SaveFileContent(const QString& path, const QByteArray& content);
 
 } // namespace zr

@@ -26,57 +26,53 @@ QString KindOfSpecialFile(unsigned mode) {
     return QStringLiteral("a special file");
 }
 
-FileRead ReadRegularFile(const QString& path, qint64 maxBytes) {
+Result<QByteArray> ReadRegularFile(const QString& path, qint64 maxBytes, qint64* tooLarge) {
     const QByteArray name = QFile::encodeName(path);
     struct stat st {};
     // Looked at before opening: opening a device or a FIFO can already block or act on it.
-    if (::stat(name.constData(), &st) != 0) return {std::nullopt, SystemError(errno)};
-    if (!S_ISREG(st.st_mode)) return {std::nullopt, NotAFile(st.st_mode)};
+    if (::stat(name.constData(), &st) != 0) return Fail(SystemError(errno));
+    if (!S_ISREG(st.st_mode)) return Fail(NotAFile(st.st_mode));
     const int fd = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0) return {std::nullopt, SystemError(errno)};
-    FileRead out;
+    if (fd < 0) return Fail(SystemError(errno));
+    const auto refuse = [&](QString why, qint64 size = 0) -> Result<QByteArray> {
+        ::close(fd);
+        if (size > 0 && tooLarge) *tooLarge = size;
+        return Fail(why);
+    };
     // The name may have been swapped between the look and the open; what counts is what was opened.
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        out.error = NotAFile(st.st_mode);
-    } else if (st.st_size > maxBytes) {
-        out.size = st.st_size;
-        out.error = QStringLiteral("%1 bytes, more than it can be (at most %2)").arg(qint64(st.st_size)).arg(maxBytes);
-    } else {
-        QByteArray data;
-        char buffer[16384];
-        for (;;) {
-            const ssize_t n = ::read(fd, buffer, sizeof buffer);
-            if (n < 0 && errno == EINTR) continue;
-            if (n < 0) {
-                out.error = SystemError(errno);
-                break;
-            }
-            if (n == 0) {
-                out.content = data;
-                break;
-            }
-            data.append(buffer, n);
-            if (data.size() > maxBytes) { // grew while being read
-                out.size = data.size();
-                out.error = QStringLiteral("more than it can be (at most %1 bytes)").arg(maxBytes);
-                break;
-            }
-        }
+    if (::fstat(fd, &st) != 0) return refuse(SystemError(errno));
+    if (!S_ISREG(st.st_mode)) return refuse(NotAFile(st.st_mode));
+    if (st.st_size > maxBytes)
+        return refuse(QStringLiteral("%1 bytes, more than it can be (at most %2)").arg(qint64(st.st_size)).arg(maxBytes),
+                      st.st_size);
+    QByteArray data;
+    char buffer[16384];
+    for (;;) {
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return refuse(SystemError(errno));
+        if (n == 0) break;
+        data.append(buffer, n);
+        if (data.size() > maxBytes) // grew while being read
+            return refuse(QStringLiteral("more than it can be (at most %1 bytes)").arg(maxBytes), data.size());
     }
     ::close(fd);
-    return out;
+    return data;
 }
 
-QString SaveTargetProblem(const QString& path) {
+Result<void> CheckSaveTarget(const QString& path) {
     const QByteArray name = QFile::encodeName(path);
     struct stat st {};
-    if (::stat(name.constData(), &st) == 0) return S_ISREG(st.st_mode) ? QString() : NotAFile(st.st_mode);
+    if (::stat(name.constData(), &st) == 0) {
+        if (S_ISREG(st.st_mode)) return Ok();
+        return Fail(NotAFile(st.st_mode));
+    }
     const int why = errno;
-    if (why != ENOENT) return SystemError(why);
+    if (why != ENOENT) return Fail(SystemError(why));
     // Nothing there, or a link to nothing: a save would put a file where the link was.
     if (::lstat(name.constData(), &st) == 0 && S_ISLNK(st.st_mode))
-        return QStringLiteral("a symbolic link to a file that does not exist");
-    return {};
+        return Fail("a symbolic link to a file that does not exist");
+    return Ok();
 }
 
 } // namespace zr

@@ -140,13 +140,11 @@ void EncodeRecord(std::string& record, const ChannelRow& row, const RadioSetting
 
 } // namespace
 
-EncodeResult EncodeImage(const Sections& current, const RadioSettings& settings, const ChannelGrid& grid,
-                         const EncodeQuestion& ask) {
-    EncodeResult result;
-    if (!IsValidImage(current.imageText)) {
-        result.error = "The memory image is not 1024 hexadecimal digits; nothing was changed.";
-        return result;
-    }
+Result<EncodedImage> EncodeImage(const Sections& current, const RadioSettings& settings, const ChannelGrid& grid,
+                                 const EncodeQuestion& ask) {
+    if (!IsValidImage(current.imageText))
+        return Fail("The memory image is not 1024 hexadecimal digits; nothing was changed.");
+    EncodedImage result;
     Sections s = current;
     EncodeSettings(settings, s.alignment, s.options);
     // A damaged image can hold a channel count so large that its signalling section was cut off by the
@@ -173,9 +171,7 @@ EncodeResult EncodeImage(const Sections& current, const RadioSettings& settings,
         section += kDefaultChannelRecord;
         if (!ask(EmptyTableQuestion())) {
             // The user stopped: nothing of the image changes.
-            result.declined = true;
-            result.error = "操作已被中止！";
-            return result;
+            return Fail();
         }
     }
     for (int i = 1; i <= std::min(newCount, oldCount); ++i) {
@@ -197,7 +193,6 @@ EncodeResult EncodeImage(const Sections& current, const RadioSettings& settings,
     s.channel = section.substr(0, size_t(2 * (kSectionHeadBytes + kChannelRecordBytes * newCount)));
     result.memory = AssembleImage(s);
     result.sections = std::move(s);
-    result.ok = true;
     return result;
 }
 

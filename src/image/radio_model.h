@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "image/radio_settings.h"
+#include "image/result.h"
 #include "image/sections.h"
 #include "image/tones.h"
 
@@ -38,16 +39,16 @@ std::optional<DecodedRadio> DecodeImage(std::string_view memoryText, Language la
 // answers Yes (true) or No.
 using EncodeQuestion = std::function<bool(const std::string& text)>;
 
-struct EncodeResult {
-    bool ok = false;         // false: nothing was changed (invalid image, or No to the empty-table question)
-    bool declined = false;   // a question was answered No: the caller's write or save does not go on
-    std::string error;       // why ok is false, for the user
-    std::string memory;      // the new memory text when ok
-    Sections sections;       // the section values after encoding when ok
+struct EncodedImage {
+    std::string memory;      // the new memory text
+    Sections sections;       // the section values after encoding
+    bool declined = false;   // a channel question was answered No: the caller's write or save does not go on
 };
 
-// Writes settings and grid into the sections of the last decode and reassembles the image.
-EncodeResult EncodeImage(const Sections& current, const RadioSettings& settings, const ChannelGrid& grid,
+// Writes settings and grid into the sections of the last decode and reassembles the image. Fails, with
+// nothing changed, for an invalid image (with its reason) and for No to the empty-table question (the
+// user has answered: no text).
+Result<EncodedImage> EncodeImage(const Sections& current, const RadioSettings& settings, const ChannelGrid& grid,
                          const EncodeQuestion& ask);
 
 // The settings as bytes of the alignment and options sections (read-modify-write).

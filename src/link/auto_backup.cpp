@@ -14,13 +14,13 @@
 namespace zr {
 
 namespace {
-QString SaveBytes(const QString& path, const QByteArray& bytes) {
-    if (QString problem = SaveTargetProblem(path); !problem.isEmpty()) return problem;
+Result<void> SaveBytes(const QString& path, const QByteArray& bytes) {
+    if (auto target = CheckSaveTarget(path); !target) return target;
     // Unbuffered, so a short write (a full disk) is seen here and the old file is kept.
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered) || file.write(bytes) != bytes.size() || !file.commit())
-        return file.errorString();
-    return {};
+        return Fail(file.errorString());
+    return Ok();
 }
 } // namespace
 
@@ -35,44 +35,33 @@ AutoBackupWriter::AutoBackupWriter(QString folder, Clock clock)
     if (!clock_) clock_ = [] { return QDateTime::currentDateTime(); };
 }
 
-BackupResult AutoBackupWriter::write(const QString& image) const {
-    BackupResult result;
+Result<QString> AutoBackupWriter::write(const QString& image) const {
     const std::string stamp = BackupTimeStamp(LocalTimeOf(clock_()));
     const auto content = FileBytesForImage(ImageFileFormat::Rox, image.toStdString());
-    if (!content) {
-        result.path = QDir(folder_).filePath(QString::fromStdString(stamp + ".rox"));
-        result.error = QStringLiteral("the image is not valid; no backup written");
-        return result;
-    }
+    if (!content) return Fail("the image is not valid; no backup written");
+    QString path;
     // A second read of the same radio within the second replaces its archive; another radio read in
     // the same second (several cables at once) gets a name of its own, "...(9.05.07)-2.rox".
     const std::string serial = SerialDigitsOf(image.toStdString());
     for (int n = 1;; ++n) {
         const std::string name = n == 1 ? stamp + ".rox" : stamp + "-" + std::to_string(n) + ".rox";
-        result.path = QDir(folder_).filePath(QString::fromStdString(name));
-        if (!QFileInfo::exists(result.path) || n >= 999) break;
-        const ImageLoad there = LoadImageFile(result.path);
+        path = QDir(folder_).filePath(QString::fromStdString(name));
+        if (!QFileInfo::exists(path) || n >= 999) break;
+        const auto there = LoadImageFile(path);
         // Only another radio's archive is kept; anything else there is dealt with as before.
-        if (!there.image || BackupOfSerial(*there.image, serial)) break;
+        if (!there || BackupOfSerial(*there, serial)) break;
     }
     QDir dir(folder_);
     if (!dir.exists()) {
-        if (!QDir().mkpath(folder_)) {
-            result.error = QStringLiteral("cannot create the folder ") + folder_;
-            return result;
-        }
+        if (!QDir().mkpath(folder_)) return Fail(QStringLiteral("cannot create the folder ") + folder_);
         // Only a new folder gets the explanation; a missing one in an old folder stays missing. Its
-        // failure does not keep the archive from being written.
+        // failure does not keep the archive from being written, so it is not reported.
         const QByteArray text = QByteArray(kBackupExplanationText) + "\r\n";
-        result.error = SaveBytes(dir.filePath(QString::fromUtf8(kBackupExplanationFile)), text);
+        static_cast<void>(SaveBytes(dir.filePath(QString::fromUtf8(kBackupExplanationFile)), text));
     }
     const QByteArray bytes(reinterpret_cast<const char*>(content->data()), static_cast<qsizetype>(content->size()));
-    if (QString e = SaveBytes(result.path, bytes); !e.isEmpty()) {
-        result.error = e;
-        return result;
-    }
-    result.ok = true;
-    return result;
+    if (auto saved = SaveBytes(path, bytes); !saved) return Fail(ErrorText(saved));
+    return path;
 }
 
 } // namespace zr

@@ -7,17 +7,12 @@
 #include <functional>
 
 #include "files/backup_name.h"
+#include "ui/result_text.h"
 
 namespace zr {
 
 // The local time of a moment as the backup names take it.
 LocalTime LocalTimeOf(const QDateTime& moment);
-
-struct BackupResult {
-    bool ok = false;
-    QString path;  // the archive written (or that failed)
-    QString error; // why not; the window ignores it, zrtool warns
-};
 
 class AutoBackupWriter {
 public:
@@ -27,8 +22,9 @@ public:
 
     // Writes the archive for an image just read, replacing one of the same name and radio (two reads of
     // one radio in one second leave the second); another radio's archive of that second is kept and this
-    // one named "...-2.rox". Nothing is written for an invalid image.
-    BackupResult write(const QString& image) const;
+    // one named "...-2.rox". Nothing is written for an invalid image. The archive written, or why not
+    // (the window ignores it, zrtool warns).
+    Result<QString> write(const QString& image) const;
 
     QString folder() const { return folder_; }
 

@@ -19,17 +19,19 @@
 
 namespace zr {
 
-bool SerialTrace::open(const QString& path, Start start) {
-    failure_ = SaveTargetProblem(path); // a FIFO would block the open, a device would be written to
-    if (!failure_.isEmpty()) return false;
+Result<void> SerialTrace::open(const QString& path, Start start) {
+    failure_.clear();
+    // A FIFO would block the open, a device would be written to.
+    if (auto target = CheckSaveTarget(path); !target) return target;
     file_.setFileName(path);
     clock_.start();
     // Unbuffered, so every short write is seen where it happens.
     const auto mode = start == Start::Append ? QIODevice::Append : QIODevice::Truncate;
-    if (!file_.open(QIODevice::WriteOnly | mode | QIODevice::Text | QIODevice::Unbuffered)) return false;
+    if (!file_.open(QIODevice::WriteOnly | mode | QIODevice::Text | QIODevice::Unbuffered)) return Fail(file_.errorString());
     if (start == Start::Append && file_.size() > 0)
         write("---- new trace " + QDateTime::currentDateTime().toString(Qt::ISODate).toUtf8() + " ----\n");
-    return complete();
+    if (!complete()) return Fail(failure_);
+    return Ok();
 }
 
 void SerialTrace::write(const QByteArray& line) {
@@ -64,11 +66,11 @@ void SerialAdapter::setPortName(const QString& name) {
     port_.setPortName(name);
 }
 
-bool SerialAdapter::open() {
-    if (port_.isOpen()) return true;
+Result<void> SerialAdapter::open() {
+    if (port_.isOpen()) return Ok();
     openFailure_ = {};
     // Every refusal goes through the diagnosis, so the message says why and what to do.
-    auto refuse = [this](PortOpenError why) {
+    auto refuse = [this](PortOpenError why) -> Result<void> {
         if (why.kind == PortLockKind::None) why = {PortLockKind::System, 0, {}, port_.errorString()};
         openFailure_ = why;
         PortOpenFailure failure;
@@ -85,10 +87,10 @@ bool SerialAdapter::open() {
         } else {
             refusal_ = DiagnosePort(failure);
         }
-        error_ = QString::fromStdString(PortRefusalText(refusal_, Language::English));
+        const std::string text = PortRefusalText(refusal_, Language::English);
         port_.clearError();
-        if (trace_) trace_->note(QStringLiteral("open ") + failure.device + QStringLiteral(" refused: ") + error_);
-        return false;
+        if (trace_) trace_->note(QStringLiteral("open ") + failure.device + QStringLiteral(" refused: ") + QString::fromStdString(text));
+        return Fail(text);
     };
 #ifdef Q_OS_UNIX
     // A lock file left by a killed program would refuse every later open; a live holder is named.
@@ -110,11 +112,10 @@ bool SerialAdapter::open() {
         return refuse(held);
     }
 #endif
-    error_.clear();
     refusal_ = {};
     if (trace_) trace_->note(QStringLiteral("open ") + port_.portName());
     askLowLatency();
-    return true;
+    return Ok();
 }
 
 // A USB serial adapter holds received bytes until its latency timer runs out (16 ms on FTDI), which
@@ -163,12 +164,9 @@ bool SerialAdapter::isPseudoTerminal() const {
 #endif
 }
 
-bool SerialAdapter::setLineSettings(const QString& settings) {
+Result<void> SerialAdapter::setLineSettings(const QString& settings) {
     const auto s = ParseLineSettings(settings.toStdString());
-    if (!s) {
-        error_ = QStringLiteral("bad line settings \"%1\"").arg(settings);
-        return false;
-    }
+    if (!s) return Fail(QStringLiteral("bad line settings \"%1\"").arg(settings));
     const auto parity = s->parity == 'e'   ? QSerialPort::EvenParity
                         : s->parity == 'o' ? QSerialPort::OddParity
                         : s->parity == 'm' ? QSerialPort::MarkParity
@@ -189,23 +187,23 @@ bool SerialAdapter::setLineSettings(const QString& settings) {
     ok = frameSetting(port_.setDataBits(static_cast<QSerialPort::DataBits>(s->dataBits))) && ok;
     ok = frameSetting(port_.setParity(parity)) && ok;
     ok = port_.setStopBits(s->stopBits == 2 ? QSerialPort::TwoStop : QSerialPort::OneStop) && ok;
-    if (!ok) {
-        error_ = port_.errorString();
-        port_.clearError();
-    }
+    const QString why = ok ? QString() : port_.errorString();
+    if (!ok) port_.clearError();
     if (trace_) trace_->note(QStringLiteral("line ") + settings + (ok ? QString() : QStringLiteral(" (refused)")));
-    return ok;
+    if (!ok) return Fail(why);
+    return Ok();
 }
 
-bool SerialAdapter::write(const QByteArray& bytes) {
+Result<void> SerialAdapter::write(const QByteArray& bytes) {
     if (trace_) trace_->record("TX", bytes, baud_);
-    if (!port_.isOpen() || port_.write(bytes) != bytes.size()) {
-        error_ = port_.isOpen() ? port_.errorString() : QStringLiteral("the port is not open");
+    if (!port_.isOpen()) return Fail("the port is not open");
+    if (port_.write(bytes) != bytes.size()) {
+        const QString why = port_.errorString();
         port_.clearError();
-        return false;
+        return Fail(why);
     }
     port_.flush(); // hand the bytes to the device now, not at the next turn of the event loop
-    return true;
+    return Ok();
 }
 
 void SerialAdapter::discardInput() {

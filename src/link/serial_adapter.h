@@ -12,6 +12,7 @@
 
 #include "link/port_lock.h"
 #include "link/port_refusal.h"
+#include "ui/result_text.h"
 
 namespace zr {
 
@@ -20,14 +21,14 @@ namespace zr {
 class SerialTrace {
 public:
     enum class Start { Afresh, Append };
-    // False with error() when the file cannot be opened for writing or is not a regular file. Append
-    // keeps what the file holds and starts the new trace after a separator line.
-    bool open(const QString& path, Start start = Start::Afresh);
+    // Fails when the file cannot be opened for writing or is not a regular file. Append keeps what the
+    // file holds and starts the new trace after a separator line.
+    Result<void> open(const QString& path, Start start = Start::Afresh);
     void record(const char* direction, const QByteArray& bytes, int baud);
     void note(const QString& text);
-    // False once a line could not be written whole (a full disk): the trace is then cut.
+    // False once a line could not be written whole (a full disk): the trace is then cut, error() says why.
     bool complete() const { return failure_.isEmpty(); }
-    QString error() const { return failure_.isEmpty() ? file_.errorString() : failure_; }
+    QString error() const { return failure_; }
 
 private:
     void write(const QByteArray& line);
@@ -45,11 +46,11 @@ public:
     void setPortName(const QString& name); // closes an open port first
     QString portName() const { return port_.portName(); }
     bool isOpen() const { return port_.isOpen(); }
-    // False with errorString() when the port cannot be opened; refusal() then says why and what to do,
-    // openFailure() who holds it. A stale lock file is cleared first; the open device is held with flock,
-    // so another name for it is refused too. On Linux the driver is asked for low latency (USB adapters
-    // otherwise hold received bytes back).
-    bool open();
+    // Fails when the port cannot be opened; refusal() then says why and what to do, openFailure() who
+    // holds it. A stale lock file is cleared first; the open device is held with flock, so another name
+    // for it is refused too. On Linux the driver is asked for low latency (USB adapters otherwise hold
+    // received bytes back).
+    Result<void> open();
     const PortRefusal& refusal() const { return refusal_; }
     const PortOpenError& openFailure() const { return openFailure_; }
     // Whether the last open got the driver's low-latency mode (false on a pseudo-terminal).
@@ -57,12 +58,11 @@ public:
     void close();
     // Applies a settings string. A pseudo-terminal cannot hold 7 data bits or parity; that refusal is
     // harmless there (a virtual radio does not care) and an error on a real port.
-    bool setLineSettings(const QString& settings);
+    Result<void> setLineSettings(const QString& settings);
     int baud() const { return baud_; }
-    bool write(const QByteArray& bytes);
+    Result<void> write(const QByteArray& bytes);
     // Drops whatever has arrived and not been handed on yet (nothing when closed).
     void discardInput();
-    QString errorString() const { return error_; }
     bool isPseudoTerminal() const;
     void setTrace(SerialTrace* trace) { trace_ = trace; } // not owned; nullptr stops tracing
 
@@ -77,7 +77,6 @@ private:
     void askLowLatency();
 
     QSerialPort port_;
-    QString error_;
     PortOpenError openFailure_;
     SerialTrace* trace_ = nullptr;
     int baud_ = 1200;

@@ -139,9 +139,9 @@ void TorvLink::Read_Click() {
     mode_ = Reading;
     // Another model in the box: nothing is sent and nothing said; the port stays open.
     if (!IsProgrammableModel(c_.model->currentText().toStdString())) return;
-    if (!driver_->start(TransferKind::Read)) {
+    if (auto started = driver_->start(TransferKind::Read); !started) {
         // Only the port can stop a read from starting, and it is open: say why anyway.
-        w_.prompter().message(window_, Qs(LinkErrorText(1, w_.language())) + QLatin1Char('\n') + driver_->lastError(),
+        w_.prompter().message(window_, Qs(LinkErrorText(1, w_.language())) + QLatin1Char('\n') + ErrorText(started),
                               PromptIcon::Warning);
     }
 }
@@ -205,9 +205,9 @@ void TorvLink::startWrite(Start how) {
         }
         options.serialNoHex = settings.serialNoHex().toStdString();
     }
-    if (!driver_->start(TransferKind::Write, w_.memoryText(), options)) {
+    if (auto started = driver_->start(TransferKind::Write, w_.memoryText(), options); !started) {
         c_.port->close();
-        w_.prompter().message(window_, Qs(LinkErrorText(1, w_.language())) + QLatin1Char('\n') + driver_->lastError(),
+        w_.prompter().message(window_, Qs(LinkErrorText(1, w_.language())) + QLatin1Char('\n') + ErrorText(started),
                               PromptIcon::Warning);
     }
 }
@@ -282,7 +282,7 @@ void TorvLink::readFinished(const QString& image) {
     w_.prompter().message(window_, Qs(ReadOkText(w_.language())), PromptIcon::Information);
     w_.setMemoryText(image);
     // A backup that cannot be written (no folder, a full disk) does not spoil the read.
-    AutoBackupWriter(BackupFolder(), backupClock_).write(image);
+    static_cast<void>(AutoBackupWriter(BackupFolder(), backupClock_).write(image));
     w_.decodeImage();
     w_.recordStep(StepKind::Read);
     resetProgress();

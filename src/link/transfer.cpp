@@ -28,17 +28,17 @@ bool AllHex(std::string_view s) {
 TransferMachine::TransferMachine(TransferKind kind, std::string image, TransferOptions options)
     : kind_(kind), options_(std::move(options)), image_(std::move(image)) {}
 
-std::string TransferMachine::Refusal() const {
-    if (kind_ == TransferKind::Read) return {};
-    if (!IsValidImage(image_)) return "the image is not 1024 hexadecimal digits; nothing was sent";
+Result<void> TransferMachine::CheckStart() const {
+    if (kind_ == TransferKind::Read) return Ok();
+    if (!IsValidImage(image_)) return Fail("the image is not 1024 hexadecimal digits; nothing was sent");
     const std::string& serial = options_.serialNoHex;
     if (kind_ == TransferKind::Write && !serial.empty() && (serial.size() < 20 || !AllHex(serial)))
-        return "the new serial number is not 20 hexadecimal digits; nothing was sent";
-    return {};
+        return Fail("the new serial number is not 20 hexadecimal digits; nothing was sent");
+    return Ok();
 }
 
 TransferEvents TransferMachine::Start() {
-    if (const std::string refusal = Refusal(); !refusal.empty()) return {TransferRefused{refusal}};
+    if (auto check = CheckStart(); !check) return {TransferRefused{check.error()}};
     if (kind_ == TransferKind::Read)
         transferImage_.clear();
     else

@@ -18,6 +18,7 @@
 #include <variant>
 #include <vector>
 
+#include "image/result.h"
 #include "link/commands.h"
 
 namespace zr {
@@ -75,8 +76,8 @@ public:
     // image: the image to write or restore (line breaks allowed); ignored for a read.
     explicit TransferMachine(TransferKind kind, std::string image = {}, TransferOptions options = {});
 
-    // Why this transfer cannot start (an invalid image or serial number), or empty.
-    std::string Refusal() const;
+    // Whether this transfer may start; why not (an invalid image or serial number).
+    Result<void> CheckStart() const;
     // A user start: restarts counted afresh. Refuses an invalid image before anything is sent.
     TransferEvents Start();
     // One receive event: the bytes of one batch.

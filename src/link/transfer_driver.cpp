@@ -20,7 +20,7 @@ TransferDriver::TransferDriver(SerialAdapter* port, QObject* parent) : QObject(p
 
 TransferDriver::~TransferDriver() = default;
 
-bool TransferDriver::start(TransferKind kind, const QString& image, const TransferOptions& options) {
+Result<void> TransferDriver::start(TransferKind kind, const QString& image, const TransferOptions& options) {
     return startAttempt(kind, image, options, false);
 }
 
@@ -33,8 +33,8 @@ QString TransferDriver::radioIdentity() const {
     return earlierIdentity_;
 }
 
-bool TransferDriver::startAttempt(TransferKind kind, const QString& image, const TransferOptions& options,
-                                  bool retry) {
+Result<void> TransferDriver::startAttempt(TransferKind kind, const QString& image, const TransferOptions& options,
+                                          bool retry) {
     if (retry) {
         earlierBlocks_ = blocksWritten();
         earlierIdentity_ = radioIdentity();
@@ -46,32 +46,30 @@ bool TransferDriver::startAttempt(TransferKind kind, const QString& image, const
     watchdog_.stop();
     running_ = asking_ = false;
     portOpenFailed_ = false;
-    lastError_.clear();
     kind_ = kind;
     image_ = image;
     options_ = options;
     machine_ = std::make_unique<TransferMachine>(kind, image.toStdString(), options);
-    if (const std::string refusal = machine_->Refusal(); !refusal.empty()) {
-        lastError_ = Q(refusal);
-        return false;
-    }
-    if (!port_->isOpen() && !port_->open()) {
-        portOpenFailed_ = true;
-        lastError_ = port_->errorString();
-        return false;
+    if (auto check = machine_->CheckStart(); !check) return check;
+    if (!port_->isOpen()) {
+        if (auto opened = port_->open(); !opened) {
+            portOpenFailed_ = true;
+            return opened;
+        }
     }
     // Bytes of an earlier, stopped exchange would be taken for the first replies of this one.
     port_->discardInput();
     running_ = true;
     apply(machine_->Start());
-    return true;
+    return Ok();
 }
 
 void TransferDriver::answerRetry(bool again) {
     if (!asking_) return;
     asking_ = false;
     if (again) {
-        startAttempt(kind_, image_, options_, true);
+        // Only a port closed meanwhile can refuse here; that ends the transfer like any failure.
+        if (auto restarted = startAttempt(kind_, image_, options_, true); !restarted) emit failed(ErrorText(restarted));
         return;
     }
     port_->close();
@@ -94,9 +92,11 @@ void TransferDriver::apply(TransferEvents events) {
                                    static_cast<qsizetype>(send->bytes.size()));
             // As on the radio's own software, a failed send does not stop the transfer: the
             // watchdog catches the missing reply.
-            if (!port_->write(bytes)) emit commandError(Info(send->command).errorCode, Q(send->text));
+            if (auto sent = port_->write(bytes); !sent)
+                emit commandError(Info(send->command).errorCode, Q(send->text), ErrorText(sent));
         } else if (auto* line = std::get_if<SetLine>(&event)) {
-            if (!port_->setLineSettings(Q(line->settings))) emit commandError(1, Q(line->settings));
+            if (auto set = port_->setLineSettings(Q(line->settings)); !set)
+                emit commandError(1, Q(line->settings), ErrorText(set));
         } else if (auto* dog = std::get_if<WatchdogChange>(&event)) {
             if (dog->armed)
                 watchdog_.start(); // restarts: every step gets two full ticks

@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "link/transfer.h"
+#include "ui/result_text.h"
 
 namespace zr {
 
@@ -22,9 +23,8 @@ public:
     ~TransferDriver() override;
 
     // A user start. Refuses an invalid image before the port is touched; opens the port when closed.
-    // False with lastError() when refused or when the port cannot be opened (portOpenFailed() tells).
-    bool start(TransferKind kind, const QString& image = {}, const TransferOptions& options = {});
-    QString lastError() const { return lastError_; }
+    // Fails when refused or when the port cannot be opened (portOpenFailed() tells which).
+    Result<void> start(TransferKind kind, const QString& image = {}, const TransferOptions& options = {});
     bool portOpenFailed() const { return portOpenFailed_; }
     const SerialAdapter& port() const { return *port_; }
 
@@ -48,11 +48,12 @@ signals:
     void finished(const QString& image);
     void retryQuestion(const QString& reason);
     void failed(const QString& reason);
-    // A command could not be handed to the port: code 1-7 of the #00n messages and the command text.
-    void commandError(int code, const QString& commandText);
+    // A command could not be handed to the port: code 1-7 of the #00n messages, the command text and
+    // the port's reason.
+    void commandError(int code, const QString& commandText, const QString& reason);
 
 private:
-    bool startAttempt(TransferKind kind, const QString& image, const TransferOptions& options, bool retry);
+    Result<void> startAttempt(TransferKind kind, const QString& image, const TransferOptions& options, bool retry);
     void apply(TransferEvents events);
     void onReceived(const QByteArray& bytes);
     void onTick();
@@ -64,7 +65,6 @@ private:
     TransferKind kind_ = TransferKind::Read;
     QString image_;
     TransferOptions options_;
-    QString lastError_;
     QString pendingReason_;
     bool portOpenFailed_ = false;
     bool running_ = false;

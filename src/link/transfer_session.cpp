@@ -16,8 +16,8 @@ TransferSession::TransferSession(SerialAdapter& port, SessionOptions options, QO
         ++result_.attempts;
         if (options_.onRestart) options_.onRestart(reason, left);
     });
-    connect(&driver_, &TransferDriver::commandError, this, [this](int code, const QString& text) {
-        commandErrors_ = QStringLiteral("; sending failed (#00%1 %2): %3").arg(code).arg(text, port_.errorString());
+    connect(&driver_, &TransferDriver::commandError, this, [this](int code, const QString& text, const QString& reason) {
+        commandErrors_ = QStringLiteral("; sending failed (#00%1 %2): %3").arg(code).arg(text, reason);
     });
     connect(&driver_, &TransferDriver::finished, this, [this](const QString& image) {
         result_.ok = true;
@@ -37,9 +37,9 @@ TransferSession::TransferSession(SerialAdapter& port, SessionOptions options, QO
 
 void TransferSession::start() {
     result_.attempts = 1;
-    if (!driver_.start(options_.kind, options_.image, options_.transfer)) {
+    if (auto started = driver_.start(options_.kind, options_.image, options_.transfer); !started) {
         result_.portError = driver_.portOpenFailed();
-        result_.error = driver_.lastError();
+        result_.error = ErrorText(started);
         done_ = true;
         QTimer::singleShot(0, this, [this] { emit finished(result_); });
     }

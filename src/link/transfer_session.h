@@ -41,7 +41,7 @@ struct SessionResult {
     bool portError = false;           // the port could not be opened
     QString image;                    // read: the image received; write/restore: the image written
     QString error;                    // why it failed, one line
-    std::optional<BackupResult> backup; // read with a backup writer, after success
+    std::optional<Result<QString>> backup; // the archive, read with a backup writer, after success
     int attempts = 0;
     bool stopped = false;   // ended by SessionStop
     int blocksWritten = 0;  // write/restore: blocks sent (above 0 after a failure: a half-written radio)

@@ -163,9 +163,9 @@ void ZR18ReBak::StartRecovery_Click() {
 
 // The whole archive must be one image: anything else would put bytes into the radio it cannot use.
 bool ZR18ReBak::LoadRestoreFile() {
-    const ImageLoad load = LoadImageFile(RestorePath);
-    if (!load.image) return false;
-    RestoreImage = QString::fromStdString(*load.image);
+    const auto load = LoadImageFile(RestorePath);
+    if (!load) return false;
+    RestoreImage = QString::fromStdString(*load);
     return true;
 }
 
@@ -175,13 +175,14 @@ void ZR18ReBak::OpenRecoveryLink() {
     // The watchdog of a read: a radio that stops answering is not waited for without end.
     options.autoRetries = 2;
     options.watchdog = true;
-    if (!driver_ || !driver_->start(TransferKind::Restore, RestoreImage, options)) {
+    const Result<void> started = driver_ ? driver_->start(TransferKind::Restore, RestoreImage, options) : Fail();
+    if (!started) {
         QString text = QString::fromStdString(LinkErrorText(0, Language::Chinese));
         // What a user needs to fix it: why the port was refused, or why the backup was.
         if (driver_ && driver_->portOpenFailed())
             text += QLatin1Char('\n') + QString::fromStdString(PortRefusalText(driver_->port().refusal(), Language::Chinese));
-        else if (driver_ && !driver_->lastError().isEmpty())
-            text += QLatin1Char('\n') + driver_->lastError();
+        else if (!started.error().empty())
+            text += QLatin1Char('\n') + ErrorText(started);
         prompter_.message(this, text, PromptIcon::Warning);
         return;
     }

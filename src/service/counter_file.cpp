@@ -16,14 +16,14 @@ constexpr qint64 kMaxCounterFileBytes = 4096;
 
 ServiceFlags LoadServiceFlags(const QString& path) {
     // A FIFO or a device put in its place must not hang the start.
-    const FileRead read = ReadRegularFile(path, kMaxCounterFileBytes);
-    if (!read.content) return ServiceFlags();
-    const QByteArray& content = *read.content;
+    const auto read = ReadRegularFile(path, kMaxCounterFileBytes);
+    if (!read) return ServiceFlags();
+    const QByteArray& content = *read;
     return ParseCounterFile(std::string_view(content.constData(), size_t(content.size())));
 }
 
 bool SaveServiceFlags(const QString& path, const ServiceFlags& flags) {
-    if (!SaveTargetProblem(path).isEmpty()) return false;
+    if (!CheckSaveTarget(path)) return false;
     QSaveFile file(path);
     // The shared folder may let us rewrite the file but not create a temporary beside it.
     file.setDirectWriteFallback(true);

@@ -131,9 +131,9 @@ bool DeveloperPanel::ensurePortOpen() {
     return false;
 }
 
-void DeveloperPanel::reportSendFailure(bool sent) {
+void DeveloperPanel::reportSendFailure(const Result<void>& sent) {
     if (sent) return;
-    prompter_.message(window(), QStringLiteral("数据发送失败：") + port_.errorString(), PromptIcon::Warning);
+    prompter_.message(window(), QStringLiteral("数据发送失败：") + ErrorText(sent), PromptIcon::Warning);
 }
 
 void DeveloperPanel::打开端口_Click() { ensurePortOpen(); }
@@ -144,14 +144,14 @@ void DeveloperPanel::关闭端口_Click() {
 
 void DeveloperPanel::版本信息_Click() {
     if (!ensurePortOpen()) return;
-    const bool sent = port_.sendData(QString::fromLatin1(kVersionFrameHex.data(), qsizetype(kVersionFrameHex.size())));
+    const auto sent = port_.sendData(QString::fromLatin1(kVersionFrameHex.data(), qsizetype(kVersionFrameHex.size())));
     if (port_.isOpen()) port_.close();
     reportSendFailure(sent);
 }
 
 void DeveloperPanel::OwnerNotice_Click() {
     if (!ensurePortOpen()) return;
-    const bool sent =
+    const auto sent =
         port_.sendHexData(QString::fromLatin1(kOwnershipSentenceHex.data(), qsizetype(kOwnershipSentenceHex.size())));
     port_.close();
     reportSendFailure(sent);
@@ -167,9 +167,11 @@ void DeveloperPanel::Command2_Click() {
 }
 
 void DeveloperPanel::TraceSwitch_Toggled(bool on) {
-    if (port_.traceEnabled() != on && !port_.setTraceEnabled(on))
-        prompter_.message(window(), QStringLiteral("无法写入跟踪文件：") + port_.traceFilePath() + "\n" + port_.errorString(),
-                          PromptIcon::Warning);
+    if (port_.traceEnabled() != on) {
+        if (auto set = port_.setTraceEnabled(on); !set)
+            prompter_.message(window(), QStringLiteral("无法写入跟踪文件：") + port_.traceFilePath() + "\n" + ErrorText(set),
+                              PromptIcon::Warning);
+    }
     refreshTrace();
 }
 

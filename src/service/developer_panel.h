@@ -84,7 +84,7 @@ public:
 private:
     QPushButton* addButton(const QString& name, const QString& caption, void (DeveloperPanel::*handler)());
     bool ensurePortOpen();
-    void reportSendFailure(bool sent);
+    void reportSendFailure(const Result<void>& sent);
     void showPlain(const QString& text, const QString& title = {});
     void refreshTrace();
 

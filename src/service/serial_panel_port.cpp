@@ -26,54 +26,43 @@ SerialPanelPort::~SerialPanelPort() {
 
 bool SerialPanelPort::isOpen() const { return adapter_.isOpen(); }
 
-bool SerialPanelPort::open() {
-    if (!adapter_.open() || !adapter_.setLineSettings(QString::fromLatin1(kSlowLine))) {
-        error_ = adapter_.errorString();
+Result<void> SerialPanelPort::open() {
+    if (auto opened = adapter_.open(); !opened) return opened;
+    if (auto set = adapter_.setLineSettings(QString::fromLatin1(kSlowLine)); !set) {
         adapter_.close();
-        return false;
+        return set;
     }
-    error_.clear();
-    return true;
+    return Ok();
 }
 
 void SerialPanelPort::close() { adapter_.close(); }
 
-bool SerialPanelPort::write(const std::vector<uint8_t>& bytes) {
-    if (!adapter_.write(QByteArray(reinterpret_cast<const char*>(bytes.data()), qsizetype(bytes.size())))) {
-        error_ = adapter_.errorString();
-        return false;
-    }
-    return true;
+Result<void> SerialPanelPort::write(const std::vector<uint8_t>& bytes) {
+    return adapter_.write(QByteArray(reinterpret_cast<const char*>(bytes.data()), qsizetype(bytes.size())));
 }
 
-bool SerialPanelPort::sendData(const QString& hex) { return write(FrameBytes(hex.toStdString())); }
+Result<void> SerialPanelPort::sendData(const QString& hex) { return write(FrameBytes(hex.toStdString())); }
 
-bool SerialPanelPort::sendHexData(const QString& hex) {
+Result<void> SerialPanelPort::sendHexData(const QString& hex) {
     const std::vector<uint8_t> bytes = HexDataBytes(hex.toStdString());
-    if (bytes.empty() && !hex.isEmpty()) {
-        error_ = QStringLiteral("not whole hexadecimal byte pairs");
-        return false;
-    }
+    if (bytes.empty() && !hex.isEmpty()) return Fail("not whole hexadecimal byte pairs");
     return write(bytes);
 }
 
-bool SerialPanelPort::setTraceEnabled(bool on) {
+Result<void> SerialPanelPort::setTraceEnabled(bool on) {
     if (!on) {
         adapter_.setTrace(nullptr);
         trace_.reset();
-        return true;
+        return Ok();
     }
-    if (trace_) return true;
+    if (trace_) return Ok();
     QDir().mkpath(QFileInfo(tracePath_).absolutePath());
     auto trace = std::make_unique<SerialTrace>();
     // Switching off and on again must not lose what was captured: the new trace goes after it.
-    if (!trace->open(tracePath_, SerialTrace::Start::Append)) {
-        error_ = trace->error();
-        return false;
-    }
+    if (auto opened = trace->open(tracePath_, SerialTrace::Start::Append); !opened) return opened;
     trace_ = std::move(trace);
     adapter_.setTrace(trace_.get());
-    return true;
+    return Ok();
 }
 
 } // namespace zr

@@ -21,25 +21,23 @@ public:
 
     bool isOpen() const override;
     // Opens at the radio's resting line, "1200,e,7,1".
-    bool open() override;
+    Result<void> open() override;
     void close() override;
-    bool sendData(const QString& hex) override;
-    bool sendHexData(const QString& hex) override;
-    QString errorString() const override { return error_; }
+    Result<void> sendData(const QString& hex) override;
+    Result<void> sendHexData(const QString& hex) override;
 
     bool traceEnabled() const override { return trace_ != nullptr; }
     // On: the trace goes on at the end of the file, after a separator line; off: the adapter stops
     // writing to it.
-    bool setTraceEnabled(bool on) override;
+    Result<void> setTraceEnabled(bool on) override;
     QString traceFilePath() const override { return tracePath_; }
 
 private:
-    bool write(const std::vector<uint8_t>& bytes);
+    Result<void> write(const std::vector<uint8_t>& bytes);
 
     SerialAdapter& adapter_;
     QString tracePath_;
     std::unique_ptr<SerialTrace> trace_;
-    QString error_;
 };
 
 } // namespace zr

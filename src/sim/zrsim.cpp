@@ -121,9 +121,9 @@ int main(int argc, char** argv) {
 
     std::array<uint8_t, 512> memory = FactoryMemory();
     if (!imagePath.isEmpty()) {
-        const ImageLoad load = LoadImageFile(imagePath);
-        if (!load.image || !MemoryFromImage(*load.image, memory)) {
-            std::fprintf(stderr, "zrsim: %s: %s\n", qPrintable(imagePath), load.error.c_str());
+        const auto load = LoadImageFile(imagePath);
+        if (!load || !MemoryFromImage(*load, memory)) {
+            std::fprintf(stderr, "zrsim: %s: %s\n", qPrintable(imagePath), load.error().c_str());
             return 1;
         }
     }
@@ -191,9 +191,9 @@ int main(int argc, char** argv) {
     if (!savePath.isEmpty())
         for (int n = 1; n <= radios; ++n) {
             const QString path = NumberedName(savePath, n, radios);
-            const QString e = SaveImageFile(path, ImageFromMemory(memories[n - 1]->memory()));
-            if (!e.isEmpty()) {
-                std::fprintf(stderr, "zrsim: cannot save %s: %s\n", qPrintable(path), qPrintable(e));
+            const auto saved = SaveImageFile(path, ImageFromMemory(memories[n - 1]->memory()));
+            if (!saved) {
+                std::fprintf(stderr, "zrsim: cannot save %s: %s\n", qPrintable(path), saved.error().c_str());
                 status = 1;
             }
         }

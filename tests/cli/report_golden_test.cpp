@@ -97,10 +97,9 @@ TEST(ReportGolden, DiffPrintsWhatItPrinted) {
         ASSERT_TRUE(p.waitForFinished(60000));
         Hold(PairName(pair) + ".diff.txt", p.readAllStandardOutput() + "exit " + QByteArray::number(p.exitCode()) + "\n");
         // The window's diff view speaks Chinese; the same golden check holds its words.
-        const zr::ImageLoad a = zr::LoadImageFile(kFixtures + "/" + pair.first),
-                            b = zr::LoadImageFile(kFixtures + "/" + pair.second);
-        ASSERT_TRUE(a.image && b.image);
-        const std::string chinese = zr::ImageDiffText(zr::DiffImages(*a.image, *b.image, zr::Language::Chinese, "甲", "乙"),
+        const auto a = zr::LoadImageFile(kFixtures + "/" + pair.first), b = zr::LoadImageFile(kFixtures + "/" + pair.second);
+        ASSERT_TRUE(a && b);
+        const std::string chinese = zr::ImageDiffText(zr::DiffImages(*a, *b, zr::Language::Chinese, "甲", "乙"),
                                                       zr::Language::Chinese);
         Hold(PairName(pair) + ".diff.zh.txt", QByteArray::fromStdString(chinese));
     }

@@ -236,7 +236,7 @@ TEST_F(ChannelListWindow, TheSheetPrintsWithTheChannelTable) {
 }
 
 TEST_F(ChannelListWindow, TheRecoveryWindowShowsHowTheChosenBackupDiffers) {
-    ASSERT_TRUE(SaveImageFile(dir.filePath("20261212_101010.Rox"), DefaultImage()).isEmpty());
+    ASSERT_TRUE(SaveImageFile(dir.filePath("20261212_101010.Rox"), DefaultImage()));
     {
         QFile damaged(dir.filePath("20261212_121212.Rox"));
         ASSERT_TRUE(damaged.open(QIODevice::WriteOnly));
@@ -244,8 +244,8 @@ TEST_F(ChannelListWindow, TheRecoveryWindowShowsHowTheChosenBackupDiffers) {
     }
     QFile three(ZR_FIXTURES "/three_channels.Pex");
     ASSERT_TRUE(three.copy(dir.filePath("20261212_111111.Rox.tmp")));
-    const ImageLoad load = LoadImageFile(ZR_FIXTURES "/three_channels.Pex");
-    ASSERT_TRUE(SaveImageFile(dir.filePath("20261212_111111.Rox"), *load.image).isEmpty());
+    const auto load = LoadImageFile(ZR_FIXTURES "/three_channels.Pex");
+    ASSERT_TRUE(SaveImageFile(dir.filePath("20261212_111111.Rox"), *load));
     QFile::remove(dir.filePath("20261212_111111.Rox.tmp"));
 
     ZR18ReBak recovery(prompter, RecoveryLink{}, nullptr, dir.path());

@@ -14,7 +14,8 @@ namespace zr::test {
 inline std::string FixtureImage(const std::string& name) {
     std::ifstream in(std::string(ZR_FIXTURES) + "/" + name, std::ios::binary);
     const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    return ImageFromFileBytes(FormatOfName(name), bytes).image.value_or("");
+    const auto image = ImageFromFileBytes(FormatOfName(name), bytes);
+    return image ? *image : std::string();
 }
 
 // The channel count and the records of an image: what a channel table import may change (the head's
@@ -25,8 +26,8 @@ inline std::string ChannelBytes(const std::string& image) {
 }
 
 inline std::string Encode(const DecodedRadio& d, const ChannelGrid& grid) {
-    const EncodeResult r = EncodeImage(d.sections, d.settings, grid, [](const std::string&) { return true; });
-    return r.memory;
+    const auto r = EncodeImage(d.sections, d.settings, grid, [](const std::string&) { return true; });
+    return r ? r->memory : std::string();
 }
 
 } // namespace zr::test

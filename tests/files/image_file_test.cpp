@@ -36,10 +36,10 @@ TEST(ImageFiles, BothFormatsRoundTripByteForByte) {
     SetByte(image, 5, 0x0A); // a line feed byte inside a data file stays a byte
     for (const char* name : {"/x.Pex", "/x.Rox"}) {
         const QString path = dir.path() + name;
-        ASSERT_TRUE(SaveImageFile(path, image).isEmpty());
-        const ImageLoad load = LoadImageFile(path);
-        ASSERT_TRUE(load.image) << load.error;
-        EXPECT_EQ(*load.image, image) << name;
+        ASSERT_TRUE(SaveImageFile(path, image));
+        const auto load = LoadImageFile(path);
+        ASSERT_TRUE(load) << load.error();
+        EXPECT_EQ(*load, image) << name;
     }
     EXPECT_EQ(ReadAll(dir.path() + "/x.Pex").size(), 512);
     EXPECT_EQ(ReadAll(dir.path() + "/x.Pex").at(5), '\n');
@@ -51,7 +51,7 @@ TEST(ImageFiles, RoxLinesAreJoined) {
     const std::string& img = DefaultImage();
     WriteAll(dir.path() + "/l.rox", QByteArray::fromStdString(img.substr(0, 250) + "\r\n" + img.substr(250, 6) +
                                                               "\n" + img.substr(256) + "\r\n"));
-    EXPECT_EQ(LoadImageFile(dir.path() + "/l.rox").image.value_or(""), img);
+    EXPECT_EQ(*LoadImageFile(dir.path() + "/l.rox"), img);
 }
 
 TEST(ImageFiles, WhatIsNotAnImageIsRefused) {
@@ -69,12 +69,12 @@ TEST(ImageFiles, WhatIsNotAnImageIsRefused) {
     };
     for (const auto& c : cases) {
         WriteAll(dir.path() + c.name, c.content);
-        const ImageLoad load = LoadImageFile(dir.path() + c.name);
-        EXPECT_FALSE(load.image) << c.name;
-        EXPECT_FALSE(load.error.empty()) << c.name;
+        const auto load = LoadImageFile(dir.path() + c.name);
+        EXPECT_FALSE(load) << c.name;
+        EXPECT_FALSE(load.error().empty()) << c.name;
     }
-    EXPECT_FALSE(LoadImageFile(dir.path() + "/missing.Rox").image);
-    EXPECT_FALSE(LoadImageFile(dir.path() + "/x.txt").image);
+    EXPECT_FALSE(LoadImageFile(dir.path() + "/missing.Rox"));
+    EXPECT_FALSE(LoadImageFile(dir.path() + "/x.txt"));
 }
 
 // What text editors do to an archive opens; anything else is refused with its place, in both languages.
@@ -87,11 +87,11 @@ TEST(ImageFiles, RoxTextIsReadAsAnEditorLeavesIt) {
              a + "\r" + b,                             // a lone CR
              "\xEF\xBB\xBF" + a + "\t\n" + b + "   ", // blanks at the end of the file
          }) {
-        const ImageLoad load = ImageFromRox(text);
-        EXPECT_EQ(load.image.value_or("<refused: " + load.error + ">"), img);
+        const auto load = ImageFromRox(text);
+        EXPECT_EQ(load ? *load : "<refused: " + load.error() + ">", img);
     }
-    EXPECT_EQ(ImageFromRox(a + "\n" + [&] { std::string l = b; for (char& c : l) c = char(std::tolower(c)); return l; }())
-                  .image.value_or(""), img);
+    EXPECT_EQ(*ImageFromRox(a + "\n" + [&] { std::string l = b; for (char& c : l) c = char(std::tolower(c)); return l; }()),
+              img);
 
     struct Case { std::string text; const char* english; const char* chinese; } cases[] = {
         {a + "\r\n" + b.substr(0, 16) + "G" + b.substr(17), "line 2, character 17: 'G' is not a hexadecimal digit",
@@ -112,26 +112,29 @@ TEST(ImageFiles, RoxTextIsReadAsAnEditorLeavesIt) {
         {"\xEF\xBB\xBF \r\n", "the archive file holds no hexadecimal digits", "存档文件中没有十六进制数字"},
     };
     for (const auto& c : cases) {
-        const ImageLoad load = ImageFromRox(c.text);
-        EXPECT_FALSE(load.image) << c.english;
-        EXPECT_EQ(LoadErrorText(load, Language::English), c.english);
-        EXPECT_EQ(LoadErrorText(load, Language::Chinese), c.chinese);
+        EXPECT_FALSE(ImageFromRox(c.text)) << c.english;
+        EXPECT_EQ(ImageFromRox(c.text, Language::English).error(), c.english);
+        EXPECT_EQ(ImageFromRox(c.text, Language::Chinese).error(), c.chinese);
     }
     // A reason only the file system knows is named in general words in Chinese.
-    EXPECT_EQ(LoadErrorText({std::nullopt, "Permission denied", {}}, Language::Chinese), "无法读取该文件。");
+    QTemporaryDir dir;
+    EXPECT_EQ(LoadImageFile(dir.path() + "/missing.Rox", Language::Chinese).error(), "无法读取该文件。");
+    EXPECT_EQ(LoadImageFile(dir.path() + "/missing.Rox", Language::English).error(), "No such file or directory");
 }
 
 TEST(ImageFiles, FailedSaveLeavesTheOldFileWhole) {
     QTemporaryDir dir;
     const QString path = dir.path() + "/keep.Pex";
     WriteAll(path, QByteArray(600, 'k')); // longer than an image
-    EXPECT_FALSE(SaveImageFile(path, DefaultImage().substr(2)).isEmpty()); // not an image: refused
+    EXPECT_FALSE(SaveImageFile(path, DefaultImage().substr(2))); // not an image: refused
     EXPECT_EQ(ReadAll(path), QByteArray(600, 'k'));
-    EXPECT_FALSE(SaveImageFile(dir.path() + "/x.txt", DefaultImage()).isEmpty());
+    EXPECT_FALSE(SaveImageFile(dir.path() + "/x.txt", DefaultImage()));
     EXPECT_FALSE(QFile::exists(dir.path() + "/x.txt"));
     // Saving over a longer file leaves exactly the new image.
-    ASSERT_TRUE(SaveImageFile(path, DefaultImage()).isEmpty());
+    ASSERT_TRUE(SaveImageFile(path, DefaultImage()));
     EXPECT_EQ(ReadAll(path).size(), 512);
     // A folder that cannot be written: the reason comes back, nothing is left behind.
-    EXPECT_FALSE(SaveImageFile(dir.path() + "/no/such/dir/a.Rox", DefaultImage()).isEmpty());
+    const auto refused = SaveImageFile(dir.path() + "/no/such/dir/a.Rox", DefaultImage());
+    EXPECT_FALSE(refused);
+    EXPECT_FALSE(refused.error().empty());
 }

@@ -65,21 +65,23 @@ TEST_F(SpecialFilesTest, EveryReadAndWriteRefusesThemWithoutBlockingAndLeavesThe
         const std::string name = t.path.toStdString();
         const bool dangling = t.path.endsWith("dangling.Rox");
 
-        const FileRead read = ReadRegularFile(t.path, 1 << 20);
-        EXPECT_FALSE(read.content) << name;
+        const auto read = ReadRegularFile(t.path, 1 << 20);
+        EXPECT_FALSE(read) << name;
         if (!dangling) {
-            EXPECT_EQ(read.error, t.says + ", not a regular file") << name;
+            EXPECT_EQ(ErrorText(read), t.says + ", not a regular file") << name;
         }
-        const ImageLoad load = LoadImageFile(t.path);
-        EXPECT_FALSE(load.image) << name;
+        EXPECT_FALSE(LoadImageFile(t.path)) << name;
         EXPECT_EQ(LoadServiceFlags(t.path).text(), ServiceFlags().text()) << name;
 
-        EXPECT_TRUE(SaveTargetProblem(t.path).startsWith(t.says)) << name << ": " << SaveTargetProblem(t.path).toStdString();
-        EXPECT_TRUE(SaveImageFile(t.path, DefaultImage()).startsWith(t.says)) << name;
+        const auto target = CheckSaveTarget(t.path);
+        EXPECT_FALSE(target) << name;
+        EXPECT_TRUE(ErrorText(target).startsWith(t.says)) << name << ": " << target.error();
+        EXPECT_TRUE(ErrorText(SaveImageFile(t.path, DefaultImage())).startsWith(t.says)) << name;
         EXPECT_FALSE(SaveServiceFlags(t.path, ServiceFlags())) << name;
         SerialTrace trace;
-        EXPECT_FALSE(trace.open(t.path)) << name;
-        EXPECT_TRUE(trace.error().startsWith(t.says)) << name;
+        const auto traceOpen = trace.open(t.path);
+        EXPECT_FALSE(traceOpen) << name;
+        EXPECT_TRUE(ErrorText(traceOpen).startsWith(t.says)) << name;
 
         EXPECT_EQ(TypeOf(t.path), type) << name << " was replaced";
     }
@@ -87,35 +89,35 @@ TEST_F(SpecialFilesTest, EveryReadAndWriteRefusesThemWithoutBlockingAndLeavesThe
 }
 
 TEST_F(SpecialFilesTest, RegularFilesAndLinksToThemStillWork) {
-    ASSERT_EQ(SaveImageFile(at("radio.Rox"), DefaultImage()), QString());
+    ASSERT_TRUE(SaveImageFile(at("radio.Rox"), DefaultImage()));
     ASSERT_TRUE(QFile::link(at("radio.Rox"), at("link.Rox")));
-    EXPECT_EQ(LoadImageFile(at("link.Rox")).image, DefaultImage());
-    EXPECT_EQ(SaveImageFile(at("link.Rox"), DefaultImage()), QString()); // the file it points at
-    EXPECT_EQ(SaveTargetProblem(at("new.Rox")), QString());              // not there yet
+    EXPECT_EQ(*LoadImageFile(at("link.Rox")), DefaultImage());
+    EXPECT_TRUE(SaveImageFile(at("link.Rox"), DefaultImage())); // the file it points at
+    EXPECT_TRUE(CheckSaveTarget(at("new.Rox")));                 // not there yet
 
-    ASSERT_EQ(SaveFileContent(at("big.csv"), QByteArray(2000, 'x')), QString());
-    const FileRead tooBig = ReadRegularFile(at("big.csv"), 1999);
-    EXPECT_FALSE(tooBig.content);
-    EXPECT_EQ(tooBig.size, 2000);
-    EXPECT_EQ(ReadRegularFile(at("big.csv"), 2000).content, QByteArray(2000, 'x'));
+    ASSERT_TRUE(SaveFileContent(at("big.csv"), QByteArray(2000, 'x')));
+    qint64 size = 0;
+    EXPECT_FALSE(ReadRegularFile(at("big.csv"), 1999, &size));
+    EXPECT_EQ(size, 2000);
+    EXPECT_EQ(*ReadRegularFile(at("big.csv"), 2000), QByteArray(2000, 'x'));
 }
 
 TEST_F(SpecialFilesTest, BackupsAreListedAndWrittenOnlyAsRegularFiles) {
     ASSERT_EQ(mkfifo(Name(at("pipe.rox")).constData(), 0600), 0);
     ASSERT_TRUE(QDir(dir.path()).mkdir("folder.rox"));
-    ASSERT_EQ(SaveImageFile(at("kept.Rox"), DefaultImage()), QString());
+    ASSERT_TRUE(SaveImageFile(at("kept.Rox"), DefaultImage()));
     const auto listed = ListBackupArchives(dir.path());
     ASSERT_EQ(listed.size(), 1u);
     EXPECT_EQ(listed[0].name, "kept.Rox");
 
     const QDateTime when(QDate(2026, 5, 1), QTime(10, 0, 0));
     AutoBackupWriter writer(dir.path(), [&] { return when; });
-    const QString path = writer.write(QString::fromStdString(DefaultImage())).path;
+    const QString path = *writer.write(QString::fromStdString(DefaultImage()));
     ASSERT_TRUE(QFile::remove(path));
     ASSERT_EQ(mkfifo(Name(path).constData(), 0600), 0);
-    const BackupResult second = writer.write(QString::fromStdString(DefaultImage()));
-    EXPECT_FALSE(second.ok);
-    EXPECT_TRUE(second.error.startsWith("a named pipe (FIFO)")) << second.error.toStdString();
+    const auto second = writer.write(QString::fromStdString(DefaultImage()));
+    EXPECT_FALSE(second);
+    EXPECT_TRUE(ErrorText(second).startsWith("a named pipe (FIFO)")) << second.error();
     EXPECT_EQ(TypeOf(path), unsigned(S_IFIFO));
 }
 

@@ -45,9 +45,9 @@ using test::FakePrompter;
 const QString kThreeChannels = QStringLiteral(ZR_FIXTURES "/three_channels.Pex");
 
 std::array<uint8_t, 512> RadioWith(const char* fixture) {
-    const ImageLoad load = LoadImageFile(QStringLiteral(ZR_FIXTURES "/") + fixture);
+    const auto load = LoadImageFile(QStringLiteral(ZR_FIXTURES "/") + fixture);
     std::array<uint8_t, 512> m{};
-    if (!load.image || !MemoryFromImage(*load.image, m)) throw std::runtime_error("fixture");
+    if (!load || !MemoryFromImage(*load, m)) throw std::runtime_error("fixture");
     return m;
 }
 

@@ -34,7 +34,7 @@ struct Asked {
     }
 };
 
-EncodeResult Encode(const DecodedRadio& d, Asked& asked) {
+Result<EncodedImage> Encode(const DecodedRadio& d, Asked& asked) {
     return EncodeImage(d.sections, d.settings, d.grid, asked.fn());
 }
 
@@ -101,25 +101,25 @@ TEST(Decode, RefusesInvalidImagesAndNeverFailsOnValidOnes) {
         ASSERT_TRUE(d);
         Asked asked;
         const auto e = EncodeImage(d->sections, d->settings, d->grid, asked.fn());
-        ASSERT_TRUE(e.ok);
-        EXPECT_TRUE(IsValidImage(e.memory));
-        EXPECT_TRUE(CheckImage(e.memory).allHold());
+        ASSERT_TRUE(e.ok());
+        EXPECT_TRUE(IsValidImage(e->memory));
+        EXPECT_TRUE(CheckImage(e->memory).allHold());
     }
 }
 
 TEST(Encode, DefaultImageComesBackButForMarkerAndChecksums) {
     Asked asked;
-    const EncodeResult e = Encode(Decode(DefaultImage()), asked);
-    ASSERT_TRUE(e.ok);
-    EXPECT_FALSE(e.declined);
+    const auto e = Encode(Decode(DefaultImage()), asked);
+    ASSERT_TRUE(e.ok());
+    EXPECT_FALSE(e->declined);
     EXPECT_TRUE(asked.questions.empty());
     std::vector<int> changed;
     for (int k = 0; k < 512; ++k)
-        if (ByteAt(e.memory, k) != ByteAt(DefaultImage(), k)) changed.push_back(k);
+        if (ByteAt(e->memory, k) != ByteAt(DefaultImage(), k)) changed.push_back(k);
     // The marker drops by 5 and the channel checksum rises by 5, so the image checksum stays.
     EXPECT_EQ(changed, (std::vector<int>{125, 127}));
-    EXPECT_EQ(*ByteAt(e.memory, 125), 0x2A);
-    EXPECT_TRUE(CheckImage(e.memory).allHold());
+    EXPECT_EQ(*ByteAt(e->memory, 125), 0x2A);
+    EXPECT_TRUE(CheckImage(e->memory).allHold());
 }
 
 TEST(Encode, SettingsBytes) {
@@ -134,7 +134,7 @@ TEST(Encode, SettingsBytes) {
     d.settings.lowBattery = false;
     d.settings.oscillator = 0;
     Asked asked;
-    const std::string m = Encode(d, asked).memory;
+    const std::string m = Encode(d, asked)->memory;
     EXPECT_EQ(*ByteAt(m, 42), 0x50);
     EXPECT_EQ(*ByteAt(m, 43), 0x13);
     EXPECT_EQ(*ByteAt(m, 44), 0x7F);
@@ -145,7 +145,7 @@ TEST(Encode, SettingsBytes) {
     EXPECT_EQ(*ByteAt(m, 75), 0x00);
     EXPECT_EQ(*ByteAt(m, 57), 0x7F);
     d.settings.tot = 60;
-    EXPECT_EQ(*ByteAt(Encode(d, asked).memory, 80), 0x3C);
+    EXPECT_EQ(*ByteAt(Encode(d, asked)->memory, 80), 0x3C);
 }
 
 TEST(Encode, ChannelFieldsVoxAndPowerSaveInEveryRecord) {
@@ -154,7 +154,7 @@ TEST(Encode, ChannelFieldsVoxAndPowerSaveInEveryRecord) {
     d.settings.vox = 1;
     d.settings.powerSave = 3;
     Asked asked;
-    const std::string m = Encode(d, asked).memory;
+    const std::string m = Encode(d, asked)->memory;
     const int r1 = 128;
     EXPECT_EQ(std::string(m.substr(2 * (r1 + 1), 2)).front(), '9');
     EXPECT_EQ(m.substr(2 * (r1 + 4), 6), "FFFFFF");
@@ -172,20 +172,19 @@ TEST(Encode, EmptyGridAsksTwiceOrStopsWithNothingChanged) {
     DecodedRadio d = Decode(DefaultImage());
     d.grid = {};
     Asked yes;
-    const EncodeResult e = Encode(d, yes);
-    ASSERT_TRUE(e.ok);
+    const auto e = Encode(d, yes);
+    ASSERT_TRUE(e.ok());
     ASSERT_EQ(yes.questions.size(), 2u);
     EXPECT_EQ(yes.questions[0], EmptyTableQuestion());
     EXPECT_EQ(yes.questions[1], EmptyChannelQuestion(1));
-    EXPECT_EQ(*ByteAt(e.memory, 126), 1);
-    EXPECT_EQ(e.memory.substr(256, 36), DefaultImage().substr(256, 36)) << "record 1 of the old section";
+    EXPECT_EQ(*ByteAt(e->memory, 126), 1);
+    EXPECT_EQ(e->memory.substr(256, 36), DefaultImage().substr(256, 36)) << "record 1 of the old section";
 
     Asked no;
     no.answers = {false};
-    const EncodeResult stopped = Encode(d, no);
-    EXPECT_FALSE(stopped.ok);
-    EXPECT_TRUE(stopped.declined);
-    EXPECT_TRUE(stopped.memory.empty());
+    const auto stopped = Encode(d, no);
+    EXPECT_FALSE(stopped.ok());
+    EXPECT_TRUE(stopped.error().empty()); // the user has answered: nothing more to say
 }
 
 TEST(Encode, GapInTheTableKeepsTheOldRecordAndNamesTheChannel) {
@@ -195,25 +194,25 @@ TEST(Encode, GapInTheTableKeepsTheOldRecordAndNamesTheChannel) {
     d.grid[1].rxFreq = "150.00000";
     Asked asked;
     asked.answers = {false};
-    const EncodeResult e = Encode(d, asked);
-    ASSERT_TRUE(e.ok);
-    EXPECT_TRUE(e.declined);
+    const auto e = Encode(d, asked);
+    ASSERT_TRUE(e.ok());
+    EXPECT_TRUE(e->declined);
     ASSERT_EQ(asked.questions.size(), 1u);
     EXPECT_EQ(asked.questions[0].rfind("信道3不能为空！", 0), 0u);
-    EXPECT_EQ(*ByteAt(e.memory, 126), 4);
-    EXPECT_EQ(e.memory.substr(2 * (128 + 36), 36), DefaultImage().substr(2 * (128 + 36), 36));
-    EXPECT_EQ(Decode(e.memory).grid[1].rxFreq, "150.00000");
+    EXPECT_EQ(*ByteAt(e->memory, 126), 4);
+    EXPECT_EQ(e->memory.substr(2 * (128 + 36), 36), DefaultImage().substr(2 * (128 + 36), 36));
+    EXPECT_EQ(Decode(e->memory).grid[1].rxFreq, "150.00000");
 }
 
 TEST(Encode, GapBeyondTheOldTableGetsTheDefaultRecord) {
     DecodedRadio d = Decode(DefaultImage());
     for (int i = 2; i < 16; ++i) d.grid[size_t(i)] = {};
     Asked asked;
-    const DecodedRadio two = Decode(Encode(d, asked).memory);
+    const DecodedRadio two = Decode(Encode(d, asked)->memory);
     ASSERT_EQ(two.sections.channelCount, 2);
     DecodedRadio grown = two;
     grown.grid[3] = grown.grid[0];
-    const std::string m = Encode(grown, asked).memory;
+    const std::string m = Encode(grown, asked)->memory;
     EXPECT_EQ(*ByteAt(m, 126), 4);
     EXPECT_EQ(m.substr(2 * (128 + 36) + 2, 34), std::string(kDefaultChannelRecord).substr(2));
 }
@@ -226,7 +225,7 @@ TEST(Encode, ShortenedTableKeepsUnshownBytesOfKeptRecords) {
     DecodedRadio d = Decode(img);
     for (int i = 1; i < 16; ++i) d.grid[size_t(i)] = {};
     Asked asked;
-    const std::string m = Encode(d, asked).memory;
+    const std::string m = Encode(d, asked)->memory;
     EXPECT_EQ(*ByteAt(m, 126), 1);
     EXPECT_EQ(*ByteAt(m, 128 + 11), 0x77);
     EXPECT_EQ(*ByteAt(m, 128 + 15), 0x66);
@@ -240,13 +239,13 @@ TEST(Encode, UnencodableFieldKeepsItsDigitsAndInvalidImageIsRefused) {
     d.grid[0].rxFreq = "10.00000";
     d.grid[0].rxSignal = "999";
     Asked asked;
-    const std::string m = Encode(d, asked).memory;
+    const std::string m = Encode(d, asked)->memory;
     EXPECT_EQ(m.substr(2 * 129, 6), "8200B3");
     EXPECT_EQ(*ByteAt(m, 128 + 16), 1);
 
     Sections broken = d.sections;
     broken.imageText = broken.imageText.substr(4);
-    const EncodeResult e = EncodeImage(broken, d.settings, d.grid, asked.fn());
-    EXPECT_FALSE(e.ok);
-    EXPECT_FALSE(e.error.empty());
+    const auto e = EncodeImage(broken, d.settings, d.grid, asked.fn());
+    EXPECT_FALSE(e.ok());
+    EXPECT_FALSE(e.error().empty());
 }

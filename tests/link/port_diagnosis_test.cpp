@@ -176,15 +176,17 @@ TEST(PortDiagnosis, APortHeldByAnotherProgram) {
     SerialAdapter first, second;
     first.setPortName(name);
     second.setPortName(name);
-    ASSERT_TRUE(first.open()) << first.errorString().toStdString();
-    if (second.open()) {
+    const auto firstOpen = first.open();
+    ASSERT_TRUE(firstOpen) << firstOpen.error();
+    const auto secondOpen = second.open();
+    if (secondOpen) {
         second.close();
         first.close();
         close(master);
         GTEST_SKIP() << "this user may open a port twice (root bypasses exclusive mode)";
     }
-    EXPECT_EQ(second.refusal().kind, K::InUse) << second.errorString().toStdString();
-    EXPECT_TRUE(second.errorString().contains("is in use by another program")) << second.errorString().toStdString();
+    EXPECT_EQ(second.refusal().kind, K::InUse) << secondOpen.error();
+    EXPECT_TRUE(ErrorText(secondOpen).contains("is in use by another program")) << secondOpen.error();
     first.close();
     close(master);
 }

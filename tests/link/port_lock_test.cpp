@@ -90,7 +90,8 @@ TEST_F(PortLockTest, TheSameDeviceUnderAnotherNameIsRefused) {
     for (const auto& [held, other] : {std::pair{sim.path(), link}, std::pair{link, sim.path()}}) {
         SerialAdapter holder;
         holder.setPortName(held);
-        ASSERT_TRUE(holder.open()) << holder.errorString().toStdString();
+        const auto holding = holder.open();
+        ASSERT_TRUE(holding) << holding.error();
         EXPECT_TRUE(QFile::exists(PortLockFilePath(held))); // the very file the serial port takes
 
         const ToolRun r = read(other);
@@ -99,12 +100,14 @@ TEST_F(PortLockTest, TheSameDeviceUnderAnotherNameIsRefused) {
 
         SerialAdapter second;
         second.setPortName(other);
-        EXPECT_FALSE(second.open());
+        const auto refused = second.open();
+        EXPECT_FALSE(refused);
         EXPECT_EQ(second.openFailure().kind, PortLockKind::InUse);
         EXPECT_EQ(second.openFailure().holderPid, getpid());
-        EXPECT_TRUE(second.errorString().contains(QString::fromLatin1(inUse))) << second.errorString().toStdString();
+        EXPECT_TRUE(ErrorText(refused).contains(QString::fromLatin1(inUse))) << refused.error();
         holder.close();
-        EXPECT_TRUE(second.open()) << second.errorString().toStdString(); // free again once closed
+        const auto reopened = second.open();
+        EXPECT_TRUE(reopened) << reopened.error(); // free again once closed
     }
 }
 

@@ -55,14 +55,16 @@ TEST(SerialAdapterOnPty, TakesTheTransferSettingsAndDeliversWhatArrives) {
     SimThread sim(PatternMemory(1), {}, false);
     SerialAdapter port;
     port.setPortName(sim.path());
-    ASSERT_TRUE(port.open()) << port.errorString().toStdString();
+    const auto opened = port.open();
+    ASSERT_TRUE(opened) << opened.error();
     EXPECT_TRUE(port.isPseudoTerminal());
     // 7 data bits and even parity are refused by a pty; harmless there, so the settings count as taken.
-    EXPECT_TRUE(port.setLineSettings(QStringLiteral("1200,e,7,1"))) << port.errorString().toStdString();
+    const auto set = port.setLineSettings(QStringLiteral("1200,e,7,1"));
+    EXPECT_TRUE(set) << set.error();
     EXPECT_EQ(port.baud(), 1200);
     EXPECT_TRUE(port.setLineSettings(QStringLiteral("9600,e,7,1")));
     EXPECT_EQ(port.baud(), 9600);
-    EXPECT_FALSE(port.setLineSettings(QStringLiteral("9600")));
+    EXPECT_EQ(port.setLineSettings(QStringLiteral("9600")).error(), "bad line settings \"9600\"");
 
     QByteArray got;
     QObject::connect(&port, &SerialAdapter::received, [&](const QByteArray& b) { got += b; });
@@ -74,7 +76,7 @@ TEST(SerialAdapterOnPty, TakesTheTransferSettingsAndDeliversWhatArrives) {
     ASSERT_EQ(got.size(), 26);
     EXPECT_EQ(got.left(13), QByteArray(reinterpret_cast<const char*>(frame.data()), 13)); // the echo first
     port.close();
-    EXPECT_FALSE(port.write("x"));
+    EXPECT_EQ(port.write("x").error(), "the port is not open");
 }
 
 TEST(PtyLink, ReadAtLineSpeedWritesOneBackupAndTracesEveryByte) {
@@ -103,7 +105,7 @@ TEST(PtyLink, ReadAtLineSpeedWritesOneBackupAndTracesEveryByte) {
     EXPECT_EQ(bars[bars.size() - 2], 98);
     EXPECT_EQ(bars.back(), 100);
 
-    ASSERT_TRUE(r.backup && r.backup->ok) << (r.backup ? r.backup->error.toStdString() : "");
+    ASSERT_TRUE(r.backup && *r.backup) << (r.backup ? r.backup->error() : "");
     EXPECT_EQ(QDir(folder).entryList({"*.rox"}), QStringList{"2026-12-04(9.05.07).rox"});
     QFile archive(QDir(folder).filePath("2026-12-04(9.05.07).rox"));
     ASSERT_TRUE(archive.open(QIODevice::ReadOnly));
@@ -252,7 +254,7 @@ TEST(AutoBackup, SameSecondReplacesFolderExplanationOnlyWhenCreated) {
     sameRadioLater[300] ^= 0xFF; // the same radio (same identity block), other data
     const QString first = Image(PatternMemory(1)), second = Image(sameRadioLater);
 
-    ASSERT_TRUE(writer.write(first).ok);
+    ASSERT_TRUE(writer.write(first));
     const QString explanation = QDir(folder).filePath("说明.txt");
     QFile text(explanation);
     ASSERT_TRUE(text.open(QIODevice::ReadOnly));
@@ -261,25 +263,24 @@ TEST(AutoBackup, SameSecondReplacesFolderExplanationOnlyWhenCreated) {
     text.close();
 
     QFile::remove(explanation);
-    const BackupResult again = writer.write(second);
-    ASSERT_TRUE(again.ok);
+    const auto again = writer.write(second);
+    ASSERT_TRUE(again);
     EXPECT_FALSE(QFile::exists(explanation)); // not written again into an existing folder
     EXPECT_EQ(QDir(folder).entryList({"*.rox"}), QStringList{"2026-12-31(23.59.59).rox"});
-    QFile archive(again.path);
+    QFile archive(*again);
     ASSERT_TRUE(archive.open(QIODevice::ReadOnly));
     EXPECT_EQ(archive.readAll(), second.toLatin1() + "\r\n");
     // Another radio in the same second (several cables at once) does not replace the first one's.
-    const BackupResult other = writer.write(Image(PatternMemory(2)));
-    EXPECT_TRUE(other.path.endsWith(QStringLiteral("/2026-12-31(23.59.59)-2.rox"))) << other.path.toStdString();
-    EXPECT_EQ(ReadAll(again.path), second.toLatin1() + "\r\n");
-    EXPECT_EQ(writer.write(Image(PatternMemory(3))).path, QDir(folder).filePath("2026-12-31(23.59.59)-3.rox"));
-    EXPECT_EQ(writer.write(Image(PatternMemory(2))).path, other.path);
+    const auto other = writer.write(Image(PatternMemory(2)));
+    EXPECT_TRUE(other->endsWith(QStringLiteral("/2026-12-31(23.59.59)-2.rox"))) << other->toStdString();
+    EXPECT_EQ(ReadAll(*again), second.toLatin1() + "\r\n");
+    EXPECT_EQ(*writer.write(Image(PatternMemory(3))), QDir(folder).filePath("2026-12-31(23.59.59)-3.rox"));
+    EXPECT_EQ(*writer.write(Image(PatternMemory(2))), *other);
 
     now = QDateTime(QDate(2027, 1, 1), QTime(0, 0, 5));
-    EXPECT_TRUE(writer.write(first).path.endsWith(QStringLiteral("/2027-01-01(0.00.05).rox")));
+    EXPECT_TRUE(writer.write(first)->endsWith(QStringLiteral("/2027-01-01(0.00.05).rox")));
 
-    const BackupResult invalid = writer.write(first.left(100));
-    EXPECT_FALSE(invalid.ok);
+    EXPECT_FALSE(writer.write(first.left(100)));
     EXPECT_EQ(QDir(folder).entryList({"*.rox"}).size(), 4);
 }
 
@@ -289,7 +290,7 @@ TEST(AutoBackup, UnwritableFolderIsReportedNotThrown) {
     ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
     blocker.close();
     AutoBackupWriter writer(dir.filePath("file/ZR18")); // a folder under a plain file
-    const BackupResult r = writer.write(Image(PatternMemory(1)));
-    EXPECT_FALSE(r.ok);
-    EXPECT_FALSE(r.error.isEmpty());
+    const auto r = writer.write(Image(PatternMemory(1)));
+    EXPECT_FALSE(r);
+    EXPECT_FALSE(r.error().empty());
 }

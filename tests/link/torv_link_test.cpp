@@ -43,9 +43,9 @@ using test::FakePrompter;
 using Kind = FakePrompter::Kind;
 
 std::string FixtureImage(const char* name) {
-    const ImageLoad load = LoadImageFile(QStringLiteral(ZR_FIXTURES "/") + name);
-    if (!load.image) throw std::runtime_error(load.error);
-    return *load.image;
+    const auto load = LoadImageFile(QStringLiteral(ZR_FIXTURES "/") + name);
+    if (!load) throw std::runtime_error(load.error());
+    return *load;
 }
 
 std::array<uint8_t, 512> MemoryOf(const std::string& image) {

@@ -59,31 +59,30 @@ public:
     int opens = 0, closes = 0;
 
     bool isOpen() const override { return opened; }
-    bool open() override {
+    Result<void> open() override {
         ++opens;
-        if (openFails) return false;
+        if (openFails) return Fail("fake error");
         opened = true;
-        return true;
+        return Ok();
     }
     void close() override {
         ++closes;
         opened = false;
     }
     bool traceFails = false;
-    bool sendData(const QString& hex) override {
+    Result<void> sendData(const QString& hex) override {
         sent << (opened ? "data:" : "closed-data:") + hex;
-        return opened;
+        return opened ? Ok() : Fail("fake error");
     }
-    bool sendHexData(const QString& hex) override {
+    Result<void> sendHexData(const QString& hex) override {
         sent << (opened ? "raw:" : "closed-raw:") + hex;
-        return opened;
+        return opened ? Ok() : Fail("fake error");
     }
-    QString errorString() const override { return QStringLiteral("fake error"); }
     bool traceEnabled() const override { return trace; }
-    bool setTraceEnabled(bool on) override {
-        if (on && traceFails) return false;
+    Result<void> setTraceEnabled(bool on) override {
+        if (on && traceFails) return Fail("fake error");
         trace = on;
-        return true;
+        return Ok();
     }
     QString traceFilePath() const override { return trace ? QStringLiteral("/tmp/zr-trace.log") : QString(); }
 };

@@ -48,8 +48,15 @@ int main(int argc, char** argv) {
     // The image a dealer writes: the start-up image with a different serial, kept on disk as a file.
     std::string toWrite = DefaultImage();
     const QString imageFile = dir.path() + "/radio.Rox";
-    SaveImageFile(imageFile, toWrite);
-    const auto fileBefore = LoadImageFile(imageFile).image;
+    if (auto saved = SaveImageFile(imageFile, toWrite); !saved) {
+        std::fprintf(stderr, "cannot save %s: %s\n", qPrintable(imageFile), saved.error().c_str());
+        return 1;
+    }
+    const auto fileText = [&] {
+        const auto load = LoadImageFile(imageFile);
+        return load ? *load : std::string();
+    };
+    const std::string fileBefore = fileText();
 
     std::map<std::pair<int, bool>, int> table;
     int broken = 0;
@@ -111,7 +118,7 @@ int main(int argc, char** argv) {
             if (kind == TransferKind::Read && !r.image.isEmpty()) why.push_back("failed read handed out an image");
         }
         if (toWrite != imageBefore) why.push_back("the caller's image changed");
-        if (LoadImageFile(imageFile).image != fileBefore) why.push_back("the image file changed");
+        if (fileText() != fileBefore) why.push_back("the image file changed");
         static int lastBackups = 0;
         if (backups != lastBackups + (r.ok && kind == TransferKind::Read ? 1 : 0) && backups != lastBackups)
             why.push_back("unexpected backup count");
