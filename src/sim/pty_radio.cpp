@@ -20,11 +20,8 @@ PtyRadio::~PtyRadio() {
         if (fd >= 0) ::close(fd);
 }
 
-bool PtyRadio::open(std::string* error) {
-    auto fail = [&](const char* what) {
-        if (error) *error = std::string(what) + ": " + std::strerror(errno);
-        return false;
-    };
+Result<void> PtyRadio::open() {
+    auto fail = [](const char* what) { return Fail(std::string(what) + ": " + std::strerror(errno)); };
     if (::pipe2(wake_, O_CLOEXEC | O_NONBLOCK) != 0) return fail("pipe");
     master_ = ::posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
     if (master_ < 0) return fail("posix_openpt");
@@ -39,7 +36,7 @@ bool PtyRadio::open(std::string* error) {
     slavePath_ = name;
     slaveHold_ = ::open(name, O_RDWR | O_NOCTTY | O_CLOEXEC);
     if (slaveHold_ < 0) return fail("open slave");
-    return true;
+    return Ok();
 }
 
 void PtyRadio::stop() {

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "image/result.h"
 #include "link/virtual_radio.h"
 
 namespace zr {
@@ -20,8 +21,8 @@ public:
     PtyRadio(const PtyRadio&) = delete;
     PtyRadio& operator=(const PtyRadio&) = delete;
 
-    // Creates the pseudo-terminal; false with *error when it cannot.
-    bool open(std::string* error);
+    // Creates the pseudo-terminal, or says which step of it failed and why.
+    Result<void> open();
     const std::string& slavePath() const { return slavePath_; }
 
     // Serves the line until stop(). Runs on the caller's thread.

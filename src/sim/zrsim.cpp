@@ -146,9 +146,8 @@ int main(int argc, char** argv) {
         memories.push_back(std::make_unique<VirtualRadio>(own, faults));
         lines.push_back(std::make_unique<PtyRadio>(*memories.back(), pace));
         PtyRadio& line = *lines.back();
-        std::string error;
-        if (!line.open(&error)) {
-            std::fprintf(stderr, "zrsim: cannot create a pseudo-terminal: %s\n", error.c_str());
+        if (auto opened = line.open(); !opened) {
+            std::fprintf(stderr, "zrsim: cannot create a pseudo-terminal: %s\n", opened.error().c_str());
             removeLinks();
             return 1;
         }

@@ -13,8 +13,7 @@ class SimThread {
 public:
     explicit SimThread(const std::array<uint8_t, 512>& memory, zr::RadioFaults faults = {}, bool pace = true)
         : radio_(memory, faults), line_(radio_, pace) {
-        std::string error;
-        if (!line_.open(&error)) throw std::runtime_error("pty: " + error);
+        if (auto opened = line_.open(); !opened) throw std::runtime_error("pty: " + opened.error());
         thread_ = std::thread([this] { line_.run(); });
     }
     ~SimThread() { Stop(); }

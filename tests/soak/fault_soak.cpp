@@ -81,9 +81,8 @@ int main(int argc, char** argv) {
         if (fault >= 2 && fault <= 6) f.faultsFrom = int(rng() % 37);
         VirtualRadio radio(memory, f);
         PtyRadio line(radio, /*pace=*/false);
-        std::string error;
-        if (!line.open(&error)) {
-            std::fprintf(stderr, "pty: %s\n", error.c_str());
+        if (auto opened = line.open(); !opened) {
+            std::fprintf(stderr, "pty: %s\n", opened.error().c_str());
             return 2;
         }
         std::thread server([&] { line.run(); });
