@@ -100,7 +100,7 @@ TEST(ReportGolden, DiffPrintsWhatItPrinted) {
         const zr::ImageLoad a = zr::LoadImageFile(kFixtures + "/" + pair.first),
                             b = zr::LoadImageFile(kFixtures + "/" + pair.second);
         ASSERT_TRUE(a.image && b.image);
-        const std::string chinese = zr::ImageDiffText(zr::DiffImages(*a.image, *b.image, zr::Language::Chinese, "甲", "乙"),
+        const std::string chinese = zr::ImageDiffText(*zr::DiffImages(*a.image, *b.image, zr::Language::Chinese, "甲", "乙"),
                                                       zr::Language::Chinese);
         Hold(PairName(pair) + ".diff.zh.txt", QByteArray::fromStdString(chinese));
     }
