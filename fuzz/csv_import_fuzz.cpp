@@ -46,16 +46,8 @@ bool KeptAsGiven(const std::string& note) {
     return note.ends_with("kept as given") || note.ends_with("按原样保留");
 }
 
-} // namespace
-
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    if (size == 0) return 0;
-    const Language lang = data[0] & 1 ? Language::Chinese : Language::English;
-    const char delimiter = data[0] & 2 ? '\t' : ',';
-    const std::string_view text(reinterpret_cast<const char*>(data + 1), size - 1);
-
-    const ChannelImport in = ImportChannelsCsv(text, lang, delimiter);
-    if (!in.error.empty() && (in.imported != 0 || !in.rejected.empty())) std::abort();
+// What a text read as a channel list must give, and its table written out and read back.
+void CheckImport(const ChannelImport& in, Language lang) {
     int given = 0;
     for (int i = 0; i < kMaxChannels; ++i) {
         if (in.given[size_t(i)]) ++given;
@@ -68,14 +60,30 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     if (in.imported > 0) {
         const CsvExport out = ExportChannelsCsv(in.grid, RadioSettings{}, lang);
-        const ChannelImport back = ImportChannelsCsv(out.text, lang);
-        if (!out.notes.empty() || !back.rejected.empty() || !(back.grid == in.grid)) std::abort();
-        for (const auto& note : back.notes)
+        const Result<ChannelImport> back = ImportChannelsCsv(out.text, lang);
+        if (!out.notes.empty() || !back || !back->rejected.empty() || !(back->grid == in.grid)) std::abort();
+        for (const auto& note : back->notes)
             if (!KeptAsGiven(note)) std::abort();
     }
+}
 
-    const ChannelPaste paste = PasteChannelRows(text, 1 + data[0] % 16, lang);
-    for (const auto& [channel, row] : paste.rows) {
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    if (size == 0) return 0;
+    const Language lang = data[0] & 1 ? Language::Chinese : Language::English;
+    const char delimiter = data[0] & 2 ? '\t' : ',';
+    const std::string_view text(reinterpret_cast<const char*>(data + 1), size - 1);
+
+    // A text refused whole imports nothing (the refusal holds no table) and says why.
+    const Result<ChannelImport> read = ImportChannelsCsv(text, lang, delimiter);
+    if (!read && read.error().empty()) std::abort();
+    if (read) CheckImport(*read, lang);
+
+    const Result<ChannelPaste> paste = PasteChannelRows(text, 1 + data[0] % 16, lang);
+    if (!paste && paste.error().empty()) std::abort();
+    if (!paste) return 0;
+    for (const auto& [channel, row] : paste->rows) {
         if (channel < 1 || channel > kMaxChannels) std::abort();
         CheckRow(row, lang);
     }

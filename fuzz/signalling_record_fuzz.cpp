@@ -74,9 +74,9 @@ void CheckList(FuzzedDataProvider& in, int count, const std::string& section) {
         case 0: {
             const bool want = in.ConsumeBool();
             const auto before = list.slot(slot);
-            const EnableOutcome out = list.setEnabled(slot, want);
-            Require(out.accepted == out.message.empty());
-            if (!out.accepted) Require(list.slot(slot) == before);
+            const Result<void> out = list.setEnabled(slot, want);
+            Require(out.ok() == out.error().empty());
+            if (!out) Require(list.slot(slot) == before);
             break;
         }
         case 1: list.setType(slot, PickType(in)); break;

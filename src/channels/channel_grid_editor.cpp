@@ -15,6 +15,7 @@
 #include "channels/frequency_entry.h"
 #include "ui/captions.h"
 #include "ui/controls.h"
+#include "ui/result_text.h"
 
 namespace zr {
 
@@ -325,11 +326,12 @@ void ChannelGridEditor::validate(CellEditor which) {
     table_.setCurrent(editRow_, editColumn_);
     switch (which) {
     case CellEditor::Frequency: table_.commitFrequency(Std(FrequencyTxt->text()), language_); break;
-    case CellEditor::Tone:
+    case CellEditor::Tone: {
         // Leaving keeps the cell as it was; the editor closes, so say why here.
-        if (!table_.commitTone(Std(DQTCombox->currentText()), false, language_))
-            emit statusMessage(Qs(ToneRefusedText(Std(DQTCombox->currentText()), language_)));
+        const Result<void> committed = table_.commitTone(Std(DQTCombox->currentText()), false, language_);
+        if (!committed) emit statusMessage(ErrorText(committed));
         break;
+    }
     case CellEditor::Power: table_.commitChoice(Std(PowerCombo->currentText())); break;
     case CellEditor::RxSignal: table_.commitChoice(Std(RxSigCombox->currentText())); break;
     case CellEditor::TxSignal: table_.commitChoice(Std(TxSigCombox->currentText())); break;
@@ -414,11 +416,11 @@ bool ChannelGridEditor::DQTCombox_KeyPress(QKeyEvent* e) {
         Walk w(walking_);
         table_.setCurrent(editRow_, editColumn_);
         const QString typed = DQTCombox->currentText();
-        if (!table_.commitTone(Std(typed), true, language_)) {
+        if (const Result<void> committed = table_.commitTone(Std(typed), true, language_); !committed) {
             // The editor stays with the text selected, so the next key replaces it.
             DQTCombox->completer()->popup()->hide();
             DQTCombox->lineEdit()->selectAll();
-            emit statusMessage(Qs(ToneRefusedText(Std(typed), language_)));
+            emit statusMessage(ErrorText(committed));
             return true;
         }
         emit statusMessage(QString());

@@ -97,20 +97,20 @@ void ChannelTable::stepVertical(int fromRow, bool down) {
     setCurrent(r, grid_col::RxFreq);
 }
 
-bool ChannelTable::commitTone(std::string_view editorText, bool byEnter, Language lang) {
+Result<void> ChannelTable::commitTone(std::string_view editorText, bool byEnter, Language lang) {
     const int r = row_, c = column_;
-    if (!IsCell(r, c)) return true;
+    if (!IsCell(r, c)) return Ok();
     std::string value;
     if (editorText.empty()) {
         if (byEnter) value = NoneText(lang);
     } else {
-        const auto tone = CanonicalToneText(editorText, lang);
-        if (!tone) return false; // not a tone of the list: the radio could not be given it
+        const Result<std::string> tone = CanonicalToneText(editorText, lang);
+        if (!tone) return Fail(tone.error()); // not a tone of the list: the radio could not be given it
         value = *tone;
     }
     cell(r, c) = value;
     if (byEnter && c == grid_col::RxTone) cell(r, grid_col::TxTone) = value;
-    return true;
+    return Ok();
 }
 
 void ChannelTable::commitChoice(std::string_view editorText) {

@@ -12,6 +12,7 @@
 #include <string_view>
 
 #include "image/radio_model.h"
+#include "image/result.h"
 
 namespace zr {
 
@@ -55,8 +56,8 @@ public:
     void stepVertical(int fromRow, bool down);
     // Tone editor: by Enter an empty text means "none" and a receive tone is copied to the transmit
     // tone; leaving the editor writes the text only. Text that names no tone leaves the cell unchanged
-    // and gives false.
-    bool commitTone(std::string_view editorText, bool byEnter, Language lang);
+    // and gives the status line that says so.
+    Result<void> commitTone(std::string_view editorText, bool byEnter, Language lang);
     // Power and signalling editors: the chosen entry.
     void commitChoice(std::string_view editorText);
 

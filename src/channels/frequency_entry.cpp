@@ -50,6 +50,12 @@ int64_t RoundedWhole(const LeadingNumber& n) {
     return n.whole;
 }
 
+std::string ToneRefusedText(std::string_view typed, Language lang) {
+    if (lang == Language::Chinese)
+        return "“" + std::string(typed) + "”不在亚音列表中，该格未改。请从列表中选择，或按 Esc 取消。";
+    return "\"" + std::string(typed) + "\" is not in the tone list; the cell is unchanged. Pick a tone from the list, or press Esc.";
+}
+
 std::string ShortestMHz(int64_t hz) {
     char buf[32];
     std::snprintf(buf, sizeof buf, "%lld.%06lld", static_cast<long long>(hz / 1'000'000),
@@ -107,9 +113,9 @@ std::optional<char32_t> FilterToneKey(char32_t c) {
     return std::nullopt;
 }
 
-std::optional<std::string> CanonicalToneText(std::string_view text, Language lang) {
+Result<std::string> CanonicalToneText(std::string_view text, Language lang) {
     const auto& list = ToneList(lang);
-    if (text.empty()) return std::nullopt;
+    if (text.empty()) return Fail(ToneRefusedText(text, lang));
     if (IsNoneText(text)) return list.front();
     auto upper = [](std::string_view s) {
         std::string u(s);
@@ -122,13 +128,7 @@ std::optional<std::string> CanonicalToneText(std::string_view text, Language lan
         if (upper(entry) == wanted) return entry;
     for (const auto& entry : list)
         if (upper(entry).starts_with(wanted)) return entry;
-    return std::nullopt;
-}
-
-std::string ToneRefusedText(std::string_view typed, Language lang) {
-    if (lang == Language::Chinese)
-        return "“" + std::string(typed) + "”不在亚音列表中，该格未改。请从列表中选择，或按 Esc 取消。";
-    return "\"" + std::string(typed) + "\" is not in the tone list; the cell is unchanged. Pick a tone from the list, or press Esc.";
+    return Fail(ToneRefusedText(text, lang));
 }
 
 } // namespace zr

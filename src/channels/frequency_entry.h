@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "image/result.h"
 #include "image/tones.h"
 
 namespace zr {
@@ -43,9 +44,8 @@ bool AcceptFrequencyKey(char32_t c);
 std::optional<char32_t> FilterToneKey(char32_t c);
 
 // The tone list entry a typed text stands for: the entry itself (any case, either language's "none"),
-// else the first entry it begins ("67" -> "67.0", "D02" -> "D023N"); nullopt when it names none.
-std::optional<std::string> CanonicalToneText(std::string_view text, Language lang);
-// The status line when the tone editor is given a text that names no tone.
-std::string ToneRefusedText(std::string_view typed, Language lang);
+// else the first entry it begins ("67" -> "67.0", "D02" -> "D023N"). A text that names none gives the
+// tone editor's status line, which says the cell stays as it was.
+Result<std::string> CanonicalToneText(std::string_view text, Language lang);
 
 } // namespace zr

@@ -86,8 +86,10 @@ const Command kImportCsv{
         const QByteArray& csv = *csvFile;
 
         const auto radio = DecodeImage(image, Language::English);
-        const ChannelImport in = ImportChannelsCsv(std::string_view(csv.constData(), size_t(csv.size())), Language::English);
-        if (!in.error.empty()) return Fail(QStringLiteral("%1: %2").arg(args[1], QString::fromStdString(in.error)));
+        const Result<ChannelImport> read =
+            ImportChannelsCsv(std::string_view(csv.constData(), size_t(csv.size())), Language::English);
+        if (!read) return Fail(QStringLiteral("%1: %2").arg(args[1], ErrorText(read)));
+        const ChannelImport& in = *read;
         std::vector<std::string> rejected;
         for (const auto& row : in.rejected) {
             // Past the shown lines only the count matters; do not build a text per row of a huge file.

@@ -27,14 +27,15 @@ const Command kDiff{
         if (!loadedB) { Fail(ErrorText(loadedB)); return kUsage; }
         const std::string& a = *loadedA;
         const std::string& b = *loadedB;
-        const ImageDiff diff = DiffImages(a, b, Language::English, args[0].toStdString(), args[1].toStdString());
-        if (!diff.error.empty()) {
-            Fail(QString::fromStdString(diff.error));
+        const Result<ImageDiff> diff =
+            DiffImages(a, b, Language::English, args[0].toStdString(), args[1].toStdString());
+        if (!diff) {
+            Fail(ErrorText(diff));
             return kUsage;
         }
-        const std::string text = ImageDiffText(diff, Language::English);
+        const std::string text = ImageDiffText(*diff, Language::English);
         std::fwrite(text.data(), 1, text.size(), stdout);
-        return diff.equal ? kOk : kFailed;
+        return diff->equal ? kOk : kFailed;
     }};
 
 const Registrar registerDiff{kDiff};

@@ -9,6 +9,7 @@
 #include "csv/image_diff.h"
 #include "files/image_file_io.h"
 #include "link/zr18_rebak_window.h"
+#include "ui/result_text.h"
 
 namespace zr {
 
@@ -45,10 +46,10 @@ void BackupDiffView::refresh() {
         DiffText->setPlainText(QStringLiteral("该文件不是有效的内存数据：") + ErrorText(backup));
         return;
     }
-    const ImageDiff diff = DiffImages(windowImage_().toStdString(), *backup, Language::Chinese, "窗口", "备份");
-    if (!diff.error.empty()) DiffText->setPlainText(QString::fromStdString(diff.error));
-    else if (diff.equal) DiffText->setPlainText(QStringLiteral("与窗口中的数据完全相同。"));
-    else DiffText->setPlainText(QString::fromStdString(ImageDiffText(diff, Language::Chinese)));
+    const auto diff = DiffImages(windowImage_().toStdString(), *backup, Language::Chinese, "窗口", "备份");
+    if (!diff) DiffText->setPlainText(ErrorText(diff));
+    else if (diff->equal) DiffText->setPlainText(QStringLiteral("与窗口中的数据完全相同。"));
+    else DiffText->setPlainText(QString::fromStdString(ImageDiffText(*diff, Language::Chinese)));
 }
 
 } // namespace zr

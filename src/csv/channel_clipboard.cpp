@@ -19,39 +19,44 @@ bool NamesCsvColumns(const TextRecord& first) {
     return location && frequency;
 }
 
+struct PastedRow {
+    ChannelRow row;
+    std::vector<std::string> notes;
+};
+
 // The seven cells of a pasted line; the reason when one cannot go into the radio.
-std::string RowFromCells(const std::vector<std::string>& c, Language lang, ChannelRow* row,
-                         std::vector<std::string>* notes) {
-    if (Trimmed(c[0]).empty()) {
-        *row = ChannelRow{};
-        return {};
-    }
-    const CellValue rx = FrequencyCell(c[0], Say(lang, "接收频率", "receive frequency"), lang);
-    if (!rx.ok()) return rx.error;
+Result<PastedRow> RowFromCells(const std::vector<std::string>& c, Language lang) {
+    if (Trimmed(c[0]).empty()) return PastedRow{};
+    const Result<CellValue> rx = FrequencyCell(c[0], Say(lang, "接收频率", "receive frequency"), lang);
+    if (!rx) return Fail(rx.error());
     CellValue tx;
     if (!Trimmed(c[1]).empty()) {
-        tx = FrequencyCell(c[1], Say(lang, "发射频率", "transmit frequency"), lang, FreqKind::Transmit);
-        if (!tx.ok()) return tx.error;
+        Result<CellValue> given =
+            FrequencyCell(c[1], Say(lang, "发射频率", "transmit frequency"), lang, FreqKind::Transmit);
+        if (!given) return Fail(given.error());
+        tx = std::move(*given);
     }
-    const CellValue rxTone = ToneCell(c[2], Say(lang, "接收亚音", "receive tone"), lang);
-    if (!rxTone.ok()) return rxTone.error;
-    const CellValue txTone = ToneCell(c[3], Say(lang, "发射亚音", "transmit tone"), lang);
-    if (!txTone.ok()) return txTone.error;
+    const Result<CellValue> rxTone = ToneCell(c[2], Say(lang, "接收亚音", "receive tone"), lang);
+    if (!rxTone) return Fail(rxTone.error());
+    const Result<CellValue> txTone = ToneCell(c[3], Say(lang, "发射亚音", "transmit tone"), lang);
+    if (!txTone) return Fail(txTone.error());
     int level = 0;
     if (!Trimmed(c[4]).empty()) {
         const auto named = PowerLevel(c[4]);
-        if (!named) return Say(lang, "功率 \"", "power \"") + std::string(Trimmed(c[4])) +
-                           Say(lang, "\" 不在功率列表中", "\" is not High, Middle or Low");
+        if (!named) return Fail(Say(lang, "功率 \"", "power \"") + std::string(Trimmed(c[4])) +
+                                Say(lang, "\" 不在功率列表中", "\" is not High, Middle or Low"));
         level = *named;
     }
-    const CellValue rxSig = SignallingCell(c[5], Say(lang, "接收尾音", "receive signalling"), lang);
-    if (!rxSig.ok()) return rxSig.error;
-    const CellValue txSig = SignallingCell(c[6], Say(lang, "发射尾音", "transmit signalling"), lang);
-    if (!txSig.ok()) return txSig.error;
-    for (const CellValue* v : {&rx, static_cast<const CellValue*>(&tx)})
-        if (!v->note.empty()) notes->push_back(v->note);
-    *row = ChannelRow{rx.cell, tx.cell, rxTone.cell, txTone.cell, PowerText(level, lang), rxSig.cell, txSig.cell};
-    return {};
+    const Result<CellValue> rxSig = SignallingCell(c[5], Say(lang, "接收尾音", "receive signalling"), lang);
+    if (!rxSig) return Fail(rxSig.error());
+    const Result<CellValue> txSig = SignallingCell(c[6], Say(lang, "发射尾音", "transmit signalling"), lang);
+    if (!txSig) return Fail(txSig.error());
+    PastedRow out;
+    for (const CellValue* v : {&*rx, static_cast<const CellValue*>(&tx)})
+        if (!v->note.empty()) out.notes.push_back(v->note);
+    out.row = ChannelRow{rx->cell, tx.cell, rxTone->cell, txTone->cell, PowerText(level, lang), rxSig->cell,
+                         txSig->cell};
+    return out;
 }
 
 } // namespace
@@ -66,17 +71,15 @@ std::string CopyChannelRows(const ChannelGrid& grid, int first, int last) {
     return out;
 }
 
-ChannelPaste PasteChannelRows(std::string_view text, int at, Language lang) {
+Result<ChannelPaste> PasteChannelRows(std::string_view text, int at, Language lang) {
     ChannelPaste out;
     DelimitedText parsed = ParseDelimited(text, '\t');
     std::erase_if(parsed.records, [](const TextRecord& r) { return r.fields.size() == 1 && r.blank(); });
-    if (parsed.records.empty()) {
-        out.error = Say(lang, "剪贴板中没有信道行", "the clipboard holds no channel rows");
-        return out;
-    }
+    if (parsed.records.empty()) return Fail(Say(lang, "剪贴板中没有信道行", "the clipboard holds no channel rows"));
     if (NamesCsvColumns(parsed.records.front())) {
-        ChannelImport list = ImportChannelsCsv(text, lang, '\t');
-        out.error = std::move(list.error);
+        Result<ChannelImport> read = ImportChannelsCsv(text, lang, '\t');
+        if (!read) return Fail(read.error());
+        ChannelImport& list = *read;
         for (int i = 1; i <= kMaxChannels; ++i)
             if (list.given[size_t(i - 1)]) out.rows.emplace_back(i, std::move(list.grid[size_t(i - 1)]));
         out.rejected = std::move(list.rejected);
@@ -98,15 +101,13 @@ ChannelPaste PasteChannelRows(std::string_view text, int at, Language lang) {
             rejected.reason = Say(lang, "没有信道 ", "there is no channel ") + std::to_string(target) +
                               Say(lang, "（对讲机有 16 个信道）", " (the radio has 16)");
         } else {
-            ChannelRow row;
-            std::vector<std::string> notes;
-            const std::string why = RowFromCells(f, lang, &row, &notes);
-            if (why.empty()) {
-                out.rows.emplace_back(target, std::move(row));
-                for (auto& n : notes) out.notes.push_back(where + n);
+            Result<PastedRow> pasted = RowFromCells(f, lang);
+            if (pasted) {
+                out.rows.emplace_back(target, std::move(pasted->row));
+                for (auto& n : pasted->notes) out.notes.push_back(where + n);
                 continue;
             }
-            rejected.reason = where + why;
+            rejected.reason = where + pasted.error();
         }
         out.rejected.push_back(std::move(rejected));
     }

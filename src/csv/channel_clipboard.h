@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "csv/channel_csv.h"
+#include "image/result.h"
 
 namespace zr {
 
@@ -15,7 +16,6 @@ namespace zr {
 std::string CopyChannelRows(const ChannelGrid& grid, int first, int last);
 
 struct ChannelPaste {
-    std::string error;                             // nothing in the text can be pasted
     std::vector<std::pair<int, ChannelRow>> rows;  // channel and its new cells; an empty receive
                                                    // frequency empties the channel
     std::vector<RejectedRow> rejected;             // checked as an import checks its rows
@@ -25,7 +25,8 @@ struct ChannelPaste {
 // Rows from a spreadsheet or from CopyChannelRows go to channels at, at + 1, ... in turn. A line of eight
 // columns starts with the channel number (not used: rows land where they are pasted); seven are the
 // cells alone. Text whose first line names the CSV columns (Location, Frequency, ...) is read as a
-// channel list instead, each row going to its Location.
-ChannelPaste PasteChannelRows(std::string_view text, int at, Language lang);
+// channel list instead, each row going to its Location. Text with no rows, or a channel list refused
+// whole, gives the reason: nothing in it can be pasted.
+Result<ChannelPaste> PasteChannelRows(std::string_view text, int at, Language lang);
 
 } // namespace zr

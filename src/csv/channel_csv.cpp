@@ -60,16 +60,16 @@ std::string LowerText(std::string_view s) {
 
 Side SideOfCell(const std::string& cell, Language lang, bool* unreadable) {
     Side side;
-    const CellValue v = ToneCell(cell, "", lang);
-    *unreadable = !v.ok();
-    if (!v.ok() || IsNoneText(v.cell)) return side;
-    if (v.cell[0] == 'D') {
+    const Result<CellValue> v = ToneCell(cell, "", lang);
+    *unreadable = !v;
+    if (!v || IsNoneText(v->cell)) return side;
+    if (v->cell[0] == 'D') {
         side.kind = SideKind::Dcs;
-        side.value = v.cell.substr(1, v.cell.size() - 2);
-        side.polarity = v.cell.back() == 'I' ? 'R' : 'N';
+        side.value = v->cell.substr(1, v->cell.size() - 2);
+        side.polarity = v->cell.back() == 'I' ? 'R' : 'N';
     } else {
         side.kind = SideKind::Ctcss;
-        side.value = v.cell;
+        side.value = v->cell;
     }
     return side;
 }
@@ -174,26 +174,22 @@ struct RowReader {
     }
 };
 
-struct RowOutcome {
-    std::optional<ChannelRow> row;  // nullopt with an empty reason: the row leaves its channel empty
-    std::string reason;
+// A row the radio can hold; a row refused gives the reason instead.
+struct RowRead {
+    std::optional<ChannelRow> row;  // nullopt: no frequency, the row leaves its channel empty
     std::vector<std::string> notes;
 };
 
-RowOutcome ReadRow(const RowReader& in, const std::map<double, int>& wattLevels, Language lang) {
-    RowOutcome out;
-    auto refuse = [&](std::string reason) {
-        out.reason = std::move(reason);
-        return out;
-    };
+Result<RowRead> ReadRow(const RowReader& in, const std::map<double, int>& wattLevels, Language lang) {
+    RowRead out;
     const std::string rxText = in.at(kFrequency);
     if (rxText.empty()) return out;
     ChannelRow row;
 
-    const CellValue rx = FrequencyCell(rxText, Say(lang, "接收频率", "receive frequency"), lang);
-    if (!rx.ok()) return refuse(rx.error);
-    if (!rx.note.empty()) out.notes.push_back(rx.note);
-    row.rxFreq = rx.cell;
+    const Result<CellValue> rx = FrequencyCell(rxText, Say(lang, "接收频率", "receive frequency"), lang);
+    if (!rx) return Fail(rx.error());
+    if (!rx->note.empty()) out.notes.push_back(rx->note);
+    row.rxFreq = rx->cell;
 
     const std::string duplex = LowerText(in.at(kDuplex)), offsetText = in.at(kOffset);
     const std::string txWhat = Say(lang, "发射频率", "transmit frequency");
@@ -202,22 +198,22 @@ RowOutcome ReadRow(const RowReader& in, const std::map<double, int>& wattLevels,
         txText = rxText;
     } else if (duplex == "+" || duplex == "-" || duplex == "split") {
         const auto offset = ParseStrictMHz(offsetText);
-        if (!offset) return refuse("Offset \"" + offsetText + Say(lang, "\" 不是以MHz为单位的数", "\" is not a number of MHz"));
+        if (!offset) return Fail("Offset \"" + offsetText + Say(lang, "\" 不是以MHz为单位的数", "\" is not a number of MHz"));
         const int64_t rxHz = *ParseStrictMHz(rxText);
         int64_t txHz = *offset;
         if (duplex == "+") txHz = rxHz + *offset;
         if (duplex == "-") txHz = rxHz - *offset;
-        if (txHz < 0) return refuse(Say(lang, "发射频率低于 0 MHz", "transmit frequency below 0 MHz"));
+        if (txHz < 0) return Fail(Say(lang, "发射频率低于 0 MHz", "transmit frequency below 0 MHz"));
         txText = FormatMHz(txHz, 6);
     } else if (duplex != "off") {
-        return refuse("Duplex \"" + in.at(kDuplex) + Say(lang, "\" 无法识别（应为 空、+、-、split、off）",
-                                                           "\" is not one of \"\", +, -, split, off"));
+        return Fail("Duplex \"" + in.at(kDuplex) + Say(lang, "\" 无法识别（应为 空、+、-、split、off）",
+                                                         "\" is not one of \"\", +, -, split, off"));
     }
     if (txText) {
-        const CellValue tx = FrequencyCell(*txText, txWhat, lang, FreqKind::Transmit);
-        if (!tx.ok()) return refuse(tx.error);
-        if (!tx.note.empty()) out.notes.push_back(tx.note);
-        row.txFreq = tx.cell;
+        const Result<CellValue> tx = FrequencyCell(*txText, txWhat, lang, FreqKind::Transmit);
+        if (!tx) return Fail(tx.error());
+        if (!tx->note.empty()) out.notes.push_back(tx->note);
+        row.txFreq = tx->cell;
     }
 
     // Tone mode -> what each side is and which column it reads.
@@ -237,12 +233,12 @@ RowOutcome ReadRow(const RowReader& in, const std::map<double, int>& wattLevels,
         const CrossMode* found = nullptr;
         for (const CrossMode& m : kCrossModes)
             if (LowerText(m.name) == LowerText(mode)) found = &m;
-        if (!found) return refuse("CrossMode \"" + mode + Say(lang, "\" 无法识别", "\" is not a cross mode"));
+        if (!found) return Fail("CrossMode \"" + mode + Say(lang, "\" 无法识别", "\" is not a cross mode"));
         txKind = found->tx;
         rxKind = found->rx;
     } else if (!tone.empty()) {
-        return refuse("Tone \"" + in.at(kTone) + Say(lang, "\" 无法识别（应为 空、Tone、TSQL、DTCS、Cross）",
-                                                      "\" is not one of \"\", Tone, TSQL, DTCS, Cross"));
+        return Fail("Tone \"" + in.at(kTone) + Say(lang, "\" 无法识别（应为 空、Tone、TSQL、DTCS、Cross）",
+                                                    "\" is not one of \"\", Tone, TSQL, DTCS, Cross"));
     }
     std::string polarity = in.at(kDtcsPolarity);
     if (polarity.empty()) polarity = "NN";
@@ -250,46 +246,42 @@ RowOutcome ReadRow(const RowReader& in, const std::map<double, int>& wattLevels,
     const bool polarityOk = polarity.size() == 2 && (polarity[0] == 'N' || polarity[0] == 'R') &&
                             (polarity[1] == 'N' || polarity[1] == 'R');
     if (!polarityOk && (txKind == SideKind::Dcs || rxKind == SideKind::Dcs))
-        return refuse("DtcsPolarity \"" + in.at(kDtcsPolarity) + Say(lang, "\" 应为 NN、NR、RN 或 RR",
-                                                                      "\" must be NN, NR, RN or RR"));
-    auto sideCell = [&](SideKind kind, Col ctcssCol, Col dcsCol, char pol, const char* zhWhat, const char* enWhat,
-                        std::string* cell) -> bool {
+        return Fail("DtcsPolarity \"" + in.at(kDtcsPolarity) + Say(lang, "\" 应为 NN、NR、RN 或 RR",
+                                                                    "\" must be NN, NR, RN or RR"));
+    auto sideCell = [&](SideKind kind, Col ctcssCol, Col dcsCol, char pol, const char* zhWhat,
+                        const char* enWhat) -> Result<std::string> {
         const std::string what = Say(lang, zhWhat, enWhat);
-        if (kind == SideKind::None) {
-            *cell = NoneText(lang);
-            return true;
-        }
+        if (kind == SideKind::None) return NoneText(lang);
         if (kind == SideKind::Ctcss) {
             const std::string v = in.at(ctcssCol);
             const auto i = CtcssIndex(v);
-            if (!i) {
-                out.reason = what + " " + v + Say(lang, " Hz 不在对讲机的亚音列表中", " Hz is not one of the radio's CTCSS tones");
-                return false;
-            }
-            *cell = kCtcssTones[*i].text;
-            return true;
+            if (!i)
+                return Fail(what + " " + v +
+                            Say(lang, " Hz 不在对讲机的亚音列表中", " Hz is not one of the radio's CTCSS tones"));
+            return std::string(kCtcssTones[*i].text);
         }
         const std::string v = in.at(dcsCol);
         const auto standard = DcsCode(v);
         const auto code = standard ? standard : AnyDcsCode(v);
-        if (!code) {
-            out.reason = what + " DCS " + v + Say(lang, " 不是对讲机的数字亚音", " is not one of the radio's DCS codes");
-            return false;
-        }
-        *cell = "D" + *code + (pol == 'R' ? "I" : "N");
+        if (!code)
+            return Fail(what + " DCS " + v + Say(lang, " 不是对讲机的数字亚音", " is not one of the radio's DCS codes"));
+        std::string cell = "D" + *code + (pol == 'R' ? "I" : "N");
         if (!standard)
-            out.notes.push_back(what + " " + *cell + Say(lang, " 不是标准数字亚音，按原样保留", " is not a standard DCS code; kept as given"));
-        return true;
+            out.notes.push_back(what + " " + cell + Say(lang, " 不是标准数字亚音，按原样保留", " is not a standard DCS code; kept as given"));
+        return cell;
     };
-    if (!sideCell(txKind, txCtcss, kDtcsCode, polarity.size() == 2 ? polarity[0] : 'N', "发射亚音", "transmit tone",
-                  &row.txTone) ||
-        !sideCell(rxKind, rxCtcss, rxDcs, polarity.size() == 2 ? polarity[1] : 'N', "接收亚音", "receive tone",
-                  &row.rxTone))
-        return out;
+    const char txPolarity = polarity.size() == 2 ? polarity[0] : 'N';
+    const char rxPolarity = polarity.size() == 2 ? polarity[1] : 'N';
+    const Result<std::string> txTone = sideCell(txKind, txCtcss, kDtcsCode, txPolarity, "发射亚音", "transmit tone");
+    if (!txTone) return Fail(txTone.error());
+    const Result<std::string> rxTone = sideCell(rxKind, rxCtcss, rxDcs, rxPolarity, "接收亚音", "receive tone");
+    if (!rxTone) return Fail(rxTone.error());
+    row.txTone = *txTone;
+    row.rxTone = *rxTone;
 
     const std::string mode = LowerText(in.at(kMode));
     if (!(mode.empty() || mode == "fm" || mode == "nfm" || mode == "auto"))
-        return refuse("Mode " + in.at(kMode) + Say(lang, "：对讲机只能用 FM", ": the radio works in FM only"));
+        return Fail("Mode " + in.at(kMode) + Say(lang, "：对讲机只能用 FM", ": the radio works in FM only"));
 
     const std::string power = in.at(kPower);
     int level = 0;
@@ -298,19 +290,19 @@ RowOutcome ReadRow(const RowReader& in, const std::map<double, int>& wattLevels,
     } else if (const auto w = Watts(power)) {
         level = wattLevels.at(*w);
     } else if (!power.empty()) {
-        return refuse("Power \"" + power + Say(lang, "\" 无法识别（应为 High、Middle、Low 或瓦数）",
-                                               "\" is not High, Middle, Low or watts"));
+        return Fail("Power \"" + power + Say(lang, "\" 无法识别（应为 High、Middle、Low 或瓦数）",
+                                             "\" is not High, Middle, Low or watts"));
     }
     row.power = PowerText(level, lang);
 
-    const CellValue rxSig = SignallingCell(in.at(kRxSignal), "RxSignal", lang);
-    if (!rxSig.ok()) return refuse(rxSig.error);
-    const CellValue txSig = SignallingCell(in.at(kTxSignal), "TxSignal", lang);
-    if (!txSig.ok()) return refuse(txSig.error);
-    for (const CellValue* v : {&rxSig, &txSig})
+    const Result<CellValue> rxSig = SignallingCell(in.at(kRxSignal), "RxSignal", lang);
+    if (!rxSig) return Fail(rxSig.error());
+    const Result<CellValue> txSig = SignallingCell(in.at(kTxSignal), "TxSignal", lang);
+    if (!txSig) return Fail(txSig.error());
+    for (const CellValue* v : {&*rxSig, &*txSig})
         if (!v->note.empty()) out.notes.push_back(v->note);
-    row.rxSignal = rxSig.cell;
-    row.txSignal = txSig.cell;
+    row.rxSignal = rxSig->cell;
+    row.txSignal = txSig->cell;
     out.row = std::move(row);
     return out;
 }
@@ -328,10 +320,10 @@ void CheckReadsBack(int channel, const ChannelRow& row, const std::vector<std::s
                     std::vector<std::string>& notes, size_t notesBefore) {
     std::array<int, kCsvColumnCount> column;
     for (int c = 0; c < kCsvColumnCount; ++c) column[size_t(c)] = c;
-    const RowOutcome back = ReadRow(RowReader{fields, column}, {}, lang);
+    const Result<RowRead> back = ReadRow(RowReader{fields, column}, {}, lang);
     const std::string prefix = Say(lang, "信道 ", "channel ") + std::to_string(channel) + ": ";
-    if (!back.row) {
-        notes.push_back(prefix + Say(lang, "导入时此行会被拒绝：", "import would refuse this row: ") + back.reason);
+    if (!back || !back->row) {
+        notes.push_back(prefix + Say(lang, "导入时此行会被拒绝：", "import would refuse this row: ") + back.error());
         return;
     }
     const struct {
@@ -346,7 +338,7 @@ void CheckReadsBack(int channel, const ChannelRow& row, const std::vector<std::s
     };
     for (const auto& f : kFields) {
         const std::string& was = row.*f.cell;
-        const std::string& comes = *back.row.*f.cell;
+        const std::string& comes = *back->row.*f.cell;
         if (SameCell(was, comes)) continue;
         const std::string name = Say(lang, f.chinese, f.english);
         // Said already, in the words of its own rule.
@@ -390,16 +382,13 @@ std::vector<std::string> CappedLines(std::vector<std::string> lines, size_t show
     return lines;
 }
 
-ChannelImport ImportChannelsCsv(std::string_view text, Language lang, char delimiter) {
+Result<ChannelImport> ImportChannelsCsv(std::string_view text, Language lang, char delimiter) {
     ChannelImport out;
     const DelimitedText parsed = ParseDelimited(text, delimiter);
     auto records = parsed.records;
     // Blank lines before the header or between rows carry nothing.
     std::erase_if(records, [](const TextRecord& r) { return r.blank(); });
-    if (records.empty()) {
-        out.error = Say(lang, "文件中没有信道表", "the text holds no channel list");
-        return out;
-    }
+    if (records.empty()) return Fail(Say(lang, "文件中没有信道表", "the text holds no channel list"));
     std::array<int, kCsvColumnCount> column;
     column.fill(-1);
     const TextRecord& header = records.front();
@@ -407,11 +396,9 @@ ChannelImport ImportChannelsCsv(std::string_view text, Language lang, char delim
         for (int c = 0; c < kCsvColumnCount; ++c)
             if (column[size_t(c)] < 0 && LowerText(Trimmed(header.fields[k])) == LowerText(kCsvColumns[size_t(c)]))
                 column[size_t(c)] = int(k);
-    if (column[kLocation] < 0 || column[kFrequency] < 0) {
-        out.error = Say(lang, "第一行应为列名，且至少包含 Location 和 Frequency",
-                        "the first line must name the columns, Location and Frequency among them");
-        return out;
-    }
+    if (column[kLocation] < 0 || column[kFrequency] < 0)
+        return Fail(Say(lang, "第一行应为列名，且至少包含 Location 和 Frequency",
+                        "the first line must name the columns, Location and Frequency among them"));
     const std::vector<TextRecord> rows(records.begin() + 1, records.end());
     const auto wattLevels = column[kPower] >= 0 ? WattLevels(rows, size_t(column[kPower])) : std::map<double, int>{};
     std::array<int, kMaxChannels> lineOf{};
@@ -435,22 +422,22 @@ ChannelImport ImportChannelsCsv(std::string_view text, Language lang, char delim
             out.rejected.push_back(std::move(rejected));
             continue;
         }
-        RowOutcome outcome = ReadRow(in, wattLevels, lang);
-        if (!outcome.reason.empty()) {
-            rejected.reason = std::move(outcome.reason);
+        Result<RowRead> outcome = ReadRow(in, wattLevels, lang);
+        if (!outcome) {
+            rejected.reason = outcome.error();
             out.rejected.push_back(std::move(rejected));
             continue;
         }
-        if (!outcome.row) continue; // no frequency: the channel stays empty
+        if (!outcome->row) continue; // no frequency: the channel stays empty
         if (out.given[size_t(channel - 1)]) {
             rejected.reason = Say(lang, "该信道已由第 ", "channel already given on line ") +
                               std::to_string(lineOf[size_t(channel - 1)]) + Say(lang, " 行给出", "");
             out.rejected.push_back(std::move(rejected));
             continue;
         }
-        for (auto& note : outcome.notes)
+        for (auto& note : outcome->notes)
             out.notes.push_back(Say(lang, "第 ", "line ") + std::to_string(record.line) + Say(lang, " 行：", ": ") + note);
-        out.grid[size_t(channel - 1)] = std::move(*outcome.row);
+        out.grid[size_t(channel - 1)] = std::move(*outcome->row);
         out.given[size_t(channel - 1)] = true;
         lineOf[size_t(channel - 1)] = record.line;
         ++out.imported;

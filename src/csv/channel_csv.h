@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "image/radio_model.h"
+#include "image/result.h"
 
 namespace zr {
 
@@ -46,7 +47,6 @@ std::vector<std::string> CappedLines(std::vector<std::string> lines, size_t show
 inline constexpr long long kMaxChannelListBytes = 1024 * 1024;
 
 struct ChannelImport {
-    std::string error;                   // the text as a whole is refused; nothing imports
     ChannelGrid grid{};                  // the new table: given rows filled, all others empty
     std::array<bool, kMaxChannels> given{};
     int imported = 0;
@@ -57,7 +57,8 @@ struct ChannelImport {
 // Columns by name (any case, spaces around ignored); Location and Frequency must be there, any other
 // column may be missing (empty). A row whose Frequency is empty leaves its channel empty. Power also
 // takes watts ("5.0W"): the highest wattage of the file is High, the lowest Low, any between Middle.
-// Cell texts follow `lang`. `delimiter` is ',' for files and '\t' for text from a spreadsheet.
-ChannelImport ImportChannelsCsv(std::string_view text, Language lang, char delimiter = ',');
+// Cell texts follow `lang`. `delimiter` is ',' for files and '\t' for text from a spreadsheet. A text
+// with no rows, or whose first line does not name those two columns, is refused whole: nothing imports.
+Result<ChannelImport> ImportChannelsCsv(std::string_view text, Language lang, char delimiter = ',');
 
 } // namespace zr

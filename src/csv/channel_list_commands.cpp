@@ -131,11 +131,13 @@ void ChannelListCommands::ImportCsv_Click() {
     const QByteArray& text = *file;
     ChannelGridEditor* grid = c_.grid;
     grid->commitOpenEditor();
-    const ChannelImport in = ImportChannelsCsv(std::string_view(text.constData(), size_t(text.size())), lang);
-    if (!in.error.empty()) {
-        ask.message(window_.windowWidget(), QFileInfo(name).fileName() + ": " + Qs(in.error), PromptIcon::Warning);
+    const Result<ChannelImport> read =
+        ImportChannelsCsv(std::string_view(text.constData(), size_t(text.size())), lang);
+    if (!read) {
+        ask.message(window_.windowWidget(), QFileInfo(name).fileName() + ": " + ErrorText(read), PromptIcon::Warning);
         return;
     }
+    const ChannelImport& in = *read;
     QString rejected;
     if (!in.rejected.empty()) rejected = Tr(lang, "以下行不能导入：\r\n", "These rows cannot be imported:\r\n") + RejectedLines(in.rejected, lang);
     if (in.imported == 0) {
@@ -191,11 +193,12 @@ void ChannelListCommands::PasteRows_Click() {
     ChannelGridEditor* grid = c_.grid;
     grid->commitOpenEditor();
     const std::string text = QGuiApplication::clipboard()->text().toStdString();
-    const ChannelPaste paste = PasteChannelRows(text, grid->row(), lang);
-    if (!paste.error.empty()) {
-        ask.message(window_.windowWidget(), Qs(paste.error), PromptIcon::Warning);
+    const Result<ChannelPaste> pasted = PasteChannelRows(text, grid->row(), lang);
+    if (!pasted) {
+        ask.message(window_.windowWidget(), ErrorText(pasted), PromptIcon::Warning);
         return;
     }
+    const ChannelPaste& paste = *pasted;
     QString rejected;
     if (!paste.rejected.empty())
         rejected = Tr(lang, "以下行不能粘贴：\r\n", "These rows cannot be pasted:\r\n") + RejectedLines(paste.rejected, lang);

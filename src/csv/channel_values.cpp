@@ -49,17 +49,7 @@ std::optional<int> Tenths(std::string_view t) {
 
 std::string Quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
 
-CellValue Refused(std::string error) {
-    CellValue v;
-    v.error = std::move(error);
-    return v;
-}
-
-CellValue Cell(std::string cell) {
-    CellValue v;
-    v.cell = std::move(cell);
-    return v;
-}
+CellValue Cell(std::string cell) { return CellValue{std::move(cell), {}}; }
 
 } // namespace
 
@@ -81,10 +71,11 @@ std::optional<int64_t> ParseStrictMHz(std::string_view text) {
     return ParseMHz(t);
 }
 
-CellValue FrequencyCell(std::string_view mhzText, const std::string& what, Language lang, FreqKind kind) {
+Result<CellValue> FrequencyCell(std::string_view mhzText, const std::string& what, Language lang,
+                                FreqKind kind) {
     const std::string_view t = Trimmed(mhzText);
     const auto hz = ParseStrictMHz(t);
-    if (!hz) return Refused(what + " " + Quoted(t) + Say(lang, " 不是以MHz为单位的频率", " is not a frequency in MHz"));
+    if (!hz) return Fail(what + " " + Quoted(t) + Say(lang, " 不是以MHz为单位的频率", " is not a frequency in MHz"));
     // The editor reads the raster from the third decimal of the text: give it the number in full form.
     const std::string canonical = FormatMHz(*hz, 6);
     const std::string normalised = NormaliseFrequency(canonical);
@@ -92,9 +83,9 @@ CellValue FrequencyCell(std::string_view mhzText, const std::string& what, Langu
     // Inside the bands the editor moves a value by at most half a 6.25 kHz step; anything further is
     // the band edge it would have put in its place.
     if (!snapped || std::llabs(*snapped - *hz) > 3125)
-        return Refused(what + " " + FormatMHz(*hz, 5) +
-                       (lang == Language::Chinese ? " MHz 超出对讲机的频段（" + BandsText("、") + "）"
-                                                  : " MHz is outside the radio's bands (" + BandsText(" and ") + ")"));
+        return Fail(what + " " + FormatMHz(*hz, 5) +
+                    (lang == Language::Chinese ? " MHz 超出对讲机的频段（" + BandsText("、") + "）"
+                                               : " MHz is outside the radio's bands (" + BandsText(" and ") + ")"));
     // A frequency the field holds as it is (a radio's 446.00625 among them) is what a read shows.
     const std::string asShown = FormatMHz(*hz, 5);
     if (const auto field = EncodeFrequency(asShown, kind); field && DecodeFrequency(*field, kind) == asShown)
@@ -148,7 +139,7 @@ std::optional<std::string> AnyDcsCode(std::string_view text) {
     return octal;
 }
 
-CellValue ToneCell(std::string_view text, const std::string& what, Language lang) {
+Result<CellValue> ToneCell(std::string_view text, const std::string& what, Language lang) {
     const std::string_view t = Trimmed(text);
     if (IsNoneText(t) || SameIgnoringCase(t, "none")) return Cell(NoneText(lang));
     if (t.size() >= 3 && (t.front() == 'D' || t.front() == 'd')) {
@@ -161,11 +152,11 @@ CellValue ToneCell(std::string_view text, const std::string& what, Language lang
             v.note = what + " " + v.cell + Say(lang, " 不是标准数字亚音，按原样保留", " is not a standard DCS code; kept as given");
             return v;
         }
-        return Refused(what + " " + Quoted(t) + Say(lang, " 不是对讲机的数字亚音（DxxxN 或 DxxxI）",
-                                                     " is not one of the radio's DCS codes (DxxxN or DxxxI)"));
+        return Fail(what + " " + Quoted(t) + Say(lang, " 不是对讲机的数字亚音（DxxxN 或 DxxxI）",
+                                                 " is not one of the radio's DCS codes (DxxxN or DxxxI)"));
     }
     if (const auto i = CtcssIndex(t)) return Cell(kCtcssTones[*i].text);
-    return Refused(what + " " + Quoted(t) + Say(lang, " 不在对讲机的亚音列表中", " is not in the radio's tone list"));
+    return Fail(what + " " + Quoted(t) + Say(lang, " 不在对讲机的亚音列表中", " is not in the radio's tone list"));
 }
 
 std::optional<int> PowerLevel(std::string_view text) {
@@ -209,7 +200,7 @@ std::optional<double> Watts(std::string_view text) {
     return value * scale;
 }
 
-CellValue SignallingCell(std::string_view text, const std::string& what, Language lang) {
+Result<CellValue> SignallingCell(std::string_view text, const std::string& what, Language lang) {
     const std::string_view t = Trimmed(text);
     if (IsNoneText(t) || SameIgnoringCase(t, "none")) return Cell(NoneText(lang));
     if (t.size() <= 3 && t.find_first_not_of("0123456789") == std::string_view::npos) {
@@ -223,7 +214,7 @@ CellValue SignallingCell(std::string_view text, const std::string& what, Languag
             return v;
         }
     }
-    return Refused(what + " " + Quoted(t) + Say(lang, " 不是信令（无、1-3）", " is not a signalling entry (none or 1-3)"));
+    return Fail(what + " " + Quoted(t) + Say(lang, " 不是信令（无、1-3）", " is not a signalling entry (none or 1-3)"));
 }
 
 } // namespace zr

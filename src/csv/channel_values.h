@@ -7,16 +7,15 @@
 #include <string>
 #include <string_view>
 
+#include "image/result.h"
 #include "image/tones.h"
 
 namespace zr {
 
-// A cell text, or why the value cannot go into the radio (in the interface language).
+// A cell text the radio can hold; the functions below give why not (in the interface language) instead.
 struct CellValue {
     std::string cell;
-    std::string error;   // empty when cell holds the value
-    std::string note;    // set when the value was moved (onto the channel raster)
-    bool ok() const { return error.empty(); }
+    std::string note;    // set when the value was moved (onto the channel raster) or kept off the lists
 };
 
 // Text for messages in the interface language.
@@ -31,14 +30,14 @@ std::optional<int64_t> ParseStrictMHz(std::string_view text);
 // (446.00625, 400.00375) is kept, as a radio read shows it; any other is put on the channel raster
 // exactly as the grid's frequency editor does. Unlike the editor, a frequency outside the bands is
 // refused, not replaced by a band edge. `what` names the value in messages ("receive frequency").
-CellValue FrequencyCell(std::string_view mhzText, const std::string& what, Language lang,
-                        FreqKind kind = FreqKind::Receive);
+Result<CellValue> FrequencyCell(std::string_view mhzText, const std::string& what, Language lang,
+                                FreqKind kind = FreqKind::Receive);
 
 // One side's tone as a cell of the tone list. Accepts the list's texts in any case, either language's
 // "none" and an empty text, CTCSS tones by value ("67", "67.00") and DCS codes with or without the leading
 // zero ("D23N"). A DCS code outside the standard list that the record can hold (octal up to 7777, as a
 // radio read shows it: "D01N", "D7777I") is kept as given, with a note.
-CellValue ToneCell(std::string_view text, const std::string& what, Language lang);
+Result<CellValue> ToneCell(std::string_view text, const std::string& what, Language lang);
 
 // The index in the CTCSS table of a tone given by value ("88.5", "88.50", "88"); nullopt when not there.
 std::optional<int> CtcssIndex(std::string_view text);
@@ -56,7 +55,7 @@ std::optional<double> Watts(std::string_view text);
 
 // Signalling: empty, "0", either "none" -> no signalling; 1-3 (also "01") -> entry; 4-255, which the
 // record can hold though no entry has that number, kept with a note; else refused.
-CellValue SignallingCell(std::string_view text, const std::string& what, Language lang);
+Result<CellValue> SignallingCell(std::string_view text, const std::string& what, Language lang);
 
 // Spaces and tabs taken off both ends.
 std::string_view Trimmed(std::string_view text);

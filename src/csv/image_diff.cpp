@@ -230,15 +230,13 @@ struct Side {
 
 } // namespace
 
-ImageDiff DiffImages(std::string_view textA, std::string_view textB, Language lang, const std::string& nameA,
-                     const std::string& nameB) {
+Result<ImageDiff> DiffImages(std::string_view textA, std::string_view textB, Language lang,
+                             const std::string& nameA, const std::string& nameB) {
     ImageDiff diff;
     const auto imageA = NormalizeImage(textA), imageB = NormalizeImage(textB);
-    if (!imageA || !imageB) {
-        diff.error = (!imageA ? nameA : nameB) + Say(lang, " 不是有效的内存数据（应为1024位十六进制数字）",
-                                                     " is not a valid memory image (1024 hexadecimal digits)");
-        return diff;
-    }
+    if (!imageA || !imageB)
+        return Fail((!imageA ? nameA : nameB) + Say(lang, " 不是有效的内存数据（应为1024位十六进制数字）",
+                                                    " is not a valid memory image (1024 hexadecimal digits)"));
     diff.equal = *imageA == *imageB;
     if (diff.equal) return diff;
     Side a{*imageA, *DecodeImage(*imageA, lang), {}}, b{*imageB, *DecodeImage(*imageB, lang), {}};
@@ -308,7 +306,6 @@ ImageDiff DiffImages(std::string_view textA, std::string_view textB, Language la
 }
 
 std::string ImageDiffText(const ImageDiff& diff, Language lang) {
-    if (!diff.error.empty()) return diff.error + "\n";
     std::string out;
     for (const auto& line : diff.fields) out += line + "\n";
     if (!diff.bytes.empty()) out += Say(lang, "其它字节：\n", "other bytes:\n");

@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "image/result.h"
 #include "image/tones.h"
 
 namespace zr {
@@ -21,15 +22,15 @@ struct ByteDifference {
 };
 
 struct ImageDiff {
-    std::string error;                  // an image is not valid: nothing compared
     bool equal = false;                 // byte for byte
     std::vector<std::string> fields;    // in words
     std::vector<ByteDifference> bytes;  // everything the words do not explain, by address
 };
 
-// nameA and nameB name the two sides where a channel or entry is only in one ("only in B").
-ImageDiff DiffImages(std::string_view a, std::string_view b, Language lang, const std::string& nameA = "A",
-                     const std::string& nameB = "B");
+// nameA and nameB name the two sides where a channel or entry is only in one ("only in B"), and the
+// image that is not valid, when one is not: nothing is compared then.
+Result<ImageDiff> DiffImages(std::string_view a, std::string_view b, Language lang,
+                             const std::string& nameA = "A", const std::string& nameB = "B");
 
 // The field lines, then the byte lines ("0x611 identity checksum: 5A -> 5B"); empty when equal.
 std::string ImageDiffText(const ImageDiff& diff, Language lang);

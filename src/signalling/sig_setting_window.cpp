@@ -13,12 +13,9 @@
 #include "image/sections.h"
 #include "signalling/sig_setting2_window.h"
 #include "ui/prompter.h"
+#include "ui/result_text.h"
 
 namespace zr {
-
-namespace {
-QString Qs(const std::string& s) { return QString::fromStdString(s); }
-} // namespace
 
 SigSetting::SigSetting(Sections& sections, Prompter& prompter, QWidget* parent)
     : QWidget(parent, Qt::Window), sections_(sections), prompter_(prompter),
@@ -114,9 +111,9 @@ void SigSetting::showSlots() {
 }
 
 void SigSetting::SigEnabled_Click(int i) {
-    const EnableOutcome outcome = list_.setEnabled(i, SigEnabled[i]->isChecked());
-    if (!outcome.accepted && !outcome.message.empty())
-        prompter_.message(this, Qs(outcome.message), PromptIcon::Warning);
+    const Result<void> enabled = list_.setEnabled(i, SigEnabled[i]->isChecked());
+    if (!enabled && !enabled.error().empty())
+        prompter_.message(this, ErrorText(enabled), PromptIcon::Warning);
     showSlots(); // a refused click puts the box back
 }
 

@@ -55,22 +55,20 @@ SignallingList::SignallingList(int oldCount, std::string_view oldSection)
     loaded_ = slots_;
 }
 
-EnableOutcome SignallingList::setEnabled(int i, bool enabled) {
-    if (i < 0 || i >= kSignallingSlots) return {false, {}};
+Result<void> SignallingList::setEnabled(int i, bool enabled) {
+    if (i < 0 || i >= kSignallingSlots) return Fail();
     if (enabled) {
         const bool lowerOff = (i >= 1 && !slots_[0].enabled) || (i == 2 && !slots_[1].enabled);
-        if (lowerOff)
-            return {false, "无法开启信令" + std::to_string(i + 1) + "！\n请按顺序开启信令！"};
+        if (lowerOff) return Fail("无法开启信令" + std::to_string(i + 1) + "！\n请按顺序开启信令！");
         slots_[i].enabled = true;
         slots_[i].type = SignallingType::Mdc1200;
     } else {
         const bool higherOn = (i == 0 && (slots_[1].enabled || slots_[2].enabled)) || (i == 1 && slots_[2].enabled);
-        if (higherOn)
-            return {false, "无法关闭信令" + std::to_string(i + 1) + "！\n请按顺序关闭信令！"};
+        if (higherOn) return Fail("无法关闭信令" + std::to_string(i + 1) + "！\n请按顺序关闭信令！");
         slots_[i].enabled = false;
         slots_[i].type = SignallingType::Off;
     }
-    return {};
+    return Ok();
 }
 
 void SignallingList::setType(int i, SignallingType type) {

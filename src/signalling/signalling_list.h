@@ -11,6 +11,7 @@
 #include <string>
 #include <string_view>
 
+#include "image/result.h"
 #include "signalling/signalling_record.h"
 
 namespace zr {
@@ -23,13 +24,6 @@ struct SignallingSlot {
     SignallingType type = SignallingType::Off; // SigType; Off is the entry "无" (also for DTMF/PHONE)
     PromptTone tone = PromptTone::Unset;      // Pre / Post
     bool operator==(const SignallingSlot&) const = default;
-};
-
-// The answer to a click on a slot's check box. When refused, message holds the warning to show
-// (with "\n" for its line break) and the slot keeps its previous state.
-struct EnableOutcome {
-    bool accepted = true;
-    std::string message;
 };
 
 struct SignallingBlock {
@@ -60,8 +54,10 @@ public:
     int oldCount() const { return oldCount_; }
     const std::string& oldSection() const { return oldSection_; }
 
-    // SigEnabled_Click: slots are enabled from slot 1 upwards and disabled from slot 3 downwards.
-    EnableOutcome setEnabled(int i, bool enabled);
+    // SigEnabled_Click: slots are enabled from slot 1 upwards and disabled from slot 3 downwards. A
+    // refused click leaves the slot as it was and gives the warning to show (with "\n" for its line
+    // break); a slot number out of range is refused with nothing to show.
+    Result<void> setEnabled(int i, bool enabled);
     // SigType_Click. Ignored for a disabled slot (its list cannot be used).
     void setType(int i, SignallingType type);
     // Pre / Post. Ignored while the buttons are disabled.

@@ -127,17 +127,17 @@ TEST(ChannelTable, UpAndDownWrapAndGoToColumnOne) {
 TEST(ChannelTable, ToneByEnterFillsNoneAndCopiesTheReceiveTone) {
     ChannelTable t = WithChannels({1});
     t.setCurrent(1, RxTone);
-    t.commitTone("d023n", true, Language::Chinese);
+    EXPECT_TRUE(t.commitTone("d023n", true, Language::Chinese));
     EXPECT_EQ(t.text(1, RxTone), "D023N");
     EXPECT_EQ(t.text(1, TxTone), "D023N");
 
     t.setCurrent(1, TxTone);
-    t.commitTone("67", true, Language::Chinese);
+    EXPECT_TRUE(t.commitTone("67", true, Language::Chinese));
     EXPECT_EQ(t.text(1, TxTone), "67.0");
     EXPECT_EQ(t.text(1, RxTone), "D023N"); // the transmit tone never touches the receive tone
 
     t.setCurrent(1, RxTone);
-    t.commitTone("", true, Language::Chinese);
+    EXPECT_TRUE(t.commitTone("", true, Language::Chinese));
     EXPECT_EQ(t.text(1, RxTone), "无");
     EXPECT_EQ(t.text(1, TxTone), "无");
 }
@@ -145,17 +145,17 @@ TEST(ChannelTable, ToneByEnterFillsNoneAndCopiesTheReceiveTone) {
 TEST(ChannelTable, ToneByLeavingWritesTheTextOnly) {
     ChannelTable t = WithChannels({1});
     t.setCurrent(1, RxTone);
-    t.commitTone("D025I", false, Language::Chinese);
+    EXPECT_TRUE(t.commitTone("D025I", false, Language::Chinese));
     EXPECT_EQ(t.text(1, RxTone), "D025I");
     EXPECT_EQ(t.text(1, TxTone), "无");
-    t.commitTone("", false, Language::Chinese);
+    EXPECT_TRUE(t.commitTone("", false, Language::Chinese));
     EXPECT_EQ(t.text(1, RxTone), "");
 }
 
 TEST(ChannelTable, ATextThatNamesNoToneLeavesTheCell) {
     ChannelTable t = WithChannels({1});
     t.setCurrent(1, RxTone);
-    t.commitTone("D999N", true, Language::Chinese);
+    EXPECT_FALSE(t.commitTone("D999N", true, Language::Chinese));
     EXPECT_EQ(t.text(1, RxTone), "无");
     EXPECT_EQ(t.text(1, TxTone), "无");
 }

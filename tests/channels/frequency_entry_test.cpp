@@ -71,14 +71,14 @@ TEST(KeyFilters, ToneEditorRaisesDinAndDropsOtherLetters) {
 }
 
 TEST(CanonicalToneText, ListEntriesPrefixesAndOtherLanguagesNone) {
-    EXPECT_EQ(CanonicalToneText("d023n", Language::Chinese), "D023N");
-    EXPECT_EQ(CanonicalToneText("67", Language::Chinese), "67.0");
-    EXPECT_EQ(CanonicalToneText("D754I", Language::English), "D754I");
-    EXPECT_EQ(CanonicalToneText("None", Language::Chinese), "无");
-    EXPECT_EQ(CanonicalToneText("无", Language::English), "None");
-    EXPECT_FALSE(CanonicalToneText("D999N", Language::Chinese).has_value());
-    EXPECT_FALSE(CanonicalToneText("67.00", Language::Chinese).has_value());
-    EXPECT_FALSE(CanonicalToneText("", Language::Chinese).has_value());
+    EXPECT_EQ(*CanonicalToneText("d023n", Language::Chinese), "D023N");
+    EXPECT_EQ(*CanonicalToneText("67", Language::Chinese), "67.0");
+    EXPECT_EQ(*CanonicalToneText("D754I", Language::English), "D754I");
+    EXPECT_EQ(*CanonicalToneText("None", Language::Chinese), "无");
+    EXPECT_EQ(*CanonicalToneText("无", Language::English), "None");
+    EXPECT_FALSE(CanonicalToneText("D999N", Language::Chinese).ok());
+    EXPECT_FALSE(CanonicalToneText("67.00", Language::Chinese).ok());
+    EXPECT_FALSE(CanonicalToneText("", Language::Chinese).ok());
 }
 
 } // namespace

@@ -8,14 +8,23 @@ using namespace zr;
 
 namespace {
 
+// The paste of a text that holds channel rows: a refusal of the whole text fails the test.
+ChannelPaste Pasted(std::string_view text, int at, Language lang) {
+    Result<ChannelPaste> p = PasteChannelRows(text, at, lang);
+    if (!p) {
+        ADD_FAILURE() << "refused whole: " << p.error();
+        return {};
+    }
+    return std::move(*p);
+}
+
 TEST(ChannelClipboard, CopiedRowsPasteBackElsewhere) {
     ChannelGrid g{};
     g[1] = {"145.00500", "", "67.0", "D023I", "Low", "02", "None"};
     g[2] = {"438.01875", "430.01250", "D754N", "254.1", "Middle", "None", "03"};
     const std::string copied = CopyChannelRows(g, 2, 3);
     EXPECT_EQ(copied, "2\t145.00500\t\t67.0\tD023I\tLow\t02\tNone\r\n3\t438.01875\t430.01250\tD754N\t254.1\tMiddle\tNone\t03\r\n");
-    const ChannelPaste p = PasteChannelRows(copied, 9, Language::English);
-    EXPECT_EQ(p.error, "");
+    const ChannelPaste p = Pasted(copied, 9, Language::English);
     EXPECT_TRUE(p.rejected.empty());
     ASSERT_EQ(p.rows.size(), 2u);
     EXPECT_EQ(p.rows[0].first, 9);
@@ -33,7 +42,7 @@ TEST(ChannelClipboard, SpreadsheetCellsAreCheckedAsAnImportChecksThem) {
                              "\t\t\t\t\t\t\r\n"
                              "146.55\t146.55\r\n"
                              "136.0134\t136.0134\tNone\tNone\tLow\t3\t0\r\n";
-    const ChannelPaste p = PasteChannelRows(text, 5, Language::Chinese);
+    const ChannelPaste p = Pasted(text, 5, Language::Chinese);
     ASSERT_EQ(p.rows.size(), 3u);
     EXPECT_EQ(p.rows[0].first, 5);
     EXPECT_EQ(p.rows[0].second, (ChannelRow{"146.52000", "146.52000", "67.0", "D023I", "高功率", "01", "无"}));
@@ -52,22 +61,22 @@ TEST(ChannelClipboard, SpreadsheetCellsAreCheckedAsAnImportChecksThem) {
 }
 
 TEST(ChannelClipboard, RowsPastTheLastChannelAndEmptyTextAreRefused) {
-    const ChannelPaste p = PasteChannelRows("1\t146.5\t146.5\tNone\tNone\tHigh\tNone\tNone\n"
-                                            "2\t146.6\t146.6\tNone\tNone\tHigh\tNone\tNone\n",
-                                            16, Language::English);
+    const ChannelPaste p = Pasted("1\t146.5\t146.5\tNone\tNone\tHigh\tNone\tNone\n"
+                                  "2\t146.6\t146.6\tNone\tNone\tHigh\tNone\tNone\n",
+                                  16, Language::English);
     ASSERT_EQ(p.rows.size(), 1u);
     EXPECT_EQ(p.rows[0].first, 16);
     ASSERT_EQ(p.rejected.size(), 1u);
     EXPECT_EQ(p.rejected[0].reason, "there is no channel 17 (the radio has 16)");
-    EXPECT_FALSE(PasteChannelRows("", 1, Language::English).error.empty());
-    EXPECT_FALSE(PasteChannelRows("\r\n\r\n", 1, Language::English).error.empty());
+    EXPECT_FALSE(PasteChannelRows("", 1, Language::English).error().empty());
+    EXPECT_FALSE(PasteChannelRows("\r\n\r\n", 1, Language::English).error().empty());
 }
 
 TEST(ChannelClipboard, ASpreadsheetInTheCsvColumnsGoesByLocation) {
-    const ChannelPaste p = PasteChannelRows("Location\tFrequency\tDuplex\tOffset\tTone\trToneFreq\n"
-                                            "7\t146.94\t-\t0.6\tTone\t100\n"
-                                            "20\t146.52\n",
-                                            1, Language::English);
+    const ChannelPaste p = Pasted("Location\tFrequency\tDuplex\tOffset\tTone\trToneFreq\n"
+                                  "7\t146.94\t-\t0.6\tTone\t100\n"
+                                  "20\t146.52\n",
+                                  1, Language::English);
     ASSERT_EQ(p.rows.size(), 1u);
     EXPECT_EQ(p.rows[0].first, 7);
     EXPECT_EQ(p.rows[0].second, (ChannelRow{"146.94000", "146.34000", "None", "100.0", "High", "None", "None"}));

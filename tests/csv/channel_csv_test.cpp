@@ -40,6 +40,16 @@ ChannelGrid EveryToneMode() {
     return g;
 }
 
+// The import of a text that is a channel list: a refusal of the whole text fails the test.
+ChannelImport Imported(std::string_view text, Language lang) {
+    Result<ChannelImport> in = ImportChannelsCsv(text, lang);
+    if (!in) {
+        ADD_FAILURE() << "refused whole: " << in.error();
+        return {};
+    }
+    return std::move(*in);
+}
+
 std::string Field(const std::string& csv, int record, const char* column) {
     const DelimitedText t = ParseDelimited(csv, ',');
     const auto& header = t.records.at(0).fields;
@@ -59,8 +69,7 @@ TEST(ChannelCsv, ImageToCsvAndBackLeavesTheChannelBytesEqual) {
             const CsvExport out = ExportChannelsCsv(d->grid, d->settings, lang);
             EXPECT_TRUE(out.notes.empty());
             EXPECT_EQ(out.channels, d->channelsShown);
-            const ChannelImport in = ImportChannelsCsv(out.text, lang);
-            EXPECT_EQ(in.error, "");
+            const ChannelImport in = Imported(out.text, lang);
             EXPECT_TRUE(in.rejected.empty()) << RejectedRowText(in.rejected.front(), lang);
             EXPECT_TRUE(in.notes.empty());
             EXPECT_EQ(in.imported, d->channelsShown);
@@ -124,8 +133,7 @@ TEST(ChannelCsv, ACsvFromAnotherToolMapsAsStated) {
         "7,DCS both,145.500000,,0.000000,Cross,88.5,88.5,115,RR,FM,5.00,,,,,,,116,DTCS->DTCS,1.0W\r\n"
         "8,Tone only rx,145.600000,,0.000000,Cross,88.5,156.7,023,NN,FM,5.00,,,,,,,023,->Tone,Low\r\n"
         "10,Gap,145.7,,,,,,,,,,,,,,,,,,Mid\r\n";
-    const ChannelImport in = ImportChannelsCsv(csv, Language::English);
-    ASSERT_EQ(in.error, "");
+    const ChannelImport in = Imported(csv, Language::English);
     EXPECT_TRUE(in.rejected.empty()) << RejectedRowText(in.rejected.front(), Language::English);
     EXPECT_EQ(in.imported, 9);
     const ChannelRow expected[] = {
@@ -144,7 +152,7 @@ TEST(ChannelCsv, ACsvFromAnotherToolMapsAsStated) {
     EXPECT_EQ(in.grid[9], Row("145.70000", "145.70000", "None", "None", "Middle"));
 
     // The same file for a Chinese interface gives the Chinese list entries.
-    const ChannelImport zh = ImportChannelsCsv(csv, Language::Chinese);
+    const ChannelImport zh = Imported(csv, Language::Chinese);
     EXPECT_EQ(zh.grid[1], Row("146.52000", "146.52000", "无", "无", "低功率", "无", "无"));
 }
 
@@ -162,7 +170,7 @@ TEST(ChannelCsv, WattsRankByOrder) {
     for (const auto& c : cases) {
         std::string csv = "Location,Frequency,Power\n";
         for (size_t i = 0; i < c.powers.size(); ++i) csv += std::to_string(i + 1) + ",146.5," + c.powers[i] + "\n";
-        const ChannelImport in = ImportChannelsCsv(csv, Language::English);
+        const ChannelImport in = Imported(csv, Language::English);
         ASSERT_TRUE(in.rejected.empty());
         for (size_t i = 0; i < c.levels.size(); ++i) EXPECT_EQ(in.grid[i].power, c.levels[i]) << c.powers[i];
     }
@@ -199,7 +207,7 @@ TEST(ChannelCsv, RowsTheRadioCannotHoldAreRefusedOneByOneAndTheRestImports) {
     };
     for (const auto& c : cases) {
         const std::string csv = kHeader + "\r\n2" + good + "\r\n" + c.row + "\r\n3" + good + "\r\n";
-        const ChannelImport in = ImportChannelsCsv(csv, Language::English);
+        const ChannelImport in = Imported(csv, Language::English);
         ASSERT_EQ(in.rejected.size(), 1u) << c.row;
         EXPECT_EQ(in.rejected[0].line, 3);
         EXPECT_NE(in.rejected[0].reason.find(c.reason), std::string::npos) << in.rejected[0].reason;
@@ -207,7 +215,7 @@ TEST(ChannelCsv, RowsTheRadioCannotHoldAreRefusedOneByOneAndTheRestImports) {
         EXPECT_TRUE(in.given[1] && in.given[2]);
     }
     // Values in columns that the row's tone mode does not use are not checked.
-    const ChannelImport unused = ImportChannelsCsv(kHeader + "\r\n1,,146.52,,,Tone,67.0,999,777,QQ,888,nonsense", Language::English);
+    const ChannelImport unused = Imported(kHeader + "\r\n1,,146.52,,,Tone,67.0,999,777,QQ,888,nonsense", Language::English);
     EXPECT_TRUE(unused.rejected.empty());
 }
 
@@ -218,7 +226,7 @@ TEST(ChannelCsv, LinesAndDuplicatesAreNamedInTheReport) {
                             "\"146.5\r\n2\",4\r\n"
                             "147.0,3\r\n"
                             ",5\r\n";
-    const ChannelImport in = ImportChannelsCsv(csv, Language::English);
+    const ChannelImport in = Imported(csv, Language::English);
     ASSERT_EQ(in.rejected.size(), 2u);
     EXPECT_EQ(RejectedRowText(in.rejected[0], Language::English),
               "line 4 (Location 4): receive frequency \"146.5\r\n2\" is not a frequency in MHz");
@@ -226,18 +234,18 @@ TEST(ChannelCsv, LinesAndDuplicatesAreNamedInTheReport) {
               "line 6 (Location 3): channel already given on line 2");
     EXPECT_EQ(in.imported, 1);
     EXPECT_FALSE(in.given[4]); // no frequency: the channel stays empty, nothing to report
-    const ChannelImport zh = ImportChannelsCsv(csv, Language::Chinese);
+    const ChannelImport zh = Imported(csv, Language::Chinese);
     EXPECT_EQ(RejectedRowText(zh.rejected.at(1), Language::Chinese), "第 6 行 (Location 3)：该信道已由第 2 行给出");
 }
 
 TEST(ChannelCsv, TextThatIsNotAChannelListIsRefusedWhole) {
     for (const char* text : {"", "\r\n\r\n", "Name,Comment\r\nx,y\r\n", "1,146.52\r\n", "Location\r\n1\r\n"}) {
-        const ChannelImport in = ImportChannelsCsv(text, Language::English);
-        EXPECT_FALSE(in.error.empty()) << text;
-        EXPECT_EQ(in.imported, 0);
+        const Result<ChannelImport> in = ImportChannelsCsv(text, Language::English);
+        EXPECT_FALSE(in.ok()) << text;
+        EXPECT_FALSE(in.error().empty()) << text;
     }
-    const ChannelImport open = ImportChannelsCsv("Location,Frequency,Name\n1,146.52,ok\n2,146.53,\"open\n3,146.54,x\n",
-                                                 Language::English);
+    const ChannelImport open = Imported("Location,Frequency,Name\n1,146.52,ok\n2,146.53,\"open\n3,146.54,x\n",
+                                        Language::English);
     EXPECT_EQ(open.imported, 1);
     ASSERT_EQ(open.rejected.size(), 1u);
     EXPECT_EQ(open.rejected[0].reason, "the quote opened on line 3 is never closed");
@@ -254,16 +262,16 @@ TEST(ChannelCsv, FrequenciesGoOnTheGridRasterAndSayWhenTheyMoved) {
         {"180.4", "180.40000", false},      {"550.000000", "550.00000", false}, {" 145.5 ", "145.50000", false},
     };
     for (const auto& c : cases) {
-        const ChannelImport in = ImportChannelsCsv(std::string("Location,Frequency\n1,") + c.frequency + "\n", Language::English);
+        const ChannelImport in = Imported(std::string("Location,Frequency\n1,") + c.frequency + "\n", Language::English);
         ASSERT_EQ(in.imported, 1) << c.frequency;
         EXPECT_EQ(in.grid[0].rxFreq, c.cell) << c.frequency;
         EXPECT_EQ(in.grid[0].txFreq, c.cell) << c.frequency;
         EXPECT_EQ(in.notes.size(), c.moved ? 2u : 0u) << c.frequency;
     }
-    const ChannelImport in = ImportChannelsCsv("Location,Frequency\n1,136.0134\n", Language::English);
+    const ChannelImport in = Imported("Location,Frequency\n1,136.0134\n", Language::English);
     EXPECT_EQ(in.notes.at(0), "line 2: receive frequency 136.013400 MHz put on the channel raster: 136.01250");
     for (const char* out : {"135.4", "180.6", "329.4", "550.6"})
-        EXPECT_EQ(ImportChannelsCsv(std::string("Location,Frequency\n1,") + out + "\n", Language::English).imported, 0) << out;
+        EXPECT_EQ(Imported(std::string("Location,Frequency\n1,") + out + "\n", Language::English).imported, 0) << out;
 }
 
 // The default image with its 16 records changed by `set(record, channel)`: values a radio may hold that
@@ -286,7 +294,7 @@ void ExpectRoundTrip(const std::string& image, Language lang, const std::string&
     ASSERT_TRUE(d);
     const CsvExport out = ExportChannelsCsv(d->grid, d->settings, lang);
     for (const auto& n : out.notes) ADD_FAILURE() << what << ": " << n;
-    const ChannelImport in = ImportChannelsCsv(out.text, lang);
+    const ChannelImport in = Imported(out.text, lang);
     ASSERT_TRUE(in.rejected.empty()) << what << ": " << RejectedRowText(in.rejected.front(), lang);
     EXPECT_EQ(in.grid, d->grid) << what;
     EXPECT_EQ(ChannelBytes(Encode(*d, in.grid)), ChannelBytes(image)) << what;
@@ -332,12 +340,12 @@ TEST(ChannelCsv, EverySignallingNumberAndEveryDcsCodeARadioHoldsComesBack) {
     g[1] = Row("400.00375", "", "None", "None"); // a step the receive field has
     const CsvExport out = ExportChannelsCsv(g, RadioSettings{}, Language::English);
     EXPECT_TRUE(out.notes.empty());
-    const ChannelImport in = ImportChannelsCsv(out.text, Language::English);
+    const ChannelImport in = Imported(out.text, Language::English);
     EXPECT_EQ(in.grid, g);
     EXPECT_TRUE(in.notes.empty());
     // Odd values say so on import, where a hand-made file may hold them by mistake.
-    const ChannelImport odd = ImportChannelsCsv(std::string("Location,Frequency,Tone,DtcsCode,RxSignal\n1,146.52,DTCS,01,10\n"),
-                                                Language::English);
+    const ChannelImport odd = Imported(std::string("Location,Frequency,Tone,DtcsCode,RxSignal\n1,146.52,DTCS,01,10\n"),
+                                       Language::English);
     EXPECT_EQ(odd.notes, (std::vector<std::string>{"line 2: transmit tone D01N is not a standard DCS code; kept as given",
                                                    "line 2: receive tone D01N is not a standard DCS code; kept as given",
                                                    "line 2: RxSignal 10 names no entry of the signalling list (1-3); kept as given"}));

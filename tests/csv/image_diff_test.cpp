@@ -14,6 +14,17 @@ bool Has(const std::vector<std::string>& lines, const std::string& line) {
     return std::find(lines.begin(), lines.end(), line) != lines.end();
 }
 
+// The diff of two valid images: a refusal fails the test.
+ImageDiff Diffed(std::string_view a, std::string_view b, Language lang, const std::string& nameA = "A",
+               const std::string& nameB = "B") {
+    Result<ImageDiff> d = DiffImages(a, b, lang, nameA, nameB);
+    if (!d) {
+        ADD_FAILURE() << "refused: " << d.error();
+        return {};
+    }
+    return std::move(*d);
+}
+
 std::vector<std::string> Wheres(const ImageDiff& d) {
     std::vector<std::string> out;
     for (const auto& b : d.bytes) out.push_back(b.where);
@@ -22,7 +33,7 @@ std::vector<std::string> Wheres(const ImageDiff& d) {
 
 TEST(ImageDiff, EqualImagesHaveNoDifferences) {
     const std::string image = FixtureImage("three_channels.Pex");
-    const ImageDiff d = DiffImages(image, image, Language::English);
+    const ImageDiff d = Diffed(image, image, Language::English);
     EXPECT_TRUE(d.equal);
     EXPECT_TRUE(d.fields.empty() && d.bytes.empty());
     EXPECT_EQ(ImageDiffText(d, Language::English), "");
@@ -41,7 +52,7 @@ TEST(ImageDiff, EditedFieldsAreNamedInWordsAndTheRestByAddress) {
     // A byte no editor shows: record 2, byte 11.
     SetByte(b, kChannelSectionStart + 3 + 18 + 11, 0x07);
 
-    const ImageDiff diff = DiffImages(a, b, Language::English);
+    const ImageDiff diff = Diffed(a, b, Language::English);
     EXPECT_FALSE(diff.equal);
     const int squelch = DecodeImage(a, Language::English)->settings.squelch;
     EXPECT_TRUE(Has(diff.fields, "squelch " + std::to_string(squelch) + " -> " + std::to_string(squelch + 1)));
@@ -72,7 +83,7 @@ TEST(ImageDiff, AChannelAddedDoesNotShiftTheSignallingEntries) {
     ChannelGrid g = d->grid;
     g[3] = {"146.52000", "146.52000", "None", "None", "High", "None", "None"};
     const std::string b = Encode(*d, g);
-    const ImageDiff diff = DiffImages(a, b, Language::English, "old.Pex", "new.Pex");
+    const ImageDiff diff = Diffed(a, b, Language::English, "old.Pex", "new.Pex");
     EXPECT_TRUE(Has(diff.fields, "channel count 3 -> 4"));
     EXPECT_TRUE(Has(diff.fields, "channel 4 only in new.Pex: 146.52000 / 146.52000, None / None, High, None / None"));
     for (const auto& byte : diff.bytes) {
@@ -89,7 +100,7 @@ TEST(ImageDiff, BitsThatReadTheSameAreListedAsBytes) {
     SetByte(b, 57, 0x90);  // oscillator: 0x90 and 0xA0 both read 0
     std::string c = b;
     SetByte(c, 57, 0xA0);
-    const ImageDiff diff = DiffImages(b, c, Language::English);
+    const ImageDiff diff = Diffed(b, c, Language::English);
     EXPECT_TRUE(diff.fields.empty());
     ASSERT_EQ(diff.bytes.size(), 1u);
     EXPECT_EQ(diff.bytes[0].where, "alignment byte 57");
@@ -97,16 +108,16 @@ TEST(ImageDiff, BitsThatReadTheSameAreListedAsBytes) {
 }
 
 TEST(ImageDiff, InvalidImagesAreRefused) {
-    const ImageDiff d = DiffImages(FixtureImage("default.Rox"), "0123", Language::English);
-    EXPECT_NE(d.error.find("B is not a valid memory image"), std::string::npos);
-    EXPECT_FALSE(d.equal);
+    const Result<ImageDiff> d = DiffImages(FixtureImage("default.Rox"), "0123", Language::English);
+    EXPECT_NE(d.error().find("B is not a valid memory image"), std::string::npos);
+    EXPECT_FALSE(d.ok());
 }
 
 TEST(ImageDiff, ChineseNamesTheFieldsInChinese) {
     const std::string a = FixtureImage("three_channels.Pex");
     auto d = DecodeImage(a, Language::Chinese);
     d->settings.lights = !d->settings.lights;
-    const ImageDiff diff = DiffImages(a, Encode(*d, d->grid), Language::Chinese);
+    const ImageDiff diff = Diffed(a, Encode(*d, d->grid), Language::Chinese);
     ASSERT_FALSE(diff.fields.empty());
     EXPECT_EQ(diff.fields[0].rfind("指示灯 ", 0), 0u) << diff.fields[0];
 }

@@ -23,7 +23,7 @@ TEST(SignallingInImage, ListThenDetailSurviveEncodeAndRead) {
     ASSERT_EQ(s.signallingCount, 1);
 
     SignallingList list(s.signallingCount, s.signalling);
-    ASSERT_TRUE(list.setEnabled(1, true).accepted);
+    ASSERT_TRUE(list.setEnabled(1, true));
     const SignallingBlock fromList = list.build();
     s.signalling = fromList.section;
     s.signallingCount = fromList.count;
@@ -52,7 +52,7 @@ TEST(SignallingInImage, ListThenDetailSurviveEncodeAndRead) {
 TEST(SignallingInImage, NoSlotLeavesNoSection) {
     Sections s = ReadDistinguish(DefaultImage());
     SignallingList list(s.signallingCount, s.signalling);
-    ASSERT_TRUE(list.setEnabled(0, false).accepted);
+    ASSERT_TRUE(list.setEnabled(0, false));
     const SignallingBlock b = list.build();
     s.signalling = b.section;
     s.signallingCount = b.count;

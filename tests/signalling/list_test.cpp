@@ -24,7 +24,7 @@ std::string Block(int count, std::initializer_list<std::string> records) {
 
 SignallingList EnabledList(int slots) {
     SignallingList list(0, "");
-    for (int i = 0; i < slots; ++i) EXPECT_TRUE(list.setEnabled(i, true).accepted);
+    for (int i = 0; i < slots; ++i) EXPECT_TRUE(list.setEnabled(i, true));
     return list;
 }
 
@@ -92,10 +92,10 @@ TEST(SignallingList, EnableInOrderOnly) {
         SignallingList list = EnabledList(n);
         list.setType(0, SignallingType::Qcii); // shows that a refused click changes nothing
         const auto before = list.slot(c.slot);
-        const EnableOutcome out = list.setEnabled(c.slot, c.check);
-        EXPECT_EQ(out.message, c.message) << c.slot << c.check;
-        EXPECT_EQ(out.accepted, *c.message == '\0');
-        if (!out.accepted) {
+        const Result<void> out = list.setEnabled(c.slot, c.check);
+        EXPECT_EQ(out.error(), c.message) << c.slot << c.check;
+        EXPECT_EQ(out.ok(), *c.message == '\0');
+        if (!out) {
             EXPECT_EQ(list.slot(c.slot), before);
         } else if (c.check) {
             EXPECT_EQ(list.slot(c.slot).type, SignallingType::Mdc1200);
@@ -158,13 +158,13 @@ TEST(SignallingList, RebuildCases) {
 
     // Adding a slot keeps the old ones; removing the last drops its record.
     SignallingList grow(1, Block(1, {kMdcCustom}));
-    ASSERT_TRUE(grow.setEnabled(1, true).accepted);
+    ASSERT_TRUE(grow.setEnabled(1, true));
     grow.setTone(1, PromptTone::Before);
     std::string mdcBefore = kMdcList;
     mdcBefore[10] = 'E';
     EXPECT_EQ(grow.build(), (SignallingBlock{Block(2, {kMdcCustom, mdcBefore}), 2}));
     SignallingList shrink(2, Block(2, {kMdcCustom, kDtmfList}));
-    ASSERT_TRUE(shrink.setEnabled(1, false).accepted);
+    ASSERT_TRUE(shrink.setEnabled(1, false));
     EXPECT_EQ(shrink.build(), (SignallingBlock{Block(1, {kMdcCustom}), 1}));
 
     // An old record of the same type that is not in use is not kept for a slot the user enables.
@@ -173,7 +173,7 @@ TEST(SignallingList, RebuildCases) {
     SignallingList revived(1, Block(1, {unused}));
     EXPECT_FALSE(revived.slot(0).enabled);
     EXPECT_EQ(revived.slot(0).type, SignallingType::Mdc1200);
-    ASSERT_TRUE(revived.setEnabled(0, true).accepted);
+    ASSERT_TRUE(revived.setEnabled(0, true));
     EXPECT_EQ(revived.build().section, Block(1, {mdcBefore})); // the tone as the old record had it
 }
 
