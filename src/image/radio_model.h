@@ -49,7 +49,7 @@ struct EncodedImage {
 // nothing changed, for an invalid image (with its reason) and for No to the empty-table question (the
 // user has answered: no text).
 Result<EncodedImage> EncodeImage(const Sections& current, const RadioSettings& settings, const ChannelGrid& grid,
-                         const EncodeQuestion& ask);
+                                 const EncodeQuestion& ask);
 
 // The settings as bytes of the alignment and options sections (read-modify-write).
 void EncodeSettings(const RadioSettings& settings, std::string& alignment, std::string& options);

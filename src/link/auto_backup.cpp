@@ -60,7 +60,7 @@ Result<QString> AutoBackupWriter::write(const QString& image) const {
         static_cast<void>(SaveBytes(dir.filePath(QString::fromUtf8(kBackupExplanationFile)), text));
     }
     const QByteArray bytes(reinterpret_cast<const char*>(content->data()), static_cast<qsizetype>(content->size()));
-    if (auto saved = SaveBytes(path, bytes); !saved) return Fail(ErrorText(saved));
+    if (auto saved = SaveBytes(path, bytes); !saved) return Fail(saved.error());
     return path;
 }
 

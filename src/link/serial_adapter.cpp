@@ -187,11 +187,11 @@ Result<void> SerialAdapter::setLineSettings(const QString& settings) {
     ok = frameSetting(port_.setDataBits(static_cast<QSerialPort::DataBits>(s->dataBits))) && ok;
     ok = frameSetting(port_.setParity(parity)) && ok;
     ok = port_.setStopBits(s->stopBits == 2 ? QSerialPort::TwoStop : QSerialPort::OneStop) && ok;
-    const QString why = ok ? QString() : port_.errorString();
-    if (!ok) port_.clearError();
     if (trace_) trace_->note(QStringLiteral("line ") + settings + (ok ? QString() : QStringLiteral(" (refused)")));
-    if (!ok) return Fail(why);
-    return Ok();
+    if (ok) return Ok();
+    const QString why = port_.errorString();
+    port_.clearError();
+    return Fail(why);
 }
 
 Result<void> SerialAdapter::write(const QByteArray& bytes) {

@@ -5,6 +5,8 @@
 
 #include <QFile>
 #include <QTemporaryDir>
+#include <cerrno>
+#include <cstring>
 #include <gtest/gtest.h>
 
 using namespace zr;
@@ -119,7 +121,8 @@ TEST(ImageFiles, RoxTextIsReadAsAnEditorLeavesIt) {
     // A reason only the file system knows is named in general words in Chinese.
     QTemporaryDir dir;
     EXPECT_EQ(LoadImageFile(dir.path() + "/missing.Rox", Language::Chinese).error(), "无法读取该文件。");
-    EXPECT_EQ(LoadImageFile(dir.path() + "/missing.Rox", Language::English).error(), "No such file or directory");
+    EXPECT_EQ(LoadImageFile(dir.path() + "/missing.Rox", Language::English).error(),
+              QString::fromLocal8Bit(std::strerror(ENOENT)).toStdString());
 }
 
 TEST(ImageFiles, FailedSaveLeavesTheOldFileWhole) {
