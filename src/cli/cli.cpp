@@ -1,9 +1,11 @@
 #include "cli/cli.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <cstdio>
 
 #include "files/image_file_io.h"
+#include "files/regular_file.h"
 
 namespace zr::cli {
 
@@ -71,8 +73,55 @@ QString CommandHelp(const Command& command) {
 
 bool KnownEnding(const QString& path) { return FormatOfName(path.toStdString()) != ImageFileFormat::Unknown; }
 
-bool SameFile(const QString& a, const QString& b) {
-    return QFileInfo::exists(b) && QFileInfo(a).canonicalFilePath() == QFileInfo(b).canonicalFilePath();
+std::vector<CommandFile> ArgumentFiles(const Invocation& in, std::initializer_list<ArgumentRole> roles) {
+    std::vector<CommandFile> out;
+    for (int i = 0; i < in.args.size(); ++i) {
+        CommandFile f;
+        f.shown = QFile::encodeName(in.args[i]).toStdString();
+        if (i < int(roles.size())) {
+            const ArgumentRole& r = roles.begin()[i];
+            f.role = r.role;
+            f.use = r.use;
+            f.mayBe = r.mayBe;
+        } else {
+            f.role = "argument " + std::to_string(i + 1);
+            f.use = FileUse::Write;
+        }
+        out.push_back(std::move(f));
+    }
+    return out;
+}
+
+namespace {
+
+// Whether the file holds a radio image in either form, whatever its name.
+bool HoldsImage(const QString& path) {
+    const auto read = ReadRegularFile(path, 64 * 1024);
+    if (!read) return false;
+    const std::vector<uint8_t> bytes(read->begin(), read->end());
+    return ImageFromPex(bytes).ok() || ImageFromRox(std::string_view(read->constData(), size_t(read->size()))).ok();
+}
+
+} // namespace
+
+int CheckFiles(const Command& command, const Invocation& in) {
+    const std::vector<CommandFile> files = command.files ? command.files(in) : ArgumentFiles(in, {});
+    const QString untouched = QStringLiteral("; no file or radio was touched");
+    if (const std::string clash = FileClash(files); !clash.empty())
+        return UsageError(command, QFile::decodeName(QByteArray::fromStdString(clash)) + untouched);
+    // A trace or a channel list saved over an image would lose the image for good.
+    for (const CommandFile& f : files) {
+        if (!f.notAnImage) continue;
+        const QString name = QFile::decodeName(QByteArray::fromStdString(f.shown));
+        const QString role = QString::fromStdString(f.role);
+        if (KnownEnding(name))
+            return UsageError(command, QStringLiteral("%1 %2 has the ending of a radio image (.Pex or .Rox); choose "
+                                                      "another name%3").arg(role, name, untouched));
+        if (HoldsImage(name))
+            return UsageError(command, QStringLiteral("%1 %2 holds a radio image; choose another name%3")
+                                           .arg(role, name, untouched));
+    }
+    return kOk;
 }
 
 Result<std::string> LoadImageArgument(const QString& path) {

@@ -8,9 +8,11 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
+#include "files/file_clash.h"
 #include "ui/result_text.h"
 
 namespace zr::cli {
@@ -33,7 +35,22 @@ struct Command {
     QString help;     // what --help says after the options
     QList<QCommandLineOption> options; // the command's options; --help is every command's
     std::function<int(const Invocation&)> run;
+    // Every file the command would read or write; main() refuses a clash among them before run. Unset:
+    // every argument counts as written, so a new command is never let through unchecked.
+    std::function<std::vector<CommandFile>(const Invocation&)> files;
 };
+
+// The arguments by position: {"IN", FileUse::Read}, {"OUT", FileUse::Write}; any further argument
+// counts as written.
+struct ArgumentRole {
+    const char* role;
+    FileUse use;
+    const char* mayBe = "";
+};
+std::vector<CommandFile> ArgumentFiles(const Invocation& in, std::initializer_list<ArgumentRole> roles);
+
+// The files of a command line checked against each other (FileClash): kOk, or the usage error.
+int CheckFiles(const Command& command, const Invocation& in);
 
 // A static object of this type in a command file adds its command.
 struct Registrar {
@@ -56,9 +73,6 @@ QString CommandHelp(const Command& command);
 
 // True when the name ends in .Pex or .Rox (any case), the endings an image is saved under.
 bool KnownEnding(const QString& path);
-// True when b exists and is the same file as a (links and relative names resolved).
-bool SameFile(const QString& a, const QString& b);
-
 // A .Pex or .Rox file named on the command line, or one clear line saying why not (with the name).
 Result<std::string> LoadImageArgument(const QString& path);
 

@@ -31,13 +31,14 @@ const Command kExportCsv{
                    "  RxDtcsCode,CrossMode,Mode,TStep,Skip,Power,Comment,URCALL,RPT1CALL,RPT2CALL,DVCODE\n"
                    "followed by RxSignal,TxSignal (the signalling entry of each side, 0 for none).\n"
                    "Values the file cannot carry as the radio holds them are noted on stderr.\n"
+                   "OUT.csv never replaces an image: a name ending in .Pex or .Rox, or a file holding an\n"
+                   "image, is refused as a usage error.\n"
                    "Exit status 0 when written, 1 when IN cannot be read or OUT cannot be written, 2 for\n"
                    "usage errors.\n"),
     {},
     [](const Invocation& in) -> int {
         const QStringList& args = in.args;
         if (args.size() != 2) return UsageError(kExportCsv, QStringLiteral("expects IN and OUT.csv"));
-        if (SameFile(args[0], args[1])) return UsageError(kExportCsv, QStringLiteral("IN and OUT are the same file"));
         const auto loaded = LoadImageArgument(args[0]);
         if (!loaded) return Fail(ErrorText(loaded));
         const std::string& image = *loaded;
@@ -48,6 +49,11 @@ const Command kExportCsv{
         for (const auto& note : out.notes) Say("export-csv", "note: " + note);
         std::printf("%d channels written to %s\n", out.channels, qPrintable(args[1]));
         return kOk;
+    },
+    [](const Invocation& in) {
+        auto files = ArgumentFiles(in, {{"IN", FileUse::Read}, {"OUT", FileUse::Write}});
+        if (files.size() > 1) files[1].notAnImage = true;
+        return files;
     }};
 
 const Command kImportCsv{
@@ -69,7 +75,6 @@ const Command kImportCsv{
         if (args.size() != 3) return UsageError(kImportCsv, QStringLiteral("expects IN, CSV and OUT"));
         if (!KnownEnding(args[2]))
             return UsageError(kImportCsv, QStringLiteral("OUT must end in .Pex or .Rox"));
-        if (SameFile(args[1], args[2])) return UsageError(kImportCsv, QStringLiteral("CSV and OUT are the same file"));
         const auto loaded = LoadImageArgument(args[0]);
         if (!loaded) return Fail(ErrorText(loaded));
         const std::string& image = *loaded;
@@ -114,6 +119,9 @@ const Command kImportCsv{
         if (!saved) return Fail(QStringLiteral("%1: not written: %2").arg(args[2], ErrorText(saved)));
         Done(args[2] + QStringLiteral(" written"));
         return in.rejected.empty() ? kOk : kSomeRowsRejected;
+    },
+    [](const Invocation& in) {
+        return ArgumentFiles(in, {{"IN", FileUse::Read}, {"CSV", FileUse::Read}, {"OUT", FileUse::Write, "IN"}});
     }};
 
 const Registrar registerExportCsv{kExportCsv}, registerImportCsv{kImportCsv};

@@ -36,7 +36,8 @@ const Command kDiff{
         const std::string text = ImageDiffText(*diff, Language::English);
         std::fwrite(text.data(), 1, text.size(), stdout);
         return diff->equal ? kOk : kFailed;
-    }};
+    },
+    [](const Invocation& in) { return ArgumentFiles(in, {{"A", FileUse::Read}, {"B", FileUse::Read}}); }};
 
 const Registrar registerDiff{kDiff};
 

@@ -28,7 +28,8 @@ const Command kNew{
         if (args.size() != 1) return UsageError(kNew, QStringLiteral("expects one file name"));
         if (!KnownEnding(args[0])) return UsageError(kNew, QStringLiteral("OUT must end in .Pex or .Rox"));
         return Write(args[0], DefaultImage());
-    }};
+    },
+    [](const Invocation& in) { return ArgumentFiles(in, {{"OUT", FileUse::Write}}); }};
 
 const Command kShow{
     QStringLiteral("show"), QStringLiteral("show FILE [--json]"),
@@ -44,7 +45,8 @@ const Command kShow{
         const std::string out = json ? (RadioJson(image) + "\n").toStdString() : RadioText(image);
         std::fwrite(out.data(), 1, out.size(), stdout);
         return kOk;
-    }};
+    },
+    [](const Invocation& in) { return ArgumentFiles(in, {{"FILE", FileUse::Read}}); }};
 
 const Command kCheck{
     QStringLiteral("check"), QStringLiteral("check FILE"),
@@ -60,7 +62,8 @@ const Command kCheck{
         const std::string out = ChecksumLines(image, &ok);
         std::fwrite(out.data(), 1, out.size(), stdout);
         return ok ? kOk : kFailed;
-    }};
+    },
+    [](const Invocation& in) { return ArgumentFiles(in, {{"FILE", FileUse::Read}}); }};
 
 const Command kConvert{
     QStringLiteral("convert"), QStringLiteral("convert IN OUT"),
@@ -70,13 +73,12 @@ const Command kConvert{
         const QStringList& args = in.args;
         if (args.size() != 2) return UsageError(kConvert, QStringLiteral("expects IN and OUT"));
         if (!KnownEnding(args[1])) return UsageError(kConvert, QStringLiteral("OUT must end in .Pex or .Rox"));
-        if (SameFile(args[0], args[1]))
-            return UsageError(kConvert, QStringLiteral("IN and OUT are the same file"));
         const auto loaded = LoadImageArgument(args[0]);
         if (!loaded) return Fail(ErrorText(loaded));
         const std::string& image = *loaded;
         return Write(args[1], image);
-    }};
+    },
+    [](const Invocation& in) { return ArgumentFiles(in, {{"IN", FileUse::Read}, {"OUT", FileUse::Write}}); }};
 
 const Registrar registerNew{kNew}, registerShow{kShow}, registerCheck{kCheck}, registerConvert{kConvert};
 

@@ -4,6 +4,7 @@
 // and retries in the one event loop.
 #include <QDir>
 #include <QEventLoop>
+#include <QFile>
 #include <QFileInfo>
 #include <QSocketNotifier>
 #include <QTimer>
@@ -23,8 +24,10 @@
 #include "files/regular_file.h"
 #include "link/auto_backup.h"
 #include "link/many_ports.h"
+#include "link/port_lock.h"
 #include "link/serial_adapter.h"
 #include "link/stopped_transfer.h"
+#include "ui/paths.h"
 
 namespace zr::cli {
 namespace {
@@ -55,35 +58,38 @@ struct LinkArgs {
     QStringList ports;
     int retries = 2;
     QString trace;
+    QStringList traces; // the file of each port
 };
 
-// The ports of --port (repeated) and --ports-from; returns kOk or the exit code (a port list file that
-// cannot be read fails, a port named twice is a usage error).
+// The ports of --port (repeated) and --ports-from, as far as they can be read.
+QStringList PortsNamed(const Invocation& in, Result<QByteArray>* listFile = nullptr) {
+    QStringList ports = in.parser->values(QStringLiteral("port"));
+    if (in.isSet(QStringLiteral("ports-from"))) {
+        auto read = ReadRegularFile(in.value(QStringLiteral("ports-from")), 64 * 1024);
+        if (read)
+            for (const std::string& p : PortsFromText(read->toStdString())) ports << QString::fromStdString(p);
+        if (listFile) *listFile = std::move(read);
+    }
+    return ports;
+}
+
+// The ports of the command line; returns kOk or the exit code (a port list file that cannot be read
+// fails). A port named twice, under one name or two, was refused with the other files' clashes.
 int TakePorts(const Command& command, const Invocation& in, QStringList* ports) {
-    *ports = in.parser->values(QStringLiteral("port"));
+    Result<QByteArray> list = QByteArray();
+    *ports = PortsNamed(in, &list);
     if (in.isSet(QStringLiteral("ports-from"))) {
         const QString file = in.value(QStringLiteral("ports-from"));
-        const auto read = ReadRegularFile(file, 64 * 1024);
-        if (!read) return Fail(QStringLiteral("%1: cannot read the port list: %2").arg(file, ErrorText(read)));
-        for (const std::string& p : PortsFromText(read->toStdString())) *ports << QString::fromStdString(p);
+        if (!list) return Fail(QStringLiteral("%1: cannot read the port list: %2").arg(file, ErrorText(list)));
         if (ports->isEmpty()) return UsageError(command, QStringLiteral("%1 names no port").arg(file));
     }
     if (ports->isEmpty()) return UsageError(command, QStringLiteral("--port DEV is required"));
     for (const QString& p : *ports)
         if (p.isEmpty()) return UsageError(command, QStringLiteral("--port needs a device"));
-    std::vector<std::string> names;
-    for (const QString& p : *ports) names.push_back(p.toStdString());
-    if (const std::string twice = FirstRepeated(names); !twice.empty())
-        return UsageError(command, QStringLiteral("the port %1 is named twice").arg(QString::fromStdString(twice)));
-    // Two names of one device (a link, a /dev/serial/by-id name) would be two transfers on one cable.
-    for (int i = 0; i < ports->size(); ++i)
-        for (int j = 0; j < i; ++j) {
-            const QString a = QFileInfo(ports->at(i)).canonicalFilePath(), b = QFileInfo(ports->at(j)).canonicalFilePath();
-            if (!a.isEmpty() && a == b)
-                return UsageError(command, QStringLiteral("%1 and %2 are the same port").arg(ports->at(j), ports->at(i)));
-        }
     return kOk;
 }
+
+QStringList TracePaths(const QStringList& ports, const QString& trace);
 
 // The cable options of a parsed command line; returns kOk or the usage exit code.
 int TakeLinkArgs(const Command& command, const Invocation& in, LinkArgs* out) {
@@ -95,6 +101,7 @@ int TakeLinkArgs(const Command& command, const Invocation& in, LinkArgs* out) {
             return UsageError(command, QStringLiteral("--retries takes a number from 0 to 99"));
     }
     out->trace = in.value(QStringLiteral("trace"));
+    out->traces = TracePaths(out->ports, out->trace);
     return kOk;
 }
 
@@ -180,7 +187,7 @@ private:
 // port, what it does, its bar, and at its end the result.
 class Board {
 public:
-    explicit Board(const std::vector<std::unique_ptr<PortJob>>& jobs) : jobs_(jobs), restarts_(jobs.size(), 0) {
+    explicit Board(const std::vector<std::unique_ptr<PortJob>>& jobs) : jobs_(jobs) {
         for (const auto& j : jobs) width_ = std::max<int>(width_, j->order().port.size());
         winsize ws{};
         if (::ioctl(STDERR_FILENO, TIOCGWINSZ, &ws) == 0 && ws.ws_col > 20) columns_ = ws.ws_col;
@@ -189,7 +196,6 @@ public:
         timer_.start();
         draw();
     }
-    void restarted(size_t i) { ++restarts_[i]; }
     void draw() {
         if (drawn_) std::fprintf(stderr, "\x1b[%zuA", jobs_.size());
         for (size_t i = 0; i < jobs_.size(); ++i) {
@@ -202,7 +208,7 @@ public:
                 text += QStringLiteral("%1 [%2%3] %4%").arg(j.phase().leftJustified(7), QString(filled, QLatin1Char('#')),
                                                              QString(width - filled, QLatin1Char('.')))
                             .arg(static_cast<int>(j.progress()), 3);
-                if (restarts_[i] > 0) text += QStringLiteral("  (restarted %1x)").arg(restarts_[i]);
+                if (j.end().restarts > 0) text += QStringLiteral("  (restarted %1x)").arg(j.end().restarts);
             }
             // A line that wraps would throw off the cursor's way back up.
             if (text.size() > columns_ - 1) text = text.left(columns_ - 4) + QStringLiteral("...");
@@ -218,7 +224,6 @@ public:
 
 private:
     const std::vector<std::unique_ptr<PortJob>>& jobs_;
-    std::vector<int> restarts_;
     QTimer timer_;
     int width_ = 0;
     int columns_ = 80;
@@ -265,8 +270,7 @@ int RunPorts(std::vector<JobOrder> orders, SignalStop& stopper, const char* labe
             QObject::connect(j, &PortJob::note, [&bar](const QString& text, bool) { bar.Note(text); });
         } else {
             QObject::connect(j, &PortJob::note, [&, i](const QString& text, bool restart) {
-                if (!restart) notes[i] << text;
-                else if (board) board->restarted(i);
+                if (!restart) notes[i] << text; // restarts: counted by the job, shown on the board and in the table
             });
         }
         QObject::connect(j, &PortJob::done, &loop, [&, j, i] {
@@ -303,20 +307,64 @@ int RunPorts(std::vector<JobOrder> orders, SignalStop& stopper, const char* labe
 }
 
 // The trace file of each port: as given for one port, one file per port for several.
-QStringList TracePaths(const LinkArgs& link) {
+QStringList TracePaths(const QStringList& ports, const QString& trace) {
     QStringList out;
     std::map<std::string, int> lastParts;
-    for (const QString& p : link.ports) ++lastParts[PortLastPart(p.toStdString())];
-    for (int i = 0; i < link.ports.size(); ++i) {
-        if (link.trace.isEmpty()) {
+    for (const QString& p : ports) ++lastParts[PortLastPart(p.toStdString())];
+    for (int i = 0; i < ports.size(); ++i) {
+        if (trace.isEmpty()) {
             out << QString();
             continue;
         }
-        const std::string port = link.ports[i].toStdString();
-        out << QString::fromStdString(TracePathForPort(link.trace.toStdString(), port, i, link.ports.size(),
+        const std::string port = ports[i].toStdString();
+        out << QString::fromStdString(TracePathForPort(trace.toStdString(), port, i, ports.size(),
                                                        lastParts[PortLastPart(port)] > 1));
     }
     return out;
+}
+
+// read saves into a folder: one given with a trailing slash or already there, or radios from several ports.
+bool ReadsIntoFolder(const QString& target, int portCount) {
+    return portCount > 1 || target.endsWith(QLatin1Char('/')) || target.endsWith(QDir::separator()) ||
+           QFileInfo(target).isDir();
+}
+
+std::string Local(const QString& name) { return QFile::encodeName(name).toStdString(); }
+
+// Every file read, write and restore touch: the ports, the port list, the trace of each port, IN or
+// OUT (or the folder DIR), and the backup folder when the command writes a backup.
+std::vector<CommandFile> LinkFiles(const Invocation& in, TransferKind kind) {
+    std::vector<CommandFile> files;
+    const auto add = [&files](const char* role, const QString& shown, FileUse use) -> CommandFile& {
+        CommandFile& f = files.emplace_back();
+        f.role = role;
+        f.shown = Local(shown);
+        f.use = use;
+        return f;
+    };
+    const QStringList ports = PortsNamed(in);
+    for (const QString& p : ports) add("the port", p, FileUse::Write).path = Local(PortDevicePath(p));
+    if (in.isSet(QStringLiteral("ports-from"))) add("the port list", in.value(QStringLiteral("ports-from")), FileUse::Read);
+    for (const QString& t : TracePaths(ports, in.value(QStringLiteral("trace"))))
+        if (!t.isEmpty()) add("the trace", t, FileUse::Write).notAnImage = true;
+    const QString target = in.args.value(0);
+    if (!target.isEmpty()) {
+        if (kind != TransferKind::Read)
+            add("IN", target, FileUse::Read);
+        else if (!ReadsIntoFolder(target, int(ports.size())))
+            add("OUT", target, FileUse::Write);
+        else
+            add("DIR", target, FileUse::Folder).makes = [](std::string_view name) {
+                return FormatOfName(name) == ImageFileFormat::Rox;
+            };
+    }
+    const bool backup = kind == TransferKind::Read ? !in.isSet(QStringLiteral("no-backup"))
+                                                   : in.isSet(QStringLiteral("read-first"));
+    if (backup)
+        add("the backup folder", BackupFolder(), FileUse::Folder).makes = [](std::string_view name) {
+            return TimeOfBackupName(name).has_value() || name == kBackupExplanationFile;
+        };
+    return files;
 }
 
 int ReadCommand(const Invocation& in) {
@@ -328,17 +376,17 @@ int ReadCommand(const Invocation& in) {
     const QString target = args[0];
     const QFileInfo info(target);
     // A folder: each radio saved under its serial number. One port may read into a file.
-    const bool intoDir = info.isDir() || link.ports.size() > 1;
+    const bool intoDir = ReadsIntoFolder(target, int(link.ports.size()));
     if (intoDir) {
         if (info.exists() && !info.isDir())
-            return UsageError(kRead, QStringLiteral("with several ports, read takes a folder DIR; %1 is not one").arg(target));
+            return UsageError(kRead, QStringLiteral("read into a folder DIR: %1 is not one").arg(target));
         if (!info.exists() && KnownEnding(target))
             return UsageError(kRead, QStringLiteral("with several ports, read takes a folder DIR, not a file name"));
         if (!info.exists() && !QDir().mkpath(target)) return Fail(QStringLiteral("%1: cannot create the folder").arg(target));
     } else if (!KnownEnding(target)) {
-        return UsageError(kRead, QStringLiteral("OUT must end in .Pex or .Rox"));
+        return UsageError(kRead, QStringLiteral("OUT must end in .Pex or .Rox; a folder DIR ends in /"));
     }
-    const QStringList traces = TracePaths(link);
+    const QStringList& traces = link.traces;
     std::vector<JobOrder> orders;
     for (int i = 0; i < link.ports.size(); ++i) {
         JobOrder s;
@@ -380,7 +428,7 @@ int WriteOrRestore(const Command& command, TransferKind kind, const Invocation& 
                      failing.c_str(), failing.find(',') == std::string::npos ? "es" : "");
     }
 
-    const QStringList traces = TracePaths(link);
+    const QStringList& traces = link.traces;
     std::vector<JobOrder> orders;
     for (int i = 0; i < link.ports.size(); ++i) {
         JobOrder s;
@@ -406,22 +454,26 @@ const Command kRead{
         "Several --port options (or --ports-from FILE) read every radio at once into the folder DIR, each as\n"
         "<serial>.Rox (a second radio with the same serial number gets its port in the name), each with its\n"
         "own backup. The end is a table (port, serial, result, seconds) and, when some failed, a last line\n"
-        "with the --port options to run just those again.\n"),
+        "with the --port options to run just those again. With one port, a DIR that ends in / is a folder\n"
+        "too (made when missing).\n"),
     LinkOptions() << QCommandLineOption(QStringLiteral("no-backup"),
                                         QStringLiteral("do not write the automatic backup archive")),
-    [](const Invocation& in) { return ReadCommand(in); }};
+    [](const Invocation& in) { return ReadCommand(in); },
+    [](const Invocation& in) { return LinkFiles(in, TransferKind::Read); }};
 
 const Command kWrite{
     QStringLiteral("write"), QStringLiteral("write --port DEV [--port DEV ...] IN [--read-first] [--force]"),
     QStringLiteral("write the image in IN into the radio; the radio keeps its identity block"),
     kWriteHelp, WriteOptions(),
-    [](const Invocation& in) { return WriteOrRestore(kWrite, TransferKind::Write, in); }};
+    [](const Invocation& in) { return WriteOrRestore(kWrite, TransferKind::Write, in); },
+    [](const Invocation& in) { return LinkFiles(in, TransferKind::Write); }};
 
 const Command kRestore{
     QStringLiteral("restore"), QStringLiteral("restore --port DEV [--port DEV ...] IN [--read-first] [--force]"),
     QStringLiteral("write IN (a backup) into the radio unchanged, identity block included"),
     kWriteHelp, WriteOptions(),
-    [](const Invocation& in) { return WriteOrRestore(kRestore, TransferKind::Restore, in); }};
+    [](const Invocation& in) { return WriteOrRestore(kRestore, TransferKind::Restore, in); },
+    [](const Invocation& in) { return LinkFiles(in, TransferKind::Restore); }};
 
 const Registrar registerRead{kRead}, registerWrite{kWrite}, registerRestore{kRestore};
 

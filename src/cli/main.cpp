@@ -68,7 +68,10 @@ int main(int argc, char** argv) {
             std::fputs(qPrintable(CommandHelp(c)), stdout);
             return kOk;
         }
-        return c.run(Invocation{parser.positionalArguments(), &parser});
+        const Invocation invocation{parser.positionalArguments(), &parser};
+        // Before anything is read, written or opened: no file may be two of the command's files at once.
+        if (const int clash = CheckFiles(c, invocation); clash != kOk) return clash;
+        return c.run(invocation);
     }
     return GlobalUsage(QStringLiteral("unknown command '%1'").arg(name));
 }

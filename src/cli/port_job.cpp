@@ -85,7 +85,10 @@ void PortJob::runStage(SessionOptions options, SerialTrace::Start traceStart, co
         progress_ = v;
         emit progressed(v);
     };
-    options.onRestart = [this](const QString& reason, int) { emit note(reason + QStringLiteral("; restarting"), true); };
+    options.onRestart = [this](const QString& reason, int) {
+        ++end_.restarts;
+        emit note(reason + QStringLiteral("; restarting"), true);
+    };
     options.stop = stop_;
     session_ = std::make_unique<TransferSession>(*adapter_, options);
     connect(session_.get(), &TransferSession::finished, this, [this, then](const SessionResult& result) {
@@ -193,7 +196,9 @@ void PortJob::afterWrite(const SessionResult& r, const QString& traceCut) {
 void PortJob::finish(bool ok, const QString& line, const QString& summary) {
     end_.ok = ok;
     end_.line = line;
-    end_.summary = summary;
+    // A success that took restarts says so in the table, on a terminal and in a pipe alike: a cable or
+    // radio that stalls is worth a look before the next run.
+    end_.summary = ok && end_.restarts > 0 ? summary + QStringLiteral(" (restarted %1x)").arg(end_.restarts) : summary;
     end_.seconds = clock_.elapsed() / 1000.0;
     done_ = true;
     session_.reset();

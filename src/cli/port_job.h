@@ -34,6 +34,7 @@ struct JobEnd {
     QString line;       // the result as the single-radio command says it (stdout when ok, else stderr)
     QString summary;    // the table's result: OK / failed and why / half-written
     QString serial;     // the radio's serial number, empty when it never answered
+    int restarts = 0;   // automatic restarts of a stalled transfer on the way
     double seconds = 0;
 };
 

@@ -1,6 +1,21 @@
 #include "files/image_file_io.h"
 
-#include <QSaveFile>
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRandomGenerator>
+#include <QRegularExpression>
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <system_error>
+
+#ifdef Q_OS_WIN
+#include <io.h>
+#else
+#include <unistd.h>
+#endif
 
 #include "files/regular_file.h"
 
@@ -28,19 +43,67 @@ Result<void> SaveImageFile(const QString& path, const std::string& image, ImageF
     return SaveFileContent(path, QByteArray(reinterpret_cast<const char*>(bytes->data()), qsizetype(bytes->size())));
 }
 
+namespace {
+
+// A save writes a temporary beside its file and renames it over the file once whole. Should the program
+// be killed in between, the temporary's name says what it is, and the next save into that folder
+// removes those older than a minute (a save takes milliseconds; a younger one may be another
+// program's save in progress).
+const QString kUnfinished = QStringLiteral(".unfinished-save-");
+
+QString TemporaryName(const QString& target) {
+    static const char kLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    QString suffix;
+    for (int i = 0; i < 6; ++i) suffix += QLatin1Char(kLetters[QRandomGenerator::global()->bounded(62)]);
+    return target + kUnfinished + suffix;
+}
+
+void RemoveStaleTemporaries(const QString& folder) {
+    static const QRegularExpression own(QStringLiteral("\\.unfinished-save-[A-Za-z0-9]{6}$"));
+    const QDateTime minuteAgo = QDateTime::currentDateTime().addSecs(-60);
+    for (const QFileInfo& f : QDir(folder).entryInfoList({QStringLiteral("*") + kUnfinished + QStringLiteral("*")},
+                                                         QDir::Files | QDir::Hidden | QDir::System)) {
+        if (f.isSymLink() || !f.isFile() || !own.match(f.fileName()).hasMatch()) continue;
+        if (f.lastModified() < minuteAgo) QFile::remove(f.filePath());
+    }
+}
+
+bool SyncToDisk(QFile& file) {
+#ifdef Q_OS_WIN
+    return ::_commit(file.handle()) == 0;
+#else
+    return ::fsync(file.handle()) == 0;
+#endif
+}
+
+} // namespace
+
 Result<void> SaveFileContent(const QString& path, const QByteArray& content) {
     if (auto target = CheckSaveTarget(path); !target) return target;
-    QSaveFile file(path);
-    // Unbuffered: a buffered QSaveFile reports a short write (a full disk) nowhere and commits the
-    // cut file over the old one; unbuffered, write() tells how much really went out.
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) return Fail(file.errorString());
-    if (file.write(content) != content.size()) {
-        const QString why =
-            file.error() == QFileDevice::NoError ? QStringLiteral("the file could not be written whole") : file.errorString();
-        file.cancelWriting();
+    // A link to a file: the file it reaches is replaced, the link stays.
+    const QFileInfo info(path);
+    const QString target = info.exists() ? info.canonicalFilePath() : info.absoluteFilePath();
+    RemoveStaleTemporaries(QFileInfo(target).absolutePath());
+    QFile file(TemporaryName(target));
+    // Unbuffered: write() tells how much really went out (a full disk); NewOnly never opens another's file.
+    if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly | QIODevice::Unbuffered)) return Fail(file.errorString());
+    const auto discard = [&file](const QString& why) -> Result<void> {
+        file.close();
+        file.remove();
         return Fail(why);
+    };
+    if (file.write(content) != content.size())
+        return discard(file.error() == QFileDevice::NoError ? QStringLiteral("the file could not be written whole")
+                                                            : file.errorString());
+    if (!SyncToDisk(file)) return discard(QString::fromLocal8Bit(std::strerror(errno)));
+    if (info.exists()) file.setPermissions(QFile::permissions(target)); // as the file it replaces had them
+    file.close();
+    std::error_code ec;
+    std::filesystem::rename(QFile::encodeName(file.fileName()).toStdString(), QFile::encodeName(target).toStdString(), ec);
+    if (ec) {
+        file.remove();
+        return Fail(QString::fromLocal8Bit(ec.message().c_str()));
     }
-    if (!file.commit()) return Fail(file.errorString());
     return Ok();
 }
 

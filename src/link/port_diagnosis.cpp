@@ -94,6 +94,7 @@ PortRefusal DiagnosePort(const PortOpenFailure& failure, const PortUser& user,
         r.kind = PortRefusal::Kind::NotSerial;
         r.thing = S_ISDIR(st.st_mode) ? PortRefusal::Thing::Folder
                   : S_ISREG(st.st_mode) ? PortRefusal::Thing::File
+                  : S_ISFIFO(st.st_mode) ? PortRefusal::Thing::Fifo
                                         : PortRefusal::Thing::Device;
         return r;
     }

@@ -85,7 +85,10 @@ qint64 FlockHolder(quint64 device, quint64 inode) {
 PortOpenError ClearStaleLock(const QString& lockFile) {
     if (lockFile.isEmpty()) return {};
     const QByteArray name = QFile::encodeName(lockFile);
-    const int fd = ::open(name.constData(), O_RDWR | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    int fd = ::open(name.constData(), O_RDWR | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    // Another user's lock file: read-only is enough to judge it (and to test its flock).
+    if (fd < 0 && (errno == EACCES || errno == EPERM))
+        fd = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0) return {}; // no lock file (or not ours to judge): the open decides
     PortOpenError out;
     struct stat st {};
@@ -108,7 +111,7 @@ PortOpenError ClearStaleLock(const QString& lockFile) {
             out.kind = PortLockKind::StaleLock;
             out.lockFile = lockFile;
             out.text = QStringLiteral("the lock file %1 was left by a program that no longer runs and cannot be "
-                                      "removed (%2); remove it and try again")
+                                      "removed (%2); remove it (sudo rm %1) and try again")
                            .arg(lockFile, SystemError(why));
         }
     }

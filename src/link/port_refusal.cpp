@@ -71,6 +71,7 @@ std::string PortRefusalText(const PortRefusal& r, Language lang) {
         using T = PortRefusal::Thing;
         const std::string what = r.thing == T::Folder ? (zh ? "是一个文件夹" : "a folder")
                                  : r.thing == T::File ? (zh ? "是一个普通文件" : "a file")
+                                 : r.thing == T::Fifo ? (zh ? "是一个命名管道（FIFO）" : "a named pipe (FIFO)")
                                                       : (zh ? "是其他种类的设备" : "a device of another kind");
         return zh ? r.device + " 不是串口（" + what + "）。" : r.device + " is not a serial port (" + what + ").";
     }

@@ -30,7 +30,7 @@ struct PortRefusal {
     // InUse
     std::optional<long long> holderPid;
     // NotSerial
-    enum class Thing { Folder, File, Device } thing = Thing::Device;
+    enum class Thing { Folder, File, Fifo, Device } thing = Thing::Device;
     // Missing: the serial devices that are there, USB ones first
     std::vector<std::string> serialDevices;
 };

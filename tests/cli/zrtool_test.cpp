@@ -3,6 +3,7 @@
 #include <sys/sysmacros.h>
 #include <unistd.h>
 
+#include <QDateTime>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -173,13 +174,41 @@ TEST(Zrtool, SpecialFilesAreRefusedByEveryCommand) {
         for (const QStringList& args : commands) {
             const ToolRun r = Zrtool(args);
             const std::string what = (args.join(' ') + ": ").toStdString() + r.err.toStdString();
-            EXPECT_EQ(r.code, args[0] == "diff" ? 2 : 1) << what; // diff: 1 means "different"
-            EXPECT_EQ(r.err.count('\n'), 1) << what;
-            if (t.says) {
+            // export-csv refuses an image's name for its channel list before it looks at the file.
+            const bool imageName = args[0] == "export-csv" && args[2] == x;
+            EXPECT_EQ(r.code, args[0] == "diff" || imageName ? 2 : 1) << what; // diff: 1 means "different"
+            EXPECT_EQ(r.err.count('\n'), imageName ? 2 : 1) << what;           // a usage error adds the usage line
+            if (imageName) {
+                EXPECT_TRUE(r.err.contains("has the ending of a radio image")) << what;
+            } else if (t.says) {
                 EXPECT_TRUE(r.err.contains(t.says)) << what;
             }
             EXPECT_EQ(typeOf(x), type) << what;
         }
     }
     EXPECT_FALSE(QFile::exists(at("nothing.Rox")));
+}
+
+// A save killed halfway leaves its temporary, named for what it is; the next save into that folder
+// clears those a minute old, and nothing else.
+TEST(Zrtool, TheNextSaveClearsAnUnfinishedSavesTemporary) {
+    QTemporaryDir dir;
+    const auto make = [&](const QString& name, int secondsAgo) {
+        QFile f(dir.filePath(name));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("half a copy");
+        f.flush();
+        ASSERT_TRUE(f.setFileTime(QDateTime::currentDateTime().addSecs(-secondsAgo), QFileDevice::FileModificationTime));
+    };
+    make("target.Rox.unfinished-save-Ab12Cd", 120); // left by a killed save
+    make("other.Pex.unfinished-save-zZ9yY8", 3600);
+    make("target.Rox.unfinished-save-Xy34Zw", 5);   // may be another program's save in progress
+    make("target.Rox.backup", 3600);                // the user's
+    make("target.Rox.unfinished-save-Ab12Cd.txt", 3600);
+    ASSERT_EQ(Zrtool({"convert", kFixtures + "/default.Rox", dir.filePath("target.Rox")}).code, 0);
+    QStringList left = QDir(dir.path()).entryList(QDir::Files);
+    left.sort();
+    EXPECT_EQ(left, (QStringList{"target.Rox", "target.Rox.backup", "target.Rox.unfinished-save-Ab12Cd.txt",
+                                 "target.Rox.unfinished-save-Xy34Zw"}));
+    EXPECT_EQ(ReadAll(dir.filePath("target.Rox")), ReadAll(kFixtures + "/default.Rox"));
 }

@@ -61,8 +61,24 @@ completion=$(bash -c 'source /usr/share/bash-completion/bash_completion && sourc
   complete_line zrtool re && complete_line zrtool read --no && complete_line zrtool show --j' _ \
   "$stage/usr/share/bash-completion/completions/zrtool")
 [ "$completion" = $'read restore\n--no-backup\n--json' ] || fail "bash completion gives: $completion"
+# export-csv's OUT is a channel list: an image is never offered there, and IN is one.
+files=$(mktemp -d "$stage/files.XXXXXX")
+touch "$files/x.Rox" "$files/c.csv"
+completion=$(cd "$files" && bash -c 'source /usr/share/bash-completion/bash_completion && source "$1" &&
+  complete_line() { COMP_WORDS=("$@"); COMP_CWORD=$(($# - 1)); COMP_LINE="$*"; COMP_POINT=${#COMP_LINE}
+                   COMPREPLY=(); _zrtool; echo "${COMPREPLY[*]}"; } &&
+  complete_line zrtool export-csv "" && complete_line zrtool export-csv x.Rox ""' _ \
+  "$stage/usr/share/bash-completion/completions/zrtool")
+[ "$completion" = $'x.Rox\nc.csv' ] || fail "bash completion of export-csv gives: $completion"
 rules="$stage/usr/lib/udev/rules.d/70-zrprog.rules"
 for id in 0403 10c4 1a86 067b; do grep -q "idVendor}==\"$id\"" "$rules" || fail "udev rule lacks vendor $id"; done
 grep -q 'GROUP="dialout"' "$rules" && grep -q 'ID_MM_DEVICE_IGNORE}="1"' "$rules" || fail "udev rule"
 grep -qx 'd /var/lib/zrprog 2775 root dialout -' "$stage/usr/lib/tmpfiles.d/zrprog.conf" || fail "tmpfiles entry"
+
+# A source build installs under /usr/local, where udev reads no rules: its rule goes where udev does.
+local_stage="$stage/local"
+DESTDIR="$local_stage" cmake --install "$build" --prefix /usr/local >/dev/null
+cmp -s "$local_stage/etc/udev/rules.d/70-zrprog.rules" "$rules" || fail "a /usr/local install puts no rule in /etc/udev/rules.d"
+[ ! -e "$local_stage/usr/local/lib/udev" ] || fail "a /usr/local install puts the udev rule where udev never reads it"
+
 echo "staging install: ${#expected[@]} files, all checked"

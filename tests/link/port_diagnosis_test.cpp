@@ -68,11 +68,14 @@ TEST(PortDiagnosis, PathsThatAreNoSerialPort) {
     QFile file(dir.filePath("radio.Rox"));
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.close();
+    const QString fifo = dir.filePath("pipe");
+    ASSERT_EQ(mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
     const struct {
         QString path;
         K kind;
         PortRefusal::Thing thing;
     } cases[] = {
+        {fifo, K::NotSerial, PortRefusal::Thing::Fifo},
         {dir.path(), K::NotSerial, PortRefusal::Thing::Folder},
         {file.fileName(), K::NotSerial, PortRefusal::Thing::File},
         {"/dev/null", K::NotSerial, PortRefusal::Thing::Device},

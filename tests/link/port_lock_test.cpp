@@ -59,6 +59,25 @@ TEST_F(PortLockTest, AStaleLockFileNeverStopsTheNextRead) {
     }
 }
 
+TEST_F(PortLockTest, AnotherUsersStaleLockNamesTheFileAndHowToRemoveIt) {
+    if (geteuid() != 0) GTEST_SKIP() << "a lock file of another user is made as root";
+    // root's lock of an ended program, in the shared lock folder; zrtool runs as nobody, who may read it
+    // but neither write nor remove it.
+    WriteFile(lockFile, QByteArray::number(EndedProcess()) + "\nzrtool\n\n");
+    ASSERT_TRUE(QFile::setPermissions(lockFile, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther));
+    QProcess p;
+    p.start("setpriv", {"--reuid=65534", "--regid=65534", "--clear-groups", ZR_BINARY_DIR "/src/cli/zrtool", "read",
+                        "--port", sim.path(), dir.filePath("r.Rox"), "--no-backup"});
+    ASSERT_TRUE(p.waitForFinished(20000));
+    const QByteArray err = p.readAllStandardError();
+    EXPECT_EQ(p.exitCode(), 1) << err.toStdString();
+    EXPECT_TRUE(err.contains("the lock file " + lockFile.toUtf8() +
+                             " was left by a program that no longer runs and cannot be removed"))
+        << err.toStdString();
+    EXPECT_TRUE(err.contains("remove it (sudo rm " + lockFile.toUtf8() + ") and try again")) << err.toStdString();
+    EXPECT_TRUE(QFile::exists(lockFile));
+}
+
 TEST_F(PortLockTest, ALiveHolderIsNamedAndItsLockKept) {
     QProcess holder;
     holder.start("sleep", {"30"});

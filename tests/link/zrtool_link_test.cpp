@@ -1,5 +1,6 @@
 // zrtool read, write and restore against zrsim, both as separate programs.
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 #include <csignal>
 
@@ -7,6 +8,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QThread>
 #include <csignal>
@@ -239,4 +241,50 @@ TEST(ZrtoolLink, ATraceCutByAFullDiskFailsTheCommandAfterAWholeRead) {
         << r.err.toStdString();
     EXPECT_EQ(QByteArray::fromHex(ReadAll(out).trimmed()), ReadAll(kFixtures + "/three_channels.Pex"));
     EXPECT_LE(QFile(trace).size(), 4096);
+}
+
+TEST(ZrtoolLink, ATraceNamedAsTheImageIsRefusedBeforeThePortOpens) {
+    QTemporaryDir dir;
+    const QString mine = dir.filePath("mine.Rox");
+    ASSERT_TRUE(QFile::copy(kFixtures + "/default.Rox", mine));
+    SimProcess sim({"--verbose", "--no-pace"});
+    ASSERT_FALSE(sim.path().isEmpty());
+    for (const char* command : {"write", "restore"}) {
+        const ToolRun r = Zrtool({"--trace", mine, command, "--port", sim.path(), mine}, dir.filePath("bk"));
+        EXPECT_EQ(r.code, 2) << command << r.err.toStdString();
+        EXPECT_TRUE(r.err.contains("the trace " + mine.toUtf8() + " and IN " + mine.toUtf8() + " are the same file"))
+            << r.err.toStdString();
+        EXPECT_EQ(ReadAll(mine), ReadAll(kFixtures + "/default.Rox")) << command;
+    }
+    EXPECT_EQ(sim.Terminate(), 0);
+    EXPECT_TRUE(sim.errors().isEmpty()); // not one frame reached the radio
+}
+
+TEST(ZrtoolLink, AFifoGivenAsThePortIsNamedAsOne) {
+    QTemporaryDir dir;
+    const QString fifo = dir.filePath("pipe");
+    ASSERT_EQ(mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const ToolRun r = Zrtool({"read", "--port", fifo, dir.filePath("x.Rox"), "--no-backup"});
+    EXPECT_EQ(r.code, 1);
+    EXPECT_TRUE(r.err.contains(fifo.toUtf8() + " is not a serial port (a named pipe (FIFO)).")) << r.err.toStdString();
+}
+
+TEST(ZrtoolLink, OnePortReadsIntoAFolderNotYetMadeWhenItEndsInASlash) {
+    QTemporaryDir dir;
+    SimProcess sim({"--image", kFixtures + "/three_channels.Pex", "--no-pace"});
+    ASSERT_FALSE(sim.path().isEmpty());
+    QFile hub(dir.filePath("hub.txt"));
+    ASSERT_TRUE(hub.open(QIODevice::WriteOnly));
+    hub.write(sim.path().toUtf8() + "\n");
+    hub.close();
+    QDir::setCurrent(dir.path());
+    const ToolRun r = Zrtool({"read", "--ports-from", "hub.txt", "radios/", "--no-backup"});
+    EXPECT_EQ(r.code, 0) << r.err.toStdString();
+    EXPECT_EQ(QByteArray::fromHex(ReadAll(dir.filePath("radios/ZR18000001.Rox")).trimmed()),
+              ReadAll(kFixtures + "/three_channels.Pex"));
+    // Without the slash a name that is no image file is still refused, and says how a folder is named.
+    const ToolRun plain = Zrtool({"read", "--ports-from", "hub.txt", "more", "--no-backup"});
+    EXPECT_EQ(plain.code, 2);
+    EXPECT_TRUE(plain.err.contains("OUT must end in .Pex or .Rox; a folder DIR ends in /")) << plain.err.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(dir.filePath("more")));
 }

@@ -180,13 +180,16 @@ TEST(ZrtoolMany, PortNamedTwiceAndOtherUsageErrors) {
     ASSERT_TRUE(list.open(QIODevice::WriteOnly));
     list.write((b + "\n" + a + "\n").toUtf8());
     list.close();
+    ASSERT_TRUE(a.startsWith("/dev/"));
     const struct {
         QStringList args;
         int code;
-        const char* says;
+        QByteArray says;
     } cases[] = {
         {{"write", "--port", a, "--port", b, "--port", a, in}, 2, "the port " },
         {{"write", "--port", a, "--port", dir.filePath("radio-1"), in}, 2, "are the same port"},
+        // The serial library's short name ("pts/3") and the path are one device too.
+        {{"write", "--port", a.mid(5), "--port", a, in}, 2, (a.mid(5) + " and " + a + " are the same port").toUtf8()},
         {{"restore", "--port", a, "--ports-from", list.fileName(), in}, 2, "is named twice"},
         {{"read", "--port", a, "--port", b, dir.filePath("x.Rox")}, 2, "read takes a folder DIR"},
         {{"read", "--ports-from", dir.filePath("none.txt"), dir.filePath("out")}, 1, "cannot read the port list"},
@@ -195,6 +198,7 @@ TEST(ZrtoolMany, PortNamedTwiceAndOtherUsageErrors) {
         const ToolRun r = Zrtool(c.args, dir.filePath("bk"));
         EXPECT_EQ(r.code, c.code) << c.args.join(' ').toStdString();
         EXPECT_TRUE(r.err.contains(c.says)) << r.err.toStdString();
+        EXPECT_TRUE(r.out.isEmpty()) << r.out.toStdString(); // no port was opened, no table printed
     }
     EXPECT_FALSE(QFileInfo::exists(dir.filePath("out")));
     ASSERT_EQ(sims.Terminate(), 0);
@@ -225,4 +229,20 @@ TEST(ZrtoolMany, ASignalStopsEveryPortAndSaysWhatEachHolds) {
         EXPECT_NE(Row(out.toUtf8(), port).value(2), "OK");
     }
     EXPECT_TRUE(err.trimmed().split('\n').last().startsWith("zrtool: 3 of 3 ports failed; to run just those again: --port"));
+}
+
+TEST(ZrtoolMany, ATableInAPipeSaysWhichOkNeededARestart) {
+    QTemporaryDir dir;
+    const QString in = kFixtures + "/default.Rox";
+    SimProcess steady({"--no-pace"});
+    SimProcess stalls({"--no-pace", "--silent", "--faults-from", "4", "--faults-to", "5"}); // one block read unanswered
+    ASSERT_FALSE(steady.path().isEmpty());
+    ASSERT_FALSE(stalls.path().isEmpty());
+    const ToolRun r = Zrtool(QStringList{"read"} + PortArgs({steady.path(), stalls.path()}) +
+                                 QStringList{dir.filePath("radios"), "--no-backup"}); // stdout and stderr are pipes
+    ASSERT_EQ(r.code, 0) << r.err.toStdString();
+    EXPECT_TRUE(Row(r.out, steady.path()).value(2).startsWith("OK: ZR18000001")) << r.out.toStdString();
+    EXPECT_FALSE(Row(r.out, steady.path()).value(2).contains("restarted")) << r.out.toStdString();
+    EXPECT_TRUE(Row(r.out, stalls.path()).value(2).startsWith("OK: ")) << r.out.toStdString();
+    EXPECT_TRUE(Row(r.out, stalls.path()).value(2).endsWith(" (restarted 1x)")) << r.out.toStdString();
 }
