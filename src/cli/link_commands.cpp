@@ -11,11 +11,13 @@
 #include <cstdio>
 #include <map>
 #include <set>
-#include <sys/ioctl.h>
+#ifndef _WIN32
 #include <sys/socket.h>
 #include <unistd.h>
+#endif
 
 #include "cli/cli.h"
+#include "cli/console.h"
 #include "cli/port_job.h"
 #include "files/backup_archives.h"
 #include "files/backup_listing.h"
@@ -98,6 +100,13 @@ int TakeLinkArgs(const Command& command, const Invocation& in, LinkArgs* out) {
     return kOk;
 }
 
+#ifdef _WIN32
+} // namespace
+} // namespace zr::cli
+#include "cli/console_stop_win.h" // SignalStop: Ctrl+C and a closed console
+namespace zr::cli {
+namespace {
+#else
 // SIGINT, SIGTERM and SIGHUP during a transfer: the handler only writes the signal's number into a
 // socket pair; the event loop reads it, stops the transfer and closes the port, so the caller can say what
 // the radio now holds before exiting 128 + the signal.
@@ -146,11 +155,12 @@ private:
     QSocketNotifier* notifier_ = nullptr;
     int caught_ = 0;
 };
+#endif
 
 // A bar on stderr while the transfer runs, only when stderr is a terminal.
 class ProgressLine {
 public:
-    explicit ProgressLine(const char* label) : label_(label), shown_(isatty(STDERR_FILENO)) {}
+    explicit ProgressLine(const char* label) : label_(label), shown_(StderrIsTerminal()) {}
     ~ProgressLine() { End(); }
     void Show(double value) {
         if (!shown_) return;
@@ -182,8 +192,7 @@ class Board {
 public:
     explicit Board(const std::vector<std::unique_ptr<PortJob>>& jobs) : jobs_(jobs), restarts_(jobs.size(), 0) {
         for (const auto& j : jobs) width_ = std::max<int>(width_, j->order().port.size());
-        winsize ws{};
-        if (::ioctl(STDERR_FILENO, TIOCGWINSZ, &ws) == 0 && ws.ws_col > 20) columns_ = ws.ws_col;
+        columns_ = TerminalColumns();
         timer_.setInterval(100);
         QObject::connect(&timer_, &QTimer::timeout, [this] { draw(); });
         timer_.start();
@@ -229,7 +238,7 @@ private:
 // add the port to every line, a table at the end and the ports to run again.
 int RunPorts(std::vector<JobOrder> orders, SignalStop& stopper, const char* label) {
     const bool many = orders.size() > 1;
-    const bool terminal = isatty(STDERR_FILENO);
+    const bool terminal = StderrIsTerminal();
     std::set<std::string> taken; // file names given in the folder so far, in the order the radios finish
     std::vector<std::unique_ptr<PortJob>> jobs;
     std::vector<QStringList> notes(orders.size());
