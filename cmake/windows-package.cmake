@@ -3,6 +3,7 @@
 # copied by rule: its DLLs, the windows platform plugin, the style plugin, its Chinese texts, and the
 # MinGW runtime its DLLs link to. Everything is stripped on the way in.
 set(CMAKE_SKIP_INSTALL_ALL_DEPENDENCY TRUE)
+enable_language(RC)
 get_filename_component(ZR_QT_PREFIX "${Qt6_DIR}/../../.." ABSOLUTE)
 
 # Icon and version information in both programs; zrprog is a window program (no console of its own).
@@ -31,7 +32,8 @@ foreach(program zrprog zrtool)
   endif()
   configure_file(data/windows/zrprog.rc.in ${CMAKE_CURRENT_BINARY_DIR}/${program}.rc @ONLY)
   target_sources(${program} PRIVATE ${CMAKE_CURRENT_BINARY_DIR}/${program}.rc)
-  set_source_files_properties(${CMAKE_CURRENT_BINARY_DIR}/${program}.rc PROPERTIES OBJECT_DEPENDS ${ZR_ICO})
+  set_source_files_properties(${CMAKE_CURRENT_BINARY_DIR}/${program}.rc TARGET_DIRECTORY ${program}
+                              PROPERTIES OBJECT_DEPENDS ${ZR_ICO})
   add_dependencies(${program} zr_ico)
 endforeach()
 set_target_properties(zrprog PROPERTIES WIN32_EXECUTABLE ON)

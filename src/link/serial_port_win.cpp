@@ -183,7 +183,7 @@ std::optional<SystemSerialPort::Refused> SystemSerialPort::open() {
                 break;
             }
             // Everything waiting, in as many reads as it takes.
-            bool broken = false;
+            bool broken = false, any = false;
             for (;;) {
                 DWORD errors = 0;
                 COMSTAT status {};
@@ -205,8 +205,10 @@ std::optional<SystemSerialPort::Refused> SystemSerialPort::open() {
                 if (got == 0) break;
                 bytes.truncate(int(got));
                 post(bytes, QString());
+                any = true;
             }
             if (broken) break;
+            if (!any && mask == 0) Sleep(5); // a driver that ends the wait without an event must not spin
         }
         CloseHandle(ov.hEvent);
     });

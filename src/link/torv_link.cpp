@@ -272,6 +272,8 @@ void TorvLink::readFinished(const QString& image) {
     w_.setMemoryText(image);
     // A backup that cannot be written (no folder, a full disk) does not spoil the read.
     static_cast<void>(AutoBackupWriter(BackupFolder(), backupClock_).write(image));
+    if (const QString note = BackupFolderNote(w_.language() == Language::Chinese); !note.isEmpty())
+        w_.prompter().message(window_, note, PromptIcon::Information);
     w_.decodeImage();
     w_.recordStep(StepKind::Read);
     resetProgress();

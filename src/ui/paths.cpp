@@ -28,6 +28,21 @@ QString BackupFolder() {
 #endif
 }
 
+QString BackupFolderNote(bool chinese) {
+#ifdef Q_OS_WIN
+    static bool said = false;
+    const QString folder = BackupFolder();
+    if (said || !qEnvironmentVariable("ZRPROG_BACKUP_DIR").isEmpty() || folder == QLatin1String("D:/ZR18")) return {};
+    said = true;
+    const QString shown = QDir::toNativeSeparators(folder);
+    return chinese ? QStringLiteral("此电脑没有 D 盘，自动备份保存在 %1。").arg(shown)
+                   : QStringLiteral("This PC has no drive D: for backups; automatic backups are kept in %1.").arg(shown);
+#else
+    Q_UNUSED(chinese);
+    return {};
+#endif
+}
+
 QString CounterFilePath() {
     const QString over = qEnvironmentVariable("ZRPROG_COUNTER_FILE");
     if (!over.isEmpty()) return over;
