@@ -1,6 +1,7 @@
 // zrprog: the desktop programmer.
 #include <QApplication>
 #include <QCommandLineParser>
+#include <QFileInfo>
 #include <QFontDatabase>
 #include <QIcon>
 #include <QTimer>
@@ -53,10 +54,14 @@ int main(int argc, char** argv) {
         std::printf("zrprog %s\n", ZR_VERSION);
         return 0;
     }
-    // One file may be named: a .Pex or .Rox opened with the program (a double click on Windows).
-    if (parser.positionalArguments().size() > 1) {
-        std::fprintf(stderr, "zrprog: unexpected argument '%s'\nTry 'zrprog --help'.\n",
-                     qPrintable(parser.positionalArguments().at(1)));
+    // One existing .Pex or .Rox file may be named: opened with the program (a double click on Windows).
+    // Anything else stays a usage error.
+    const QStringList positional = parser.positionalArguments();
+    const bool fileToOpen = positional.size() == 1 && QFileInfo(positional.first()).isFile() &&
+                            (positional.first().endsWith(QLatin1String(".pex"), Qt::CaseInsensitive) ||
+                             positional.first().endsWith(QLatin1String(".rox"), Qt::CaseInsensitive));
+    if (!positional.isEmpty() && !fileToOpen) {
+        std::fprintf(stderr, "zrprog: unexpected argument '%s'\nTry 'zrprog --help'.\n", qPrintable(positional.first()));
         return 2;
     }
 
@@ -86,6 +91,6 @@ int main(int argc, char** argv) {
     // Opens as small as shows everything: the whole channel table and every setting, nothing clipped.
     window.resize(window.minimumSizeHint());
     window.show();
-    if (!parser.positionalArguments().isEmpty()) window.openFile(parser.positionalArguments().first());
+    if (fileToOpen) window.openFile(positional.first());
     return app.exec();
 }
