@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "cli/cli.h"
+#include "cli/stop_signals.h"
 
 using namespace zr::cli;
 
@@ -27,6 +28,7 @@ int GlobalUsage(const QString& message) {
 } // namespace
 
 int main(int argc, char** argv) {
+    TurnBrokenOutputIntoWriteErrors();
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("zrtool"));
     QCoreApplication::setApplicationVersion(QStringLiteral(ZR_VERSION));
@@ -68,7 +70,7 @@ int main(int argc, char** argv) {
             std::fputs(qPrintable(CommandHelp(c)), stdout);
             return kOk;
         }
-        return c.run(Invocation{parser.positionalArguments(), &parser});
+        return ExitStatusAfterOutput(c.run(Invocation{parser.positionalArguments(), &parser}));
     }
     return GlobalUsage(QStringLiteral("unknown command '%1'").arg(name));
 }
