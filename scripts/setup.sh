@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Installs what is missing on Debian 12, builds, then runs the tests (test), starts the program (run) or
-# builds the Debian package and checks it with lintian (package).
+# Installs what is missing on Debian 12, builds, then runs the tests (test), starts the program (run),
+# builds the Debian package and checks it with lintian (package), or builds the Windows installer and
+# zip (windows: Qt for Windows is built once from Debian's source package into a cache outside the clone).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 mode=${1:-test}
@@ -10,6 +11,9 @@ packages=(cmake g++ make pkg-config qt6-base-dev qt6-serialport-dev qt6-translat
           clang libclang-rt-14-dev time python3)
 # The core cross-built for Windows and its tests run under wine (scripts/windows-core-tests.sh).
 windows_core_packages=(g++-mingw-w64-x86-64-posix googletest wine wine64)
+# The Windows programs: Qt base from Debian's source package (dpkg-dev unpacks it), NSIS, the icon.
+windows_packages=(g++-mingw-w64-x86-64-posix wine wine64 nsis dpkg-dev ninja-build cmake perl python3
+                  qt6-base-dev qt6-base-dev-tools qt6-translations-l10n fonts-wqy-microhei librsvg2-bin)
 # `run` installs only what builds and runs the programs; `test` and `package` add what renders the
 # icons and checks the installed files and the package.
 run_packages=(cmake g++ make pkg-config qt6-base-dev qt6-serialport-dev qt6-translations-l10n fonts-wqy-microhei)
@@ -18,7 +22,8 @@ case "$mode" in
 run) packages=("${run_packages[@]}") ;;
 package) packages=("${run_packages[@]}" "${install_check_packages[@]}") ;;
 test) packages+=("${install_check_packages[@]}" "${windows_core_packages[@]}") ;;
-*) echo "usage: scripts/setup.sh test|run|package" >&2; exit 2 ;;
+windows) packages=("${windows_packages[@]}") ;;
+*) echo "usage: scripts/setup.sh test|run|package|windows" >&2; exit 2 ;;
 esac
 missing=()
 for p in "${packages[@]}"; do
@@ -42,6 +47,10 @@ fi
 if [ "$mode" = test ]; then
   echo "== folder floors"
   python3 scripts/check-floors.py
+fi
+
+if [ "$mode" = windows ]; then
+  exec scripts/windows-build.sh
 fi
 
 jobs=$(nproc)

@@ -1,6 +1,8 @@
 // zrprog: the desktop programmer.
 #include <QApplication>
 #include <QCommandLineParser>
+#include <QFileInfo>
+#include <QFontDatabase>
 #include <QIcon>
 #include <QTimer>
 #include <cstdio>
@@ -26,6 +28,7 @@ int main(int argc, char** argv) {
     QCommandLineOption quitOption("quit-after-show", "Exit as soon as the window has been shown and painted.");
     quitOption.setFlags(QCommandLineOption::HiddenFromHelp); // for start-up measurements only
     parser.addOptions({help, version, portOption, quitOption});
+    parser.addPositionalArgument("FILE", "A data (.Pex) or archive (.Rox) file to open.", "[FILE]");
     for (const char* qtOption : {"platform", "platformpluginpath", "platformtheme", "plugin", "qwindowgeometry",
                                  "qwindowicon", "qwindowtitle", "style", "stylesheet", "display", "geometry",
                                  "session", "qmljsdebugger"}) {
@@ -51,9 +54,14 @@ int main(int argc, char** argv) {
         std::printf("zrprog %s\n", ZR_VERSION);
         return 0;
     }
-    if (!parser.positionalArguments().isEmpty()) {
-        std::fprintf(stderr, "zrprog: unexpected argument '%s'\nTry 'zrprog --help'.\n",
-                     qPrintable(parser.positionalArguments().first()));
+    // One existing .Pex or .Rox file may be named: opened with the program (a double click on Windows).
+    // Anything else stays a usage error.
+    const QStringList positional = parser.positionalArguments();
+    const bool fileToOpen = positional.size() == 1 && QFileInfo(positional.first()).isFile() &&
+                            (positional.first().endsWith(QLatin1String(".pex"), Qt::CaseInsensitive) ||
+                             positional.first().endsWith(QLatin1String(".rox"), Qt::CaseInsensitive));
+    if (!positional.isEmpty() && !fileToOpen) {
+        std::fprintf(stderr, "zrprog: unexpected argument '%s'\nTry 'zrprog --help'.\n", qPrintable(positional.first()));
         return 2;
     }
 
@@ -63,6 +71,17 @@ int main(int argc, char** argv) {
     QApplication::setApplicationVersion(ZR_VERSION);
     QApplication::setDesktopFileName("zrprog"); // the window's icon and name in the desktop's task bar
     QApplication::setWindowIcon(QIcon::fromTheme("zrprog")); // the installed icon; none in a build tree
+#ifdef Q_OS_WIN
+    // One font for Latin and Chinese, as on Linux: the one shipped beside the program (a system without
+    // a Chinese font, or wine without Windows' own fonts, would otherwise mix in a serif fallback).
+    const int shipped = QFontDatabase::addApplicationFont(QApplication::applicationDirPath() +
+                                                          QStringLiteral("/fonts/wqy-microhei.ttc"));
+    if (const QStringList families = QFontDatabase::applicationFontFamilies(shipped); !families.isEmpty()) {
+        QFont font(families.first());
+        font.setPointSize(9);
+        QApplication::setFont(font);
+    }
+#endif
 
     zr::DialogPrompter prompter;
     zr::TORV window(prompter);
@@ -72,5 +91,6 @@ int main(int argc, char** argv) {
     // Opens as small as shows everything: the whole channel table and every setting, nothing clipped.
     window.resize(window.minimumSizeHint());
     window.show();
+    if (fileToOpen) window.openFile(positional.first());
     return app.exec();
 }

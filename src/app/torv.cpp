@@ -515,6 +515,8 @@ void TORV::Signal1_Click() {
 
 // ---- handlers whose work lies with the other parts of the program ----
 
+bool TORV::openFile(const QString& path) { return files_->openFile(path); }
+
 void TORV::Open1_Click() { files_->Open1_Click(); }
 void TORV::Save_Click() { files_->Save_Click(); }
 void TORV::Read_Click() { link_->Read_Click(); }

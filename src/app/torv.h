@@ -182,6 +182,8 @@ public slots:
 public:
     // Developer panel: writes the memory image as it stands, without encoding first.
     void 内存写频_Click();
+    // A file named on the command line (a double-clicked .Pex or .Rox): opened as Open does.
+    bool openFile(const QString& path);
 
 protected:
     // Form_Unload: the secondary windows go first.

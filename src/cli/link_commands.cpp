@@ -6,18 +6,16 @@
 #include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
-#include <QSocketNotifier>
 #include <QTimer>
-#include <csignal>
 #include <cstdio>
 #include <map>
 #include <set>
-#include <sys/ioctl.h>
-#include <sys/socket.h>
-#include <unistd.h>
+
 
 #include "cli/cli.h"
+#include "cli/console.h"
 #include "cli/port_job.h"
+#include "cli/stop_signals.h"
 #include "files/backup_archives.h"
 #include "files/backup_listing.h"
 #include "files/image_file_io.h"
@@ -105,59 +103,10 @@ int TakeLinkArgs(const Command& command, const Invocation& in, LinkArgs* out) {
     return kOk;
 }
 
-// SIGINT, SIGTERM and SIGHUP during a transfer: the handler only writes the signal's number into a
-// socket pair; the event loop reads it, stops the transfer and closes the port, so the caller can say what
-// the radio now holds before exiting 128 + the signal.
-class SignalStop {
-public:
-    SignalStop() {
-        if (::socketpair(AF_UNIX, SOCK_STREAM, 0, fds_) != 0) return;
-        writeFd_ = fds_[0];
-        notifier_ = new QSocketNotifier(fds_[1], QSocketNotifier::Read, &stop_);
-        QObject::connect(notifier_, &QSocketNotifier::activated, &stop_, [this] {
-            unsigned char sig = 0;
-            if (::read(fds_[1], &sig, 1) != 1 || caught_ != 0) return;
-            caught_ = sig;
-            emit stop_.requested(QStringLiteral("stopped by %1").arg(Name(sig)));
-        });
-        struct sigaction sa {};
-        sa.sa_handler = &SignalStop::Handler;
-        sigemptyset(&sa.sa_mask);
-        sa.sa_flags = SA_RESTART;
-        for (int sig : {SIGINT, SIGTERM, SIGHUP}) ::sigaction(sig, &sa, nullptr);
-    }
-    ~SignalStop() {
-        for (int sig : {SIGINT, SIGTERM, SIGHUP}) std::signal(sig, SIG_DFL);
-        writeFd_ = -1;
-        delete notifier_;
-        if (fds_[0] >= 0) ::close(fds_[0]);
-        if (fds_[1] >= 0) ::close(fds_[1]);
-    }
-    SessionStop* stop() { return &stop_; }
-    int caught() const { return caught_; }
-    static QString Name(int sig) {
-        return sig == SIGINT ? QStringLiteral("SIGINT") : sig == SIGTERM ? QStringLiteral("SIGTERM") : QStringLiteral("SIGHUP");
-    }
-
-private:
-    static void Handler(int sig) {
-        const unsigned char byte = static_cast<unsigned char>(sig);
-        if (writeFd_ >= 0) {
-            const ssize_t n = ::write(writeFd_, &byte, 1);
-            (void)n; // a full pipe already holds a stop
-        }
-    }
-    static inline volatile sig_atomic_t writeFd_ = -1;
-    int fds_[2] = {-1, -1};
-    SessionStop stop_;
-    QSocketNotifier* notifier_ = nullptr;
-    int caught_ = 0;
-};
-
 // A bar on stderr while the transfer runs, only when stderr is a terminal.
 class ProgressLine {
 public:
-    explicit ProgressLine(const char* label) : label_(label), shown_(isatty(STDERR_FILENO)) {}
+    explicit ProgressLine(const char* label) : label_(label), shown_(StderrIsTerminal()) {}
     ~ProgressLine() { End(); }
     void Show(double value) {
         if (!shown_) return;
@@ -189,8 +138,7 @@ class Board {
 public:
     explicit Board(const std::vector<std::unique_ptr<PortJob>>& jobs) : jobs_(jobs) {
         for (const auto& j : jobs) width_ = std::max<int>(width_, j->order().port.size());
-        winsize ws{};
-        if (::ioctl(STDERR_FILENO, TIOCGWINSZ, &ws) == 0 && ws.ws_col > 20) columns_ = ws.ws_col;
+        columns_ = TerminalColumns();
         timer_.setInterval(100);
         QObject::connect(&timer_, &QTimer::timeout, [this] { draw(); });
         timer_.start();
@@ -232,9 +180,9 @@ private:
 
 // Runs every port's job in one event loop and reports. One port speaks as zrtool always has; several
 // add the port to every line, a table at the end and the ports to run again.
-int RunPorts(std::vector<JobOrder> orders, SignalStop& stopper, const char* label) {
+int RunPorts(std::vector<JobOrder> orders, StopSignals& stopper, const char* label) {
     const bool many = orders.size() > 1;
-    const bool terminal = isatty(STDERR_FILENO);
+    const bool terminal = StderrIsTerminal();
     std::set<std::string> taken; // file names given in the folder so far, in the order the radios finish
     std::vector<std::unique_ptr<PortJob>> jobs;
     std::vector<QStringList> notes(orders.size());
@@ -258,7 +206,7 @@ int RunPorts(std::vector<JobOrder> orders, SignalStop& stopper, const char* labe
     for (size_t i = 0; i < orders.size(); ++i) {
         const QString port = orders[i].port;
         auto job = std::make_unique<PortJob>(
-            std::move(orders[i]), stopper.stop(), [&stopper] { return stopper.caught() != 0; },
+            std::move(orders[i]), stopper.stop(), [&stopper] { return stopper.stopped(); },
             [&taken, port](const QString& serial) {
                 const std::string name = RadioFileName(serial.toStdString(), port.toStdString(), taken);
                 taken.insert(name);
@@ -285,7 +233,7 @@ int RunPorts(std::vector<JobOrder> orders, SignalStop& stopper, const char* labe
     bar.End();
     if (board) board->stop();
 
-    const int failedCode = stopper.caught() ? 128 + stopper.caught() : int(kFailed);
+    const int failedCode = stopper.stopped() ? stopper.exitStatus() : int(kFailed);
     if (!many) {
         say(*jobs[0], false, {});
         return jobs[0]->end().ok ? kOk : failedCode;
@@ -401,7 +349,7 @@ int ReadCommand(const Invocation& in) {
             s.out = target;
         orders.push_back(std::move(s));
     }
-    SignalStop stopper;
+    StopSignals stopper;
     return RunPorts(std::move(orders), stopper, "read ");
 }
 
@@ -441,7 +389,7 @@ int WriteOrRestore(const Command& command, TransferKind kind, const Invocation& 
         s.inName = args[0];
         orders.push_back(std::move(s));
     }
-    SignalStop stopper;
+    StopSignals stopper;
     return RunPorts(std::move(orders), stopper, write ? "write" : "restore");
 }
 

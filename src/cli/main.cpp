@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "cli/cli.h"
+#include "cli/stop_signals.h"
 
 using namespace zr::cli;
 
@@ -27,6 +28,7 @@ int GlobalUsage(const QString& message) {
 } // namespace
 
 int main(int argc, char** argv) {
+    TurnBrokenOutputIntoWriteErrors();
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("zrtool"));
     QCoreApplication::setApplicationVersion(QStringLiteral(ZR_VERSION));
@@ -71,7 +73,7 @@ int main(int argc, char** argv) {
         const Invocation invocation{parser.positionalArguments(), &parser};
         // Before anything is read, written or opened: no file may be two of the command's files at once.
         if (const int clash = CheckFiles(c, invocation); clash != kOk) return clash;
-        return c.run(invocation);
+        return ExitStatusAfterOutput(c.run(invocation));
     }
     return GlobalUsage(QStringLiteral("unknown command '%1'").arg(name));
 }

@@ -8,7 +8,7 @@
 #include "files/backup_listing.h"
 #include "files/image_file_io.h"
 #include "link/many_ports.h"
-#include "link/stopped_transfer.h"
+#include "link/transfer_ending.h"
 
 namespace zr::cli {
 
@@ -18,13 +18,7 @@ QString FirstLine(const QString& text) { return text.section(QLatin1Char('\n'), 
 
 // After a write or restore that did not finish: what the radio holds now and how to bring it back.
 QString StoppedNote(const SessionResult& r, TransferKind kind) {
-    StoppedTransfer stopped;
-    stopped.kind = kind;
-    stopped.blocksWritten = r.blocksWritten;
-    if (r.blocksWritten > 0)
-        stopped.newestBackup =
-            NewestBackupOfSerial(AutoBackupWriter().folder(), SerialDigitsOf(r.radioIdentity.toStdString())).toStdString();
-    QString text = QString::fromStdString(StoppedTransferText(stopped, Language::English));
+    QString text = WhatTheRadioHolds({kind, r.blocksWritten, r.radioIdentity}, AutoBackupWriter().folder(), Language::English);
     if (!text.isEmpty()) text[0] = text[0].toLower(); // it follows the reason on the same line
     return text;
 }

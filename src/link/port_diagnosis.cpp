@@ -1,8 +1,9 @@
 #include "link/port_diagnosis.h"
 
 #include <QFileInfo>
-#include <QSerialPortInfo>
 #include <algorithm>
+
+#include "link/port_list.h"
 
 #ifdef Q_OS_UNIX
 #include <grp.h>
@@ -42,13 +43,6 @@ std::optional<bool> IsTerminalDevice(dev_t rdev) {
     return info.symLinkTarget().endsWith(QLatin1String("/tty"));
 }
 
-std::vector<std::string> SystemSerialDevices() {
-    std::vector<std::string> out;
-    for (const QSerialPortInfo& p : QSerialPortInfo::availablePorts()) out.push_back(p.systemLocation().toStdString());
-    std::sort(out.begin(), out.end());
-    return out;
-}
-
 } // namespace
 
 PortUser CurrentPortUser() {
@@ -86,7 +80,7 @@ PortRefusal DiagnosePort(const PortOpenFailure& failure, const PortUser& user,
     if (stat(r.device.c_str(), &st) != 0) {
         if (errno == ENOENT || errno == ENOTDIR) {
             r.kind = PortRefusal::Kind::Missing;
-            r.serialDevices = UsbFirst(serialDevices ? *serialDevices : SystemSerialDevices());
+            r.serialDevices = UsbFirst(serialDevices ? *serialDevices : SerialPortsPresent());
         }
         return r;
     }
@@ -132,19 +126,25 @@ PortRefusal DiagnosePort(const PortOpenFailure& failure, const PortUser& user,
 
 } // namespace zr
 
-#else // Windows: the serial library's reason is all there is.
+#else // Windows: no device node to look at; the system's error tells.
 
 namespace zr {
 
 PortUser CurrentPortUser() { return {}; }
 
-PortRefusal DiagnosePort(const PortOpenFailure& failure, const PortUser&, std::optional<std::vector<std::string>>) {
+PortRefusal DiagnosePort(const PortOpenFailure& failure, const PortUser&,
+                         std::optional<std::vector<std::string>> serialDevices) {
     PortRefusal r;
     r.device = failure.device.toStdString();
     r.systemReason = failure.systemReason.toStdString();
-    if (failure.inUse || failure.holderPid) {
+    if (failure.missing) {
+        r.kind = PortRefusal::Kind::Missing;
+        r.serialDevices = serialDevices ? *serialDevices : SerialPortsPresent();
+    } else if (failure.inUse || failure.holderPid) {
         r.kind = PortRefusal::Kind::InUse;
         r.holderPid = failure.holderPid;
+    } else if (failure.deniedBySystem) {
+        r.kind = PortRefusal::Kind::AccessDenied;
     }
     return r;
 }

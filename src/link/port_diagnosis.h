@@ -1,5 +1,6 @@
 // Gathers the facts behind a refused serial port (the device node, its owner, group and mode, the
-// user's groups, the serial devices that exist) for PortRefusalText.
+// user's groups, the serial devices that exist) for PortRefusalText. On Windows the system's error
+// is the fact: a port that does not exist, or one another program holds.
 #pragma once
 
 #include <QString>
@@ -26,6 +27,8 @@ struct PortOpenFailure {
     // The serial library reported a permission-kind refusal. It says so both for a mode that keeps the
     // user out and for a port that another program holds exclusively; the device's mode tells them apart.
     bool deniedBySystem = false;
+    // Windows: the system said the port does not exist (on Linux the device node tells).
+    bool missing = false;
 };
 
 // Whose open it was: the account's name and groups, and the groups this process runs with.

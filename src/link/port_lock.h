@@ -1,6 +1,7 @@
-// Who holds a serial port. Two locks guard it: the lock file Qt's serial port takes by the port's name
-// (LCK..ttyUSB0 in the lock folder), and a flock on the open device itself, which follows the device
-// whatever name it was opened by.
+// Who holds a serial port. On Linux (port_lock_posix.cpp) two locks guard it: the lock file Qt's serial
+// port takes by the port's name (LCK..ttyUSB0 in the lock folder), and a flock on the open device itself,
+// which follows the device whatever name it was opened by. On Windows (port_lock_win.cpp) the open is
+// exclusive by itself: a second open is refused by the system.
 #pragma once
 
 #include <QString>
@@ -26,8 +27,11 @@ struct PortOpenError {
 // "the port is in use by another program (process N)", without the parentheses when pid is 0.
 QString PortInUseText(qint64 pid);
 
-// The device a port name stands for ("ttyUSB0" is /dev/ttyUSB0; a path is itself).
+// The device a port name stands for ("ttyUSB0" is /dev/ttyUSB0, a path is itself; on Windows "COM5"
+// is \\.\COM5, which also reaches ports above COM9).
 QString PortDevicePath(const QString& portName);
+
+#ifndef _WIN32
 // The lock file Qt's serial port takes for that name: LCK..<name, '/' as '_'> in the first lock
 // folder it can use.
 QString PortLockFilePath(const QString& portName);
@@ -45,5 +49,6 @@ PortOpenError LockOpenPort(int fd);
 
 // After a refused open: whether a holder can be named (flock on the device, a live lock file).
 PortOpenError ExplainRefusedOpen(const QString& portName);
+#endif
 
 } // namespace zr

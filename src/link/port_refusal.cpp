@@ -83,6 +83,14 @@ std::string PortRefusalText(const PortRefusal& r, Language lang) {
         text += zh ? "。请关闭该程序，或选择其他端口。" : ". Close that program, or choose another port.";
         return text;
     }
+    case PortRefusal::Kind::AccessDenied:
+        // Windows says "access denied" both for a port another program has open and for one it keeps
+        // from this user; the first is what a dealer meets.
+        return zh ? "Windows 拒绝访问 " + r.device + "。多半是其他程序（终端程序、另一个编程软件）正在使用它：请关闭该程序后再试；"
+                        "仍然不行时，拔下编程线再插上。"
+                  : "Windows denied access to " + r.device + ". Most often another program (a terminal, another "
+                        "programming program) has it open: close that program and try again; if it stays so, unplug "
+                        "the programming cable and plug it in again.";
     case PortRefusal::Kind::Other:
         break;
     }

@@ -17,6 +17,7 @@ struct PortRefusal {
         NotSerial,  // a folder, a file, or a device that is not a terminal
         Permission, // the device's mode does not let this user read and write it
         InUse,      // another program holds it
+        AccessDenied, // Windows refused access: almost always another program holding it
         Other,      // the system's reason, as it gave it
     };
     Kind kind = Kind::Other;

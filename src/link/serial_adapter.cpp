@@ -3,19 +3,8 @@
 #include <QDateTime>
 
 #include "files/regular_file.h"
-#include "link/port_lock.h"
-
 #include "link/line_settings.h"
 #include "link/port_diagnosis.h"
-
-#ifdef Q_OS_LINUX
-#include <cerrno>
-#include <cstring>
-#include <linux/serial.h>
-#include <sys/ioctl.h>
-#include <sys/stat.h>
-#include <sys/sysmacros.h>
-#endif
 
 namespace zr {
 
@@ -56,8 +45,14 @@ void SerialTrace::note(const QString& text) {
 }
 
 SerialAdapter::SerialAdapter(QObject* parent) : QObject(parent) {
-    connect(&port_, &QSerialPort::readyRead, this, &SerialAdapter::onReadyRead);
-    connect(&port_, &QSerialPort::errorOccurred, this, &SerialAdapter::onError);
+    connect(&port_, &SystemSerialPort::received, this, [this](const QByteArray& bytes) {
+        if (trace_) trace_->record("RX", bytes, baud_);
+        emit received(bytes);
+    });
+    connect(&port_, &SystemSerialPort::lost, this, [this](const QString& reason) {
+        if (trace_) trace_->note(QStringLiteral("close"));
+        emit portLost(reason);
+    });
 }
 
 void SerialAdapter::setPortName(const QString& name) {
@@ -70,78 +65,28 @@ Result<void> SerialAdapter::open() {
     if (port_.isOpen()) return Ok();
     openFailure_ = {};
     // Every refusal goes through the diagnosis, so the message says why and what to do.
-    auto refuse = [this](PortOpenError why) -> Result<void> {
-        if (why.kind == PortLockKind::None) why = {PortLockKind::System, 0, {}, port_.errorString()};
-        openFailure_ = why;
-        PortOpenFailure failure;
+    if (std::optional<SystemSerialPort::Refused> refused = port_.open()) {
+        openFailure_ = refused->lock;
+        PortOpenFailure failure = refused->failure;
         failure.device = name_.isEmpty() ? port_.portName() : name_;
-        failure.systemReason = port_.errorString();
-        failure.deniedBySystem = port_.error() == QSerialPort::PermissionError;
-        failure.inUse = why.kind == PortLockKind::InUse;
-        if (failure.inUse && why.holderPid > 0) failure.holderPid = why.holderPid;
-        if (why.kind == PortLockKind::StaleLock) {
+        if (refused->lock.kind == PortLockKind::StaleLock) {
             // A lock file in the way: its own line names the file and what to do about it.
             refusal_ = {};
             refusal_.device = failure.device.toStdString();
-            refusal_.systemReason = why.text.toStdString();
+            refusal_.systemReason = refused->lock.text.toStdString();
         } else {
             refusal_ = DiagnosePort(failure);
         }
         const std::string text = PortRefusalText(refusal_, Language::English);
-        port_.clearError();
         if (trace_) trace_->note(QStringLiteral("open ") + failure.device + QStringLiteral(" refused: ") + QString::fromStdString(text));
         return Fail(text);
-    };
-#ifdef Q_OS_UNIX
-    // A lock file left by a killed program would refuse every later open; a live holder is named.
-    if (PortOpenError lock = ClearStaleLock(PortLockFilePath(port_.portName())); lock.kind != PortLockKind::None)
-        return refuse(lock);
-#endif
-    if (!port_.open(QIODevice::ReadWrite)) {
-#ifdef Q_OS_UNIX
-        return refuse(ExplainRefusedOpen(port_.portName()));
-#else
-        return refuse({});
-#endif
     }
-#ifdef Q_OS_UNIX
-    // The lock file goes by name; this goes by device, so a second name for the same device (a link)
-    // cannot mix two transfers on one line.
-    if (PortOpenError held = LockOpenPort(int(port_.handle())); held.kind != PortLockKind::None) {
-        port_.close();
-        return refuse(held);
-    }
-#endif
     refusal_ = {};
     if (trace_) trace_->note(QStringLiteral("open ") + port_.portName());
-    askLowLatency();
-    return Ok();
-}
-
-// A USB serial adapter holds received bytes until its latency timer runs out (16 ms on FTDI), which
-// adds up over the 37 exchanges of a transfer. Devices without the setting (a pty) refuse; that is fine.
-void SerialAdapter::askLowLatency() {
-    lowLatency_ = false;
-#ifdef Q_OS_LINUX
-    const int fd = static_cast<int>(port_.handle());
-    serial_struct serial {};
     QString outcome;
-    if (ioctl(fd, TIOCGSERIAL, &serial) != 0) {
-        outcome = QStringLiteral("not available: ") + QString::fromLocal8Bit(std::strerror(errno));
-    } else if (serial.flags & ASYNC_LOW_LATENCY) {
-        lowLatency_ = true;
-        outcome = QStringLiteral("on (already)");
-    } else {
-        serial.flags |= ASYNC_LOW_LATENCY;
-        if (ioctl(fd, TIOCSSERIAL, &serial) == 0) {
-            lowLatency_ = true;
-            outcome = QStringLiteral("on");
-        } else {
-            outcome = QStringLiteral("refused: ") + QString::fromLocal8Bit(std::strerror(errno));
-        }
-    }
+    lowLatency_ = port_.askLowLatency(&outcome);
     if (trace_) trace_->note(QStringLiteral("low latency ") + outcome);
-#endif
+    return Ok();
 }
 
 void SerialAdapter::close() {
@@ -150,83 +95,29 @@ void SerialAdapter::close() {
     if (trace_) trace_->note(QStringLiteral("close"));
 }
 
-bool SerialAdapter::isPseudoTerminal() const {
-#ifdef Q_OS_LINUX
-    if (port_.isOpen()) {
-        struct stat st {};
-        // Unix98 pty slaves have majors 136-143.
-        if (fstat(static_cast<int>(port_.handle()), &st) == 0 && S_ISCHR(st.st_mode))
-            return major(st.st_rdev) >= 136 && major(st.st_rdev) <= 143;
-    }
-    return port_.portName().startsWith(QLatin1String("/dev/pts/"));
-#else
-    return false;
-#endif
-}
+bool SerialAdapter::isPseudoTerminal() const { return port_.isPseudoTerminal(); }
 
 Result<void> SerialAdapter::setLineSettings(const QString& settings) {
     const auto s = ParseLineSettings(settings.toStdString());
     if (!s) return Fail(QStringLiteral("bad line settings \"%1\"").arg(settings));
-    const auto parity = s->parity == 'e'   ? QSerialPort::EvenParity
-                        : s->parity == 'o' ? QSerialPort::OddParity
-                        : s->parity == 'm' ? QSerialPort::MarkParity
-                        : s->parity == 's' ? QSerialPort::SpaceParity
-                                           : QSerialPort::NoParity;
-    bool ok = port_.setBaudRate(s->baud);
-    if (ok) baud_ = s->baud;
-    const bool pty = port_.isOpen() && isPseudoTerminal();
-    // Linux keeps a pty at 8N1 and refuses the rest; the bytes still pass unchanged.
-    auto frameSetting = [&](bool applied) {
-        if (applied) return true;
-        if (pty && port_.error() == QSerialPort::UnsupportedOperationError) {
-            port_.clearError();
-            return true;
-        }
-        return false;
-    };
-    ok = frameSetting(port_.setDataBits(static_cast<QSerialPort::DataBits>(s->dataBits))) && ok;
-    ok = frameSetting(port_.setParity(parity)) && ok;
-    ok = port_.setStopBits(s->stopBits == 2 ? QSerialPort::TwoStop : QSerialPort::OneStop) && ok;
-    if (trace_) trace_->note(QStringLiteral("line ") + settings + (ok ? QString() : QStringLiteral(" (refused)")));
-    if (ok) return Ok();
-    const QString why = port_.errorString();
-    port_.clearError();
-    return Fail(why);
+    QString note;
+    Result<void> applied = port_.setLineSettings(*s, &note);
+    if (applied) baud_ = s->baud;
+    if (trace_) {
+        trace_->note(QStringLiteral("line ") + settings + (applied ? QString() : QStringLiteral(" (refused)")));
+        if (!note.isEmpty()) trace_->note(note);
+    }
+    return applied;
 }
 
 Result<void> SerialAdapter::write(const QByteArray& bytes) {
     if (trace_) trace_->record("TX", bytes, baud_);
-    if (!port_.isOpen()) return Fail("the port is not open");
-    if (port_.write(bytes) != bytes.size()) {
-        const QString why = port_.errorString();
-        port_.clearError();
-        return Fail(why);
-    }
-    port_.flush(); // hand the bytes to the device now, not at the next turn of the event loop
-    return Ok();
+    return port_.write(bytes);
 }
 
 void SerialAdapter::discardInput() {
-    if (!port_.isOpen()) return;
-    // Qt's own buffer first, then what the system still holds for the device.
-    const QByteArray dropped = port_.readAll();
-    port_.clear(QSerialPort::Input);
-    if (trace_ && !dropped.isEmpty()) trace_->note(QStringLiteral("discarded %1 bytes left from before").arg(dropped.size()));
-}
-
-void SerialAdapter::onReadyRead() {
-    const QByteArray bytes = port_.readAll();
-    if (bytes.isEmpty()) return;
-    if (trace_) trace_->record("RX", bytes, baud_);
-    emit received(bytes);
-}
-
-void SerialAdapter::onError(QSerialPort::SerialPortError error) {
-    if (error != QSerialPort::ResourceError || !port_.isOpen()) return;
-    const QString reason = port_.errorString();
-    port_.clearError();
-    close();
-    emit portLost(reason);
+    const qint64 dropped = port_.discardInput();
+    if (trace_ && dropped > 0) trace_->note(QStringLiteral("discarded %1 bytes left from before").arg(dropped));
 }
 
 } // namespace zr

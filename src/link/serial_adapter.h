@@ -6,12 +6,12 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QObject>
-#include <QSerialPort>
 #include <QString>
 #include <memory>
 
 #include "link/port_lock.h"
 #include "link/port_refusal.h"
+#include "link/serial_port.h"
 #include "ui/result_text.h"
 
 namespace zr {
@@ -47,9 +47,9 @@ public:
     QString portName() const { return port_.portName(); }
     bool isOpen() const { return port_.isOpen(); }
     // Fails when the port cannot be opened; refusal() then says why and what to do, openFailure() who
-    // holds it. A stale lock file is cleared first; the open device is held with flock, so another name
-    // for it is refused too. On Linux the driver is asked for low latency (USB adapters otherwise hold
-    // received bytes back).
+    // holds it. On Linux a stale lock file is cleared first and the open device is held with flock, so
+    // another name for it is refused too; on Windows the open itself is exclusive. The driver is asked
+    // for low latency (USB adapters otherwise hold received bytes back).
     Result<void> open();
     const PortRefusal& refusal() const { return refusal_; }
     const PortOpenError& openFailure() const { return openFailure_; }
@@ -72,11 +72,7 @@ signals:
     void portLost(const QString& reason);
 
 private:
-    void onReadyRead();
-    void onError(QSerialPort::SerialPortError error);
-    void askLowLatency();
-
-    QSerialPort port_;
+    SystemSerialPort port_;
     PortOpenError openFailure_;
     SerialTrace* trace_ = nullptr;
     int baud_ = 1200;

@@ -6,7 +6,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QProgressBar>
-#include <QSerialPortInfo>
 #include <QSignalBlocker>
 #include <QTimer>
 #include <QUrl>
@@ -21,6 +20,7 @@
 #include "image/sections.h"
 #include "link/link_messages.h"
 #include "link/port_choice.h"
+#include "link/port_list.h"
 #include "link/serial_adapter.h"
 #include "link/stopped_transfer.h"
 #include "link/transfer_driver.h"
@@ -38,17 +38,6 @@ QString Qs(const std::string& s) { return QString::fromStdString(s); }
 constexpr const char* kPortPrompt = "请输入纯数字的端口号，比如COM2就直接输入2";
 constexpr const char* kNotDigitsText = "您输入的不是纯数字！";
 
-std::vector<std::string> DetectedPorts() {
-    std::vector<std::string> out;
-    for (const QSerialPortInfo& info : QSerialPortInfo::availablePorts()) {
-#ifdef Q_OS_WIN
-        out.push_back(info.portName().toStdString());
-#else
-        out.push_back(info.systemLocation().toStdString());
-#endif
-    }
-    return out;
-}
 } // namespace
 
 TorvLink::TorvLink(ImageWindow& window, const TorvLinkControls& controls)
@@ -73,7 +62,7 @@ TorvLink::TorvLink(ImageWindow& window, const TorvLinkControls& controls)
 // USB cables and other detected devices follow the twenty fixed entries. Entries are only added: the
 // one in use must not vanish from under the port.
 void TorvLink::addDetectedPorts() {
-    for (const std::string& device : ExtraPortEntries(DetectedPorts()))
+    for (const std::string& device : ExtraPortEntries(SerialPortsPresent()))
         if (com_->findText(Qs(device)) < 0) com_->addItem(Qs(device));
 }
 
@@ -283,6 +272,8 @@ void TorvLink::readFinished(const QString& image) {
     w_.setMemoryText(image);
     // A backup that cannot be written (no folder, a full disk) does not spoil the read.
     static_cast<void>(AutoBackupWriter(BackupFolder(), backupClock_).write(image));
+    if (const QString note = BackupFolderNote(w_.language() == Language::Chinese); !note.isEmpty())
+        w_.prompter().message(window_, note, PromptIcon::Information);
     w_.decodeImage();
     w_.recordStep(StepKind::Read);
     resetProgress();

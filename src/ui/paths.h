@@ -5,9 +5,14 @@
 
 namespace zr {
 
-// Automatic read backups: ZRPROG_BACKUP_DIR, else "D:/ZR18" on Windows, else ~/ZR18. No trailing slash.
+// Automatic read backups: ZRPROG_BACKUP_DIR, else on Windows "D:/ZR18" when drive D: is a disk, else
+// ZR18 in the user's documents folder; elsewhere ~/ZR18. No trailing slash.
 QString BackupFolder();
-// Service-flag counter file: ZRPROG_COUNTER_FILE, else System32 under Windows, else /var/lib/zrprog.
+// Once per run, when the backups go elsewhere than the radio's usual D:\ZR18 (no disk D: on this PC):
+// where they go, in the language asked for. Empty every other time and everywhere else.
+QString BackupFolderNote(bool chinese);
+// Service-flag counter file: ZRPROG_COUNTER_FILE, else %ProgramData%/zrprog on Windows, else
+// /var/lib/zrprog.
 QString CounterFilePath();
 // Address of the software download page (setting "update/url").
 QString UpdatePageUrl();

@@ -40,6 +40,11 @@ TEST(PortRefusal, EachKindSaysWhyAndWhatToDo) {
     held.holderPid = 4242;
     PortRefusal heldUnknown = Refusal(K::InUse, "/dev/ttyUSB0");
     PortRefusal other = Refusal(K::Other, "/dev/ttyS0", "Input/output error");
+    // Windows: COM names, the system's word for a port another program holds.
+    PortRefusal comMissing = Refusal(K::Missing, "COM9");
+    comMissing.serialDevices = {"COM1", "COM5"};
+    PortRefusal comDenied = Refusal(K::AccessDenied, "COM5", "Access is denied.");
+    PortRefusal comHeld = Refusal(K::InUse, "COM5");
     const struct {
         const char* name;
         PortRefusal refusal;
@@ -66,6 +71,14 @@ TEST(PortRefusal, EachKindSaysWhyAndWhatToDo) {
         {"group may not use it", Denied(false, true, true),
          {"mode crw-------", "Only its owner may use it. Fix: install the zrprog package"}, {"只允许其所有者使用"}},
         {"other", other, {"/dev/ttyS0: Input/output error"}, {"/dev/ttyS0: Input/output error"}},
+        {"COM port missing", comMissing, {"COM9 does not exist.\nSerial devices here: COM1, COM5"},
+         {"COM9 不存在。", "现有的串口设备：COM1, COM5"}},
+        {"COM port access denied", comDenied,
+         {"Windows denied access to COM5. Most often another program", "close that program and try again",
+          "unplug the programming cable"},
+         {"Windows 拒绝访问 COM5。", "请关闭该程序后再试"}},
+        {"COM port in use", comHeld, {"The port COM5 is in use by another program. Close that program"},
+         {"COM5 正被其他程序占用。"}},
     };
     for (const auto& c : cases) {
         const std::string en = PortRefusalText(c.refusal, Language::English);
