@@ -91,7 +91,7 @@ TEST_F(ChannelListWindow, ImportShowsWhatItReplacesAndReplacesOnlyOnYes) {
         << question.toStdString();
     EXPECT_TRUE(question.contains("信道 2: 清空"));
     EXPECT_TRUE(question.contains("信道 3: 新增 438.01875 / 430.01250"));
-    EXPECT_TRUE(question.contains("第 4 行 (Location 17)：Location 应为 1-16"));
+    EXPECT_TRUE(question.contains("第 4 行 (Location \"17\")：Location 应为 1-16"));
     EXPECT_TRUE(question.contains("信道 2 为空但后面还有信道"));
     EXPECT_EQ(row(2), (QStringList{"410.00000", "410.00000", "无", "无", "高功率", "无", "无"})); // No: unchanged
 
