@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Every benchmark in one run: codec images per second, read and write time over wire time against the
 # virtual radio at line speed, zrprog start-up and peak memory beside an empty window, zrtool show time
-# and peak memory. The fault soak table: build/tests/soak/fault_soak --count 200.
+# and peak memory, import-csv peak memory on a 1 MB list. The fault soak table: build/tests/soak/fault_soak --count 200.
 #   bench/run_all.sh [build-dir]
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -26,3 +26,6 @@ awk_script='/Elapsed \(wall/ { split($NF, t, ":"); s = t[1] * 60 + t[2]; if (s >
             /Maximum resident/ { if ($NF > m) m = $NF } END { printf "mean %.4f s, slowest %.4f s, peak %d KiB\n", sum / 20, ws, m }'
 for i in $(seq 20); do /usr/bin/time -v "$build/src/cli/zrtool" show "$img" 2>&1 >/dev/null; done | awk "$awk_script"
 rm -f "$img"
+
+echo; echo "== zrtool import-csv of a channel list at the size limit (goal: peak under 50 MB)"
+bench/csv_memory.sh "$build"

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "csv/channel_clipboard.h"
 #include "csv/channel_csv.h"
@@ -24,7 +25,12 @@ void CheckRow(const ChannelRow& row, Language lang) {
     }
     if (!EncodeFrequency(row.rxFreq, FreqKind::Receive)) std::abort();
     if (!row.txFreq.empty() && !EncodeFrequency(row.txFreq, FreqKind::Transmit)) std::abort();
-    for (const std::string* tone : {&row.rxTone, &row.txTone}) {
+    for (const auto& [tone, side] : {std::pair{&row.rxTone, FreqKind::Receive}, std::pair{&row.txTone, FreqKind::Transmit}}) {
+        // Whatever is taken reads back from the record as itself.
+        const std::string codes = side == FreqKind::Receive ? ToneTextToCode(*tone, side) + "0000"
+                                                            : "0000" + ToneTextToCode(*tone, side);
+        const uint8_t flags = side == FreqKind::Receive ? ToneTypesToFlags(*tone, "") : ToneTypesToFlags("", *tone);
+        if (DecodeTone(codes, flags, side, lang) != *tone) std::abort();
         const auto& list = ToneList(lang);
         if (std::find(list.begin(), list.end(), *tone) != list.end()) continue;
         // Off the list only a DCS code the record holds, in the form a radio read shows it.
@@ -55,8 +61,14 @@ void CheckImport(const ChannelImport& in, Language lang) {
         CheckRow(in.grid[size_t(i)], lang);
     }
     if (given != in.imported) std::abort();
-    for (const auto& r : in.rejected)
+    for (const auto& r : in.rejected.first)
         if (r.reason.empty() || r.line < 2) std::abort();
+    // Outside text is echoed quoted and cut: no control byte reaches a terminal, no line runs on.
+    for (const auto& line : RejectedRowLines(in.rejected, lang)) {
+        if (line.size() > 1000) std::abort();
+        for (unsigned char c : line)
+            if (c < 0x20 || c == 0x7F) std::abort();
+    }
 
     if (in.imported > 0) {
         const CsvExport out = ExportChannelsCsv(in.grid, RadioSettings{}, lang);

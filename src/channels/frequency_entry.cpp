@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "image/quoted_input.h"
+
 namespace zr {
 
 namespace {
@@ -52,8 +54,8 @@ int64_t RoundedWhole(const LeadingNumber& n) {
 
 std::string ToneRefusedText(std::string_view typed, Language lang) {
     if (lang == Language::Chinese)
-        return "“" + std::string(typed) + "”不在亚音列表中，该格未改。请从列表中选择，或按 Esc 取消。";
-    return "\"" + std::string(typed) + "\" is not in the tone list; the cell is unchanged. Pick a tone from the list, or press Esc.";
+        return QuotedInput(typed) + "不在亚音列表中，该格未改。请从列表中选择，或按 Esc 取消。";
+    return QuotedInput(typed) + " is not in the tone list; the cell is unchanged. Pick a tone from the list, or press Esc.";
 }
 
 std::string ShortestMHz(int64_t hz) {

@@ -63,8 +63,9 @@ const Command kImportCsv{
                    "go by name, Location 1-16 picks the channel, rows without a Frequency leave their\n"
                    "channel empty. Everything outside the channel table (settings, trims, signalling)\n"
                    "comes from IN, and so do the record bytes no editor shows.\n"
-                   "What the import replaces is printed on stdout. Rows the radio cannot hold are\n"
-                   "reported on stderr, line by line with the reason; the other rows import.\n"
+                   "What OUT holds afterwards, channel by channel against IN, is printed on stdout.\n"
+                   "Rows the radio cannot hold are reported on stderr, line by line with the reason;\n"
+                   "their channels stay as IN holds them and the other rows import.\n"
                    "Exit status: 0 every row imported and OUT written; 3 OUT written but some rows were\n"
                    "rejected; 1 nothing imported or a file could not be read or written (OUT is then\n"
                    "not written); 2 usage errors. OUT ends in .Pex or .Rox and may be IN.\n"),
@@ -95,26 +96,35 @@ const Command kImportCsv{
             ImportChannelsCsv(std::string_view(csv.constData(), size_t(csv.size())), Language::English);
         if (!read) return Fail(QStringLiteral("%1: %2").arg(args[1], ErrorText(read)));
         const ChannelImport& in = *read;
-        std::vector<std::string> rejected;
-        for (const auto& row : in.rejected) {
-            // Past the shown lines only the count matters; do not build a text per row of a huge file.
-            rejected.push_back(rejected.size() < kShownLines ? "rejected " + RejectedRowText(row, Language::English) : std::string());
-        }
-        for (const auto& line : CappedLines(std::move(rejected), kShownLines, Language::English)) Say("import-csv", line);
+        for (const auto& line : RejectedRowLines(in.rejected, Language::English, "rejected ")) Say("import-csv", line);
         for (const auto& note : CappedLines(in.notes, kShownLines, Language::English)) Say("import-csv", "note: " + note);
         if (in.imported == 0) return Fail(QStringLiteral("%1: no channel imported; %2 not written").arg(args[1], args[2]));
 
         ChannelGrid before{};
         for (int i = 0; i < radio->channelsShown; ++i) before[size_t(i)] = radio->grid[size_t(i)];
-        const std::string change = TableChangeText(CompareTables(before, in.grid), Language::English);
-        std::fwrite(change.data(), 1, change.size(), stdout);
+        const ChannelGrid table = ImportedTable(before, in);
+        RadioSettings settings = radio->settings;
+        if (!radio->plDevKnown) settings.plDev = -1; // bits 00 name no entry: left as IN has them
+        // The radio's channel list has no holes: the encoder keeps IN's record (or puts a blank one) in a
+        // channel the table leaves empty below the last one, and the lines below say which.
+        const auto encoded = EncodeImage(radio->sections, settings, table, [](const std::string&) { return true; });
+        if (!encoded) return Fail(ErrorText(encoded));
+        // What is said is read back from the image that is written, not from the table it came from.
+        const auto written = DecodeImage(encoded->memory, Language::English);
+        if (!written) return Fail(QStringLiteral("%1: the encoded image does not read back; not written").arg(args[2]));
+        const TableChange change = CompareTables(before, written->grid);
+        std::string summary = TableChangeText(change, Language::English);
+        for (int gap : CompareTables(before, table).gaps) {
+            const ChannelRow& held = written->grid[size_t(gap - 1)];
+            summary += "Channel " + std::to_string(gap) +
+                       " has no row in the CSV but channels follow it; the radio's channels have no gaps, so " +
+                       (held == before[size_t(gap - 1)] ? std::string("it keeps what IN holds there")
+                                                        : "it is the blank channel " + ChannelRowText(held)) +
+                       ".\r\n";
+        }
+        std::fwrite(summary.data(), 1, summary.size(), stdout);
         if (dryRun) return in.rejected.empty() ? kOk : kSomeRowsRejected;
 
-        // The encoder's questions are about empty channels below the last one; the summary above has
-        // named them, and keeping the image's record there is what the window does on Yes.
-        const auto encoded =
-            EncodeImage(radio->sections, radio->settings, in.grid, [](const std::string&) { return true; });
-        if (!encoded) return Fail(ErrorText(encoded));
         const auto saved = SaveImageFile(args[2], encoded->memory);
         if (!saved) return Fail(QStringLiteral("%1: not written: %2").arg(args[2], ErrorText(saved)));
         Done(args[2] + QStringLiteral(" written"));

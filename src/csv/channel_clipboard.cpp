@@ -4,6 +4,7 @@
 
 #include "csv/channel_values.h"
 #include "csv/delimited_text.h"
+#include "image/quoted_input.h"
 
 namespace zr {
 
@@ -36,15 +37,15 @@ Result<PastedRow> RowFromCells(const std::vector<std::string>& c, Language lang)
         if (!given) return Fail(given.error());
         tx = std::move(*given);
     }
-    const Result<CellValue> rxTone = ToneCell(c[2], Say(lang, "接收亚音", "receive tone"), lang);
+    const Result<CellValue> rxTone = ToneCell(c[2], Say(lang, "接收亚音", "receive tone"), lang, FreqKind::Receive);
     if (!rxTone) return Fail(rxTone.error());
-    const Result<CellValue> txTone = ToneCell(c[3], Say(lang, "发射亚音", "transmit tone"), lang);
+    const Result<CellValue> txTone = ToneCell(c[3], Say(lang, "发射亚音", "transmit tone"), lang, FreqKind::Transmit);
     if (!txTone) return Fail(txTone.error());
     int level = 0;
     if (!Trimmed(c[4]).empty()) {
         const auto named = PowerLevel(c[4]);
-        if (!named) return Fail(Say(lang, "功率 \"", "power \"") + std::string(Trimmed(c[4])) +
-                                Say(lang, "\" 不在功率列表中", "\" is not High, Middle or Low"));
+        if (!named) return Fail(Say(lang, "功率 ", "power ") + QuotedInput(Trimmed(c[4])) +
+                                Say(lang, " 不在功率列表中", " is not High, Middle or Low"));
         level = *named;
     }
     const Result<CellValue> rxSig = SignallingCell(c[5], Say(lang, "接收尾音", "receive signalling"), lang);
@@ -73,10 +74,16 @@ std::string CopyChannelRows(const ChannelGrid& grid, int first, int last) {
 
 Result<ChannelPaste> PasteChannelRows(std::string_view text, int at, Language lang) {
     ChannelPaste out;
-    DelimitedText parsed = ParseDelimited(text, '\t');
-    std::erase_if(parsed.records, [](const TextRecord& r) { return r.fields.size() == 1 && r.blank(); });
-    if (parsed.records.empty()) return Fail(Say(lang, "剪贴板中没有信道行", "the clipboard holds no channel rows"));
-    if (NamesCsvColumns(parsed.records.front())) {
+    // A line with nothing on it is no row; the first one tells a channel list from plain rows.
+    auto nextRow = [](DelimitedReader& reader, TextRecord& record) {
+        while (reader.next(record))
+            if (!(record.fields.size() == 1 && record.blank())) return true;
+        return false;
+    };
+    DelimitedReader reader(text, '\t');
+    TextRecord record;
+    if (!nextRow(reader, record)) return Fail(Say(lang, "剪贴板中没有信道行", "the clipboard holds no channel rows"));
+    if (NamesCsvColumns(record)) {
         Result<ChannelImport> read = ImportChannelsCsv(text, lang, '\t');
         if (!read) return Fail(read.error());
         ChannelImport& list = *read;
@@ -87,16 +94,17 @@ Result<ChannelPaste> PasteChannelRows(std::string_view text, int at, Language la
         return out;
     }
     int channel = at;
-    for (TextRecord& record : parsed.records) {
+    do {
         const int target = channel++;
         RejectedRow rejected{record.line, {}, {}};
         const std::string where = Say(lang, "信道 ", "channel ") + std::to_string(target) + ": ";
         auto& f = record.fields;
+        const size_t columns = f.size();
         if (f.size() == 8) f.erase(f.begin());
         if (f.size() != 7) {
             rejected.reason = Say(lang, "应为 7 列信道数据（或连同信道号 8 列），实为 ",
                                   "expected the 7 channel columns (or 8 with the channel number), found ") +
-                              std::to_string(record.fields.size());
+                              std::to_string(columns);
         } else if (target < 1 || target > kMaxChannels) {
             rejected.reason = Say(lang, "没有信道 ", "there is no channel ") + std::to_string(target) +
                               Say(lang, "（对讲机有 16 个信道）", " (the radio has 16)");
@@ -109,8 +117,9 @@ Result<ChannelPaste> PasteChannelRows(std::string_view text, int at, Language la
             }
             rejected.reason = where + pasted.error();
         }
-        out.rejected.push_back(std::move(rejected));
-    }
+        if (target >= 1 && target <= kMaxChannels) rejected.keeps = target;
+        out.rejected.add(std::move(rejected));
+    } while (nextRow(reader, record));
     return out;
 }
 

@@ -18,7 +18,8 @@ std::string CopyChannelRows(const ChannelGrid& grid, int first, int last);
 struct ChannelPaste {
     std::vector<std::pair<int, ChannelRow>> rows;  // channel and its new cells; an empty receive
                                                    // frequency empties the channel
-    std::vector<RejectedRow> rejected;             // checked as an import checks its rows
+    RejectedRows rejected;                         // checked as an import checks its rows; each
+                                                   // leaves its channel as it was
     std::vector<std::string> notes;
 };
 

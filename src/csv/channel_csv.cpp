@@ -1,14 +1,13 @@
 #include "csv/channel_csv.h"
 
 #include <algorithm>
-#include <map>
 #include <optional>
-#include <set>
 
 #include "channels/frequency_entry.h"
 #include "csv/channel_values.h"
 #include "csv/delimited_text.h"
 #include "image/frequency.h"
+#include "image/quoted_input.h"
 
 namespace zr {
 
@@ -58,9 +57,9 @@ std::string LowerText(std::string_view s) {
     return out;
 }
 
-Side SideOfCell(const std::string& cell, Language lang, bool* unreadable) {
+Side SideOfCell(const std::string& cell, Language lang, FreqKind kind, bool* unreadable) {
     Side side;
-    const Result<CellValue> v = ToneCell(cell, "", lang);
+    const Result<CellValue> v = ToneCell(cell, "", lang, kind);
     *unreadable = !v;
     if (!v || IsNoneText(v->cell)) return side;
     if (v->cell[0] == 'D') {
@@ -106,10 +105,11 @@ std::vector<std::string> ExportRow(int channel, const ChannelRow& row, const Rad
     }
 
     bool badRx = false, badTx = false;
-    const Side rxSide = SideOfCell(row.rxTone, lang, &badRx), txSide = SideOfCell(row.txTone, lang, &badTx);
-    if (badRx) notes.push_back(prefix + Say(lang, "接收亚音 ", "receive tone ") + row.rxTone +
+    const Side rxSide = SideOfCell(row.rxTone, lang, FreqKind::Receive, &badRx),
+               txSide = SideOfCell(row.txTone, lang, FreqKind::Transmit, &badTx);
+    if (badRx) notes.push_back(prefix + Say(lang, "接收亚音 ", "receive tone ") + QuotedInput(row.rxTone) +
                                Say(lang, " 不在亚音列表中，按无亚音写出", " is not in the tone list; written as none"));
-    if (badTx) notes.push_back(prefix + Say(lang, "发射亚音 ", "transmit tone ") + row.txTone +
+    if (badTx) notes.push_back(prefix + Say(lang, "发射亚音 ", "transmit tone ") + QuotedInput(row.txTone) +
                                Say(lang, " 不在亚音列表中，按无亚音写出", " is not in the tone list; written as none"));
     f[kRToneFreq] = f[kCToneFreq] = kUnusedTone;
     f[kDtcsCode] = f[kRxDtcsCode] = kUnusedDcs;
@@ -148,22 +148,15 @@ std::vector<std::string> ExportRow(int channel, const ChannelRow& row, const Rad
     return f;
 }
 
-// The power column of every row is read before the rows, so that watts rank against each other.
-std::map<double, int> WattLevels(const std::vector<TextRecord>& rows, size_t powerColumn) {
-    std::set<double> watts;
-    for (const TextRecord& r : rows) {
-        if (powerColumn >= r.fields.size() || PowerLevel(r.fields[powerColumn])) continue;
-        if (const auto w = Watts(r.fields[powerColumn])) watts.insert(*w);
+// Watts rank against each other: the highest of the file is High, the lowest Low, any between Middle.
+struct WattRange {
+    std::optional<double> lowest, highest;
+    void add(double w) {
+        if (!lowest || w < *lowest) lowest = w;
+        if (!highest || w > *highest) highest = w;
     }
-    std::map<double, int> levels;
-    for (double w : watts) {
-        int level = 1;
-        if (w == *watts.rbegin()) level = 0;
-        else if (w == *watts.begin()) level = 2;
-        levels[w] = level;
-    }
-    return levels;
-}
+    int level(double w) const { return w == highest ? 0 : (w == lowest ? 2 : 1); }
+};
 
 struct RowReader {
     const std::vector<std::string>& fields;
@@ -180,7 +173,7 @@ struct RowRead {
     std::vector<std::string> notes;
 };
 
-Result<RowRead> ReadRow(const RowReader& in, const std::map<double, int>& wattLevels, Language lang) {
+Result<RowRead> ReadRow(const RowReader& in, const WattRange& watts, Language lang) {
     RowRead out;
     const std::string rxText = in.at(kFrequency);
     if (rxText.empty()) return out;
@@ -198,7 +191,7 @@ Result<RowRead> ReadRow(const RowReader& in, const std::map<double, int>& wattLe
         txText = rxText;
     } else if (duplex == "+" || duplex == "-" || duplex == "split") {
         const auto offset = ParseStrictMHz(offsetText);
-        if (!offset) return Fail("Offset \"" + offsetText + Say(lang, "\" 不是以MHz为单位的数", "\" is not a number of MHz"));
+        if (!offset) return Fail("Offset " + QuotedInput(offsetText) + Say(lang, " 不是以MHz为单位的数", " is not a number of MHz"));
         const int64_t rxHz = *ParseStrictMHz(rxText);
         int64_t txHz = *offset;
         if (duplex == "+") txHz = rxHz + *offset;
@@ -206,8 +199,8 @@ Result<RowRead> ReadRow(const RowReader& in, const std::map<double, int>& wattLe
         if (txHz < 0) return Fail(Say(lang, "发射频率低于 0 MHz", "transmit frequency below 0 MHz"));
         txText = FormatMHz(txHz, 6);
     } else if (duplex != "off") {
-        return Fail("Duplex \"" + in.at(kDuplex) + Say(lang, "\" 无法识别（应为 空、+、-、split、off）",
-                                                         "\" is not one of \"\", +, -, split, off"));
+        return Fail("Duplex " + QuotedInput(in.at(kDuplex)) + Say(lang, " 无法识别（应为 空、+、-、split、off）",
+                                                              " is not one of \"\", +, -, split, off"));
     }
     if (txText) {
         const Result<CellValue> tx = FrequencyCell(*txText, txWhat, lang, FreqKind::Transmit);
@@ -233,12 +226,12 @@ Result<RowRead> ReadRow(const RowReader& in, const std::map<double, int>& wattLe
         const CrossMode* found = nullptr;
         for (const CrossMode& m : kCrossModes)
             if (LowerText(m.name) == LowerText(mode)) found = &m;
-        if (!found) return Fail("CrossMode \"" + mode + Say(lang, "\" 无法识别", "\" is not a cross mode"));
+        if (!found) return Fail("CrossMode " + QuotedInput(mode) + Say(lang, " 无法识别", " is not a cross mode"));
         txKind = found->tx;
         rxKind = found->rx;
     } else if (!tone.empty()) {
-        return Fail("Tone \"" + in.at(kTone) + Say(lang, "\" 无法识别（应为 空、Tone、TSQL、DTCS、Cross）",
-                                                    "\" is not one of \"\", Tone, TSQL, DTCS, Cross"));
+        return Fail("Tone " + QuotedInput(in.at(kTone)) + Say(lang, " 无法识别（应为 空、Tone、TSQL、DTCS、Cross）",
+                                                         " is not one of \"\", Tone, TSQL, DTCS, Cross"));
     }
     std::string polarity = in.at(kDtcsPolarity);
     if (polarity.empty()) polarity = "NN";
@@ -246,9 +239,9 @@ Result<RowRead> ReadRow(const RowReader& in, const std::map<double, int>& wattLe
     const bool polarityOk = polarity.size() == 2 && (polarity[0] == 'N' || polarity[0] == 'R') &&
                             (polarity[1] == 'N' || polarity[1] == 'R');
     if (!polarityOk && (txKind == SideKind::Dcs || rxKind == SideKind::Dcs))
-        return Fail("DtcsPolarity \"" + in.at(kDtcsPolarity) + Say(lang, "\" 应为 NN、NR、RN 或 RR",
-                                                                    "\" must be NN, NR, RN or RR"));
-    auto sideCell = [&](SideKind kind, Col ctcssCol, Col dcsCol, char pol, const char* zhWhat,
+        return Fail("DtcsPolarity " + QuotedInput(in.at(kDtcsPolarity)) +
+                    Say(lang, " 应为 NN、NR、RN 或 RR", " must be NN, NR, RN or RR"));
+    auto sideCell = [&](SideKind kind, Col ctcssCol, Col dcsCol, char pol, FreqKind side, const char* zhWhat,
                         const char* enWhat) -> Result<std::string> {
         const std::string what = Say(lang, zhWhat, enWhat);
         if (kind == SideKind::None) return NoneText(lang);
@@ -256,42 +249,44 @@ Result<RowRead> ReadRow(const RowReader& in, const std::map<double, int>& wattLe
             const std::string v = in.at(ctcssCol);
             const auto i = CtcssIndex(v);
             if (!i)
-                return Fail(what + " " + v +
-                            Say(lang, " Hz 不在对讲机的亚音列表中", " Hz is not one of the radio's CTCSS tones"));
+                return Fail(what + " CTCSS " + QuotedInput(v) +
+                            Say(lang, " 不在对讲机的亚音列表中", " is not one of the radio's CTCSS tones"));
             return std::string(kCtcssTones[*i].text);
         }
         const std::string v = in.at(dcsCol);
-        const auto standard = DcsCode(v);
-        const auto code = standard ? standard : AnyDcsCode(v);
+        const auto code = AnyDcsCode(v);
         if (!code)
-            return Fail(what + " DCS " + v + Say(lang, " 不是对讲机的数字亚音", " is not one of the radio's DCS codes"));
-        std::string cell = "D" + *code + (pol == 'R' ? "I" : "N");
-        if (!standard)
-            out.notes.push_back(what + " " + cell + Say(lang, " 不是标准数字亚音，按原样保留", " is not a standard DCS code; kept as given"));
-        return cell;
+            return Fail(what + " DCS " + QuotedInput(v) +
+                        Say(lang, " 不是对讲机的数字亚音", " is not one of the radio's DCS codes"));
+        Result<CellValue> cell = DcsCell(*code, pol == 'R' ? 'I' : 'N', what, lang, side);
+        if (!cell) return Fail(cell.error());
+        if (!cell->note.empty()) out.notes.push_back(cell->note);
+        return std::move(cell->cell);
     };
     const char txPolarity = polarity.size() == 2 ? polarity[0] : 'N';
     const char rxPolarity = polarity.size() == 2 ? polarity[1] : 'N';
-    const Result<std::string> txTone = sideCell(txKind, txCtcss, kDtcsCode, txPolarity, "发射亚音", "transmit tone");
+    const Result<std::string> txTone = sideCell(txKind, txCtcss, kDtcsCode, txPolarity, FreqKind::Transmit, "发射亚音",
+                                              "transmit tone");
     if (!txTone) return Fail(txTone.error());
-    const Result<std::string> rxTone = sideCell(rxKind, rxCtcss, rxDcs, rxPolarity, "接收亚音", "receive tone");
+    const Result<std::string> rxTone = sideCell(rxKind, rxCtcss, rxDcs, rxPolarity, FreqKind::Receive, "接收亚音",
+                                              "receive tone");
     if (!rxTone) return Fail(rxTone.error());
     row.txTone = *txTone;
     row.rxTone = *rxTone;
 
     const std::string mode = LowerText(in.at(kMode));
     if (!(mode.empty() || mode == "fm" || mode == "nfm" || mode == "auto"))
-        return Fail("Mode " + in.at(kMode) + Say(lang, "：对讲机只能用 FM", ": the radio works in FM only"));
+        return Fail("Mode " + QuotedInput(in.at(kMode)) + Say(lang, "：对讲机只能用 FM", ": the radio works in FM only"));
 
     const std::string power = in.at(kPower);
     int level = 0;
     if (const auto named = PowerLevel(power)) {
         level = *named;
     } else if (const auto w = Watts(power)) {
-        level = wattLevels.at(*w);
+        level = watts.level(*w);
     } else if (!power.empty()) {
-        return Fail("Power \"" + power + Say(lang, "\" 无法识别（应为 High、Middle、Low 或瓦数）",
-                                             "\" is not High, Middle, Low or watts"));
+        return Fail("Power " + QuotedInput(power) + Say(lang, " 无法识别（应为 High、Middle、Low 或瓦数）",
+                                                  " is not High, Middle, Low or watts"));
     }
     row.power = PowerText(level, lang);
 
@@ -368,30 +363,63 @@ CsvExport ExportChannelsCsv(const ChannelGrid& grid, const RadioSettings& settin
     return out;
 }
 
+namespace {
+std::string MoreLine(size_t more, Language lang) {
+    return Say(lang, "……另有 ", "... and ") + std::to_string(more) + Say(lang, " 行", " more");
+}
+} // namespace
+
 std::string RejectedRowText(const RejectedRow& row, Language lang) {
     std::string t = Say(lang, "第 ", "line ") + std::to_string(row.line) + Say(lang, " 行", "");
-    if (!row.location.empty()) t += " (Location " + row.location + ")";
-    return t + Say(lang, "：", ": ") + row.reason;
+    if (!row.location.empty()) t += " (Location " + QuotedInput(row.location) + ")";
+    t += Say(lang, "：", ": ") + row.reason;
+    if (row.keeps)
+        t += Say(lang, "；信道 ", "; channel ") + std::to_string(row.keeps) + Say(lang, " 保持原样", " stays as it was");
+    return t;
+}
+
+void RejectedRows::add(RejectedRow row) {
+    if (first.size() < kKept) first.push_back(std::move(row));
+    ++count;
+}
+
+std::vector<std::string> RejectedRowLines(const RejectedRows& rows, Language lang, const std::string& prefix) {
+    std::vector<std::string> lines;
+    for (const RejectedRow& row : rows.first) lines.push_back(prefix + RejectedRowText(row, lang));
+    if (rows.count > rows.first.size()) lines.push_back(MoreLine(rows.count - rows.first.size(), lang));
+    return lines;
 }
 
 std::vector<std::string> CappedLines(std::vector<std::string> lines, size_t shown, Language lang) {
     if (lines.size() <= shown) return lines;
     const size_t more = lines.size() - shown;
     lines.resize(shown);
-    lines.push_back(Say(lang, "……另有 ", "... and ") + std::to_string(more) + Say(lang, " 行", " more"));
+    lines.push_back(MoreLine(more, lang));
     return lines;
+}
+
+ChannelGrid ImportedTable(const ChannelGrid& before, const ChannelImport& in) {
+    ChannelGrid after{};
+    for (size_t i = 0; i < after.size(); ++i) {
+        if (in.given[i]) after[i] = in.grid[i];
+        else if (in.kept[i]) after[i] = before[i];
+    }
+    return after;
 }
 
 Result<ChannelImport> ImportChannelsCsv(std::string_view text, Language lang, char delimiter) {
     ChannelImport out;
-    const DelimitedText parsed = ParseDelimited(text, delimiter);
-    auto records = parsed.records;
     // Blank lines before the header or between rows carry nothing.
-    std::erase_if(records, [](const TextRecord& r) { return r.blank(); });
-    if (records.empty()) return Fail(Say(lang, "文件中没有信道表", "the text holds no channel list"));
+    auto nextRow = [](DelimitedReader& reader, TextRecord& record) {
+        while (reader.next(record))
+            if (!record.blank()) return true;
+        return false;
+    };
+    DelimitedReader reader(text, delimiter);
+    TextRecord header;
+    if (!nextRow(reader, header)) return Fail(Say(lang, "文件中没有信道表", "the text holds no channel list"));
     std::array<int, kCsvColumnCount> column;
     column.fill(-1);
-    const TextRecord& header = records.front();
     for (size_t k = 0; k < header.fields.size(); ++k)
         for (int c = 0; c < kCsvColumnCount; ++c)
             if (column[size_t(c)] < 0 && LowerText(Trimmed(header.fields[k])) == LowerText(kCsvColumns[size_t(c)]))
@@ -399,17 +427,24 @@ Result<ChannelImport> ImportChannelsCsv(std::string_view text, Language lang, ch
     if (column[kLocation] < 0 || column[kFrequency] < 0)
         return Fail(Say(lang, "第一行应为列名，且至少包含 Location 和 Frequency",
                         "the first line must name the columns, Location and Frequency among them"));
-    const std::vector<TextRecord> rows(records.begin() + 1, records.end());
-    const auto wattLevels = column[kPower] >= 0 ? WattLevels(rows, size_t(column[kPower])) : std::map<double, int>{};
+    // The text is read twice, one record at a time: first the watts, then the rows.
+    const DelimitedReader rowsStart = reader;
+    WattRange watts;
+    if (const int power = column[kPower]; power >= 0)
+        for (TextRecord record; nextRow(reader, record);) {
+            if (size_t(power) >= record.fields.size() || PowerLevel(record.fields[size_t(power)])) continue;
+            if (const auto w = Watts(record.fields[size_t(power)])) watts.add(*w);
+        }
+    reader = rowsStart;
     std::array<int, kMaxChannels> lineOf{};
-    for (const TextRecord& record : rows) {
+    for (TextRecord record; nextRow(reader, record);) {
         const RowReader in{record.fields, column};
         RejectedRow rejected{record.line, in.at(kLocation), {}};
-        if (parsed.unclosedQuoteLine && &record == &rows.back()) {
+        if (reader.unclosedQuoteLine()) {
             // The open quote took the rest of the text into one field: nothing of it can be trusted.
-            rejected.reason = Say(lang, "第 ", "the quote opened on line ") + std::to_string(parsed.unclosedQuoteLine) +
+            rejected.reason = Say(lang, "第 ", "the quote opened on line ") + std::to_string(reader.unclosedQuoteLine()) +
                               Say(lang, " 行的引号没有闭合", " is never closed");
-            out.rejected.push_back(std::move(rejected));
+            out.rejected.add(std::move(rejected));
             continue;
         }
         const std::string loc = in.at(kLocation);
@@ -419,20 +454,22 @@ Result<ChannelImport> ImportChannelsCsv(std::string_view text, Language lang, ch
         if (channel < 1 || channel > kMaxChannels) {
             rejected.reason = Say(lang, "Location 应为 1-16（对讲机有 16 个信道）",
                                   "Location must be 1-16 (the radio has 16 channels)");
-            out.rejected.push_back(std::move(rejected));
+            out.rejected.add(std::move(rejected));
             continue;
         }
-        Result<RowRead> outcome = ReadRow(in, wattLevels, lang);
+        Result<RowRead> outcome = ReadRow(in, watts, lang);
         if (!outcome) {
             rejected.reason = outcome.error();
-            out.rejected.push_back(std::move(rejected));
+            rejected.keeps = channel;
+            out.kept[size_t(channel - 1)] = true;
+            out.rejected.add(std::move(rejected));
             continue;
         }
         if (!outcome->row) continue; // no frequency: the channel stays empty
         if (out.given[size_t(channel - 1)]) {
             rejected.reason = Say(lang, "该信道已由第 ", "channel already given on line ") +
                               std::to_string(lineOf[size_t(channel - 1)]) + Say(lang, " 行给出", "");
-            out.rejected.push_back(std::move(rejected));
+            out.rejected.add(std::move(rejected));
             continue;
         }
         for (auto& note : outcome->notes)
@@ -442,6 +479,10 @@ Result<ChannelImport> ImportChannelsCsv(std::string_view text, Language lang, ch
         lineOf[size_t(channel - 1)] = record.line;
         ++out.imported;
     }
+    // A channel that a later row gives is not kept, whatever an earlier refused row said.
+    for (size_t i = 0; i < out.kept.size(); ++i) out.kept[i] = out.kept[i] && !out.given[i];
+    for (RejectedRow& row : out.rejected.first)
+        if (row.keeps && out.given[size_t(row.keeps - 1)]) row.keeps = 0;
     return out;
 }
 

@@ -38,21 +38,41 @@ struct RejectedRow {
     int line = 0;          // line of the file where the row starts
     std::string location;  // as the row gives it
     std::string reason;    // in the interface language
+    int keeps = 0;         // the channel that stays as it was because of this refusal, or 0
 };
-// "line 5 (Location 17): Location must be 1-16" in the interface language.
+// "line 5 (Location \"3\"): ...; channel 3 stays as it was" in the interface language; the row's own
+// text quoted and cut as every echo of outside text is.
 std::string RejectedRowText(const RejectedRow& row, Language lang);
+
+// Refused rows in file order: the first few kept for the message, every one counted, so that a file of
+// half a million bad rows costs no more than one of twenty.
+struct RejectedRows {
+    static constexpr size_t kKept = 20;
+    std::vector<RejectedRow> first;
+    size_t count = 0;
+    void add(RejectedRow row);
+    bool empty() const { return count == 0; }
+};
+// The kept rows' texts, each after `prefix`, then one "... and N more" line for the rest.
+std::vector<std::string> RejectedRowLines(const RejectedRows& rows, Language lang, const std::string& prefix = {});
+
 // At most `shown` lines, then one "... and N more" line: a huge file must not print a line per row.
 std::vector<std::string> CappedLines(std::vector<std::string> lines, size_t shown, Language lang);
 // A channel list is a few dozen rows; a file far above this is not one and is refused unread.
 inline constexpr long long kMaxChannelListBytes = 1024 * 1024;
 
 struct ChannelImport {
-    ChannelGrid grid{};                  // the new table: given rows filled, all others empty
+    ChannelGrid grid{};                  // the rows given: those channels filled, all others empty
     std::array<bool, kMaxChannels> given{};
+    std::array<bool, kMaxChannels> kept{}; // refused rows' channels no other row gives: they stay as they were
     int imported = 0;
-    std::vector<RejectedRow> rejected;   // row by row, in file order
+    RejectedRows rejected;
     std::vector<std::string> notes;      // rows that imported with a moved value
 };
+
+// The channel table after the import: the given rows, the channels of refused rows as `before` holds
+// them, every other channel empty (the list replaces the whole table).
+ChannelGrid ImportedTable(const ChannelGrid& before, const ChannelImport& in);
 
 // Columns by name (any case, spaces around ignored); Location and Frequency must be there, any other
 // column may be missing (empty). A row whose Frequency is empty leaves its channel empty. Power also

@@ -42,12 +42,7 @@ QString Lines(const std::vector<std::string>& lines) {
     return t;
 }
 
-QString RejectedLines(const std::vector<RejectedRow>& rows, Language lang) {
-    std::vector<std::string> lines;
-    for (size_t i = 0; i < rows.size() && i <= kShownLines; ++i) lines.push_back(RejectedRowText(rows[i], lang));
-    if (rows.size() > kShownLines) lines.resize(rows.size()); // only the count of the rest is shown
-    return Lines(CappedLines(std::move(lines), kShownLines, lang));
-}
+QString RejectedLines(const RejectedRows& rows, Language lang) { return Lines(RejectedRowLines(rows, lang)); }
 
 QString NoteLines(const std::vector<std::string>& notes, Language lang) { return Lines(CappedLines(notes, kShownLines, lang)); }
 
@@ -145,11 +140,14 @@ void ChannelListCommands::ImportCsv_Click() {
                     PromptIcon::Warning);
         return;
     }
-    const TableChange change = CompareTables(grid->grid(), in.grid);
+    const ChannelGrid after = ImportedTable(grid->grid(), in);
+    const TableChange change = CompareTables(grid->grid(), after);
     QString question = Qs(TableChangeText(change, lang)) + rejected + NoteLines(in.notes, lang) +
                        Tr(lang, "是否替换信道表？", "Replace the channel table?");
-    if (!ask.question(window_.windowWidget(), question, PromptIcon::Question, Tr(lang, "导入CSV", "Import CSV"))) return;
-    grid->loadGrid(in.grid, kMaxChannels);
+    // The whole table goes: No is the answer an Enter pressed in haste gives.
+    if (!ask.cautiousQuestion(window_.windowWidget(), question, PromptIcon::Question, Tr(lang, "导入CSV", "Import CSV")))
+        return;
+    grid->loadGrid(after, kMaxChannels);
     grid->announce(GridChange::ImportCsv, in.imported);
 }
 

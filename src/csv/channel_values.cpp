@@ -4,6 +4,7 @@
 
 #include "channels/frequency_entry.h"
 #include "image/frequency.h"
+#include "image/quoted_input.h"
 
 namespace zr {
 
@@ -47,8 +48,6 @@ std::optional<int> Tenths(std::string_view t) {
     return whole * 10 + tenth;
 }
 
-std::string Quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
-
 CellValue Cell(std::string cell) { return CellValue{std::move(cell), {}}; }
 
 } // namespace
@@ -75,7 +74,7 @@ Result<CellValue> FrequencyCell(std::string_view mhzText, const std::string& wha
                                 FreqKind kind) {
     const std::string_view t = Trimmed(mhzText);
     const auto hz = ParseStrictMHz(t);
-    if (!hz) return Fail(what + " " + Quoted(t) + Say(lang, " 不是以MHz为单位的频率", " is not a frequency in MHz"));
+    if (!hz) return Fail(what + " " + QuotedInput(t) + Say(lang, " 不是以MHz为单位的频率", " is not a frequency in MHz"));
     // The editor reads the raster from the third decimal of the text: give it the number in full form.
     const std::string canonical = FormatMHz(*hz, 6);
     const std::string normalised = NormaliseFrequency(canonical);
@@ -139,24 +138,30 @@ std::optional<std::string> AnyDcsCode(std::string_view text) {
     return octal;
 }
 
-Result<CellValue> ToneCell(std::string_view text, const std::string& what, Language lang) {
+Result<CellValue> DcsCell(const std::string& code, char polarity, const std::string& what, Language lang,
+                          FreqKind side) {
+    unsigned value = 0;
+    for (char c : code) value = value * 8 + unsigned(c - '0');
+    CellValue v = Cell("D" + code + polarity);
+    if (const Result<void> storable = DcsCodeStorable(value, side, lang); !storable)
+        return Fail(what + " " + v.cell + " " + storable.error());
+    if (!DcsCode(code))
+        v.note = what + " " + v.cell + Say(lang, " 不是标准数字亚音，按原样保留", " is not a standard DCS code; kept as given");
+    return v;
+}
+
+Result<CellValue> ToneCell(std::string_view text, const std::string& what, Language lang, FreqKind side) {
     const std::string_view t = Trimmed(text);
     if (IsNoneText(t) || SameIgnoringCase(t, "none")) return Cell(NoneText(lang));
     if (t.size() >= 3 && (t.front() == 'D' || t.front() == 'd')) {
         const char polarity = char(t.back() & ~0x20);
-        const auto code = DcsCode(t.substr(1, t.size() - 2));
-        if ((polarity == 'N' || polarity == 'I') && code) return Cell("D" + *code + polarity);
-        const auto other = AnyDcsCode(t.substr(1, t.size() - 2));
-        if ((polarity == 'N' || polarity == 'I') && other) {
-            CellValue v = Cell("D" + *other + polarity);
-            v.note = what + " " + v.cell + Say(lang, " 不是标准数字亚音，按原样保留", " is not a standard DCS code; kept as given");
-            return v;
-        }
-        return Fail(what + " " + Quoted(t) + Say(lang, " 不是对讲机的数字亚音（DxxxN 或 DxxxI）",
-                                                 " is not one of the radio's DCS codes (DxxxN or DxxxI)"));
+        const auto code = AnyDcsCode(t.substr(1, t.size() - 2));
+        if ((polarity == 'N' || polarity == 'I') && code) return DcsCell(*code, polarity, what, lang, side);
+        return Fail(what + " " + QuotedInput(t) + Say(lang, " 不是对讲机的数字亚音（DxxxN 或 DxxxI）",
+                                                      " is not one of the radio's DCS codes (DxxxN or DxxxI)"));
     }
     if (const auto i = CtcssIndex(t)) return Cell(kCtcssTones[*i].text);
-    return Fail(what + " " + Quoted(t) + Say(lang, " 不在对讲机的亚音列表中", " is not in the radio's tone list"));
+    return Fail(what + " " + QuotedInput(t) + Say(lang, " 不在对讲机的亚音列表中", " is not in the radio's tone list"));
 }
 
 std::optional<int> PowerLevel(std::string_view text) {
@@ -214,7 +219,7 @@ Result<CellValue> SignallingCell(std::string_view text, const std::string& what,
             return v;
         }
     }
-    return Fail(what + " " + Quoted(t) + Say(lang, " 不是信令（无、1-3）", " is not a signalling entry (none or 1-3)"));
+    return Fail(what + " " + QuotedInput(t) + Say(lang, " 不是信令（无、1-3）", " is not a signalling entry (none or 1-3)"));
 }
 
 } // namespace zr

@@ -35,9 +35,14 @@ Result<CellValue> FrequencyCell(std::string_view mhzText, const std::string& wha
 
 // One side's tone as a cell of the tone list. Accepts the list's texts in any case, either language's
 // "none" and an empty text, CTCSS tones by value ("67", "67.00") and DCS codes with or without the leading
-// zero ("D23N"). A DCS code outside the standard list that the record can hold (octal up to 7777, as a
-// radio read shows it: "D01N", "D7777I") is kept as given, with a note.
-Result<CellValue> ToneCell(std::string_view text, const std::string& what, Language lang);
+// zero ("D23N"). A DCS code outside the standard list that the record can hold on that side (octal up to
+// 7777, as a radio read shows it: "D01N", "D7777I") is kept as given, with a note; one that would read
+// back as another tone (DcsCodeStorable) is refused.
+Result<CellValue> ToneCell(std::string_view text, const std::string& what, Language lang, FreqKind side);
+
+// A DCS cell ("D4650N") for one side, or why the record cannot carry it; `what` names the side.
+Result<CellValue> DcsCell(const std::string& code, char polarity, const std::string& what, Language lang,
+                          FreqKind side);
 
 // The index in the CTCSS table of a tone given by value ("88.5", "88.50", "88"); nullopt when not there.
 std::optional<int> CtcssIndex(std::string_view text);

@@ -19,9 +19,28 @@ struct DelimitedText {
     int unclosedQuoteLine = 0;       // line of a quoted field that never closes (it ran to the end), else 0
 };
 
+// Record by record, holding one at a time: a file of half a million rows costs what one row does.
 // Reads CRLF, LF or CR line ends and a leading UTF-8 byte order mark. A quote opens a quoted field only
 // at the start of the field; elsewhere it is an ordinary character, as spreadsheets write it. No
 // record for a final line end.
+class DelimitedReader {
+public:
+    DelimitedReader(std::string_view text, char delimiter);
+    // The next record into `record`; false at the end of the text.
+    bool next(TextRecord& record);
+    // Line of a quoted field that never closed (it ran to the end, so it was in the last record), else 0.
+    int unclosedQuoteLine() const { return unclosedQuoteLine_; }
+
+private:
+    size_t lineEnd(size_t at) const;
+    std::string_view text_;
+    char delimiter_;
+    size_t i_ = 0;
+    int line_ = 1;
+    int unclosedQuoteLine_ = 0;
+};
+
+// Every record at once, for short texts.
 DelimitedText ParseDelimited(std::string_view text, char delimiter);
 
 // The field quoted when it holds the delimiter, a quote, a line break or edge spaces.

@@ -131,7 +131,7 @@ std::string FieldText(const Field& f, const FieldContext& c) {
     if (f.area == Area::Image) return SettingText(*f.setting, c.radio.settings, c.lang, c.radio.plDevKnown);
     RadioSettings own;
     SetSettingValue(own, f.setting->id, DecodeSettingByte(*f.setting, RecordByte(c, f.byte)).value_or(0));
-    return SettingText(*f.setting, own, c.lang);
+    return SettingText(*f.setting, own, c.lang, true);
 }
 
 // Where a byte sits, so that the two images are matched part by part.

@@ -195,12 +195,14 @@ std::string SettingText(const SettingField& f, const RadioSettings& s, Language 
     return {};
 }
 
-SettingJsonValue SettingJson(const SettingField& f, const RadioSettings& s) {
+SettingJsonValue SettingJson(const SettingField& f, const RadioSettings& s, bool plDevKnown) {
     const int v = SettingValue(s, f.id);
     switch (f.reading) {
     case R::OnOff: return {.isFlag = true, .flag = v == f.onEntry};
     case R::Kilohertz: return {.number = s.sysDev == 0 ? 2.5 : 5.0};
-    case R::PlHertz: return {.number = double(PlDeviationHz(s))};
+    case R::PlHertz:
+        if (!plDevKnown) return {.isNull = true};
+        return {.number = double(PlDeviationHz(s))};
     case R::Decibel: return {.number = double(MicGainDb(s))};
     default: return {.number = double(v)};
     }

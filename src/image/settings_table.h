@@ -77,16 +77,19 @@ uint8_t EncodeSettingByte(const SettingField& f, uint8_t byte, int value);
 int SettingValue(const RadioSettings& s, Setting id);
 void SetSettingValue(RadioSettings& s, Setting id, int value);
 
-// The value as a person reads it ("5 kHz", "+3 dB", "off", "level 2", "60 s"); plDevKnown false reads
-// the PL deviation as "not set".
-std::string SettingText(const SettingField& f, const RadioSettings& s, Language lang, bool plDevKnown = true);
-// The value for `zrtool show --json`: a flag, or a number in the unit of the key (Hz, dB, kHz, seconds).
+// The value as a person reads it ("5 kHz", "+3 dB", "off", "level 2", "60 s"); plDevKnown false (the PL
+// deviation bits are 00, which name no entry) reads it as "not set". Every reader passes it: `zrtool show`,
+// its JSON and the diff say the same of the same bits.
+std::string SettingText(const SettingField& f, const RadioSettings& s, Language lang, bool plDevKnown);
+// The value for `zrtool show --json`: a flag, or a number in the unit of the key (Hz, dB, kHz, seconds),
+// or null for a PL deviation that is not set.
 struct SettingJsonValue {
     bool isFlag = false;
     bool flag = false;
+    bool isNull = false;
     double number = 0;
 };
-SettingJsonValue SettingJson(const SettingField& f, const RadioSettings& s);
+SettingJsonValue SettingJson(const SettingField& f, const RadioSettings& s, bool plDevKnown);
 
 // Readings shared with the channel list and the printed sheet.
 int PlDeviationHz(const RadioSettings& s);

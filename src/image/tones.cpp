@@ -106,6 +106,21 @@ std::string ToneTextToCode(std::string_view text, FreqKind kind) {
     return "0000";
 }
 
+Result<void> DcsCodeStorable(unsigned value, FreqKind side, Language lang) {
+    const bool chinese = lang == Language::Chinese;
+    if (value > 07777) return Fail(chinese ? "无法存储：对讲机的数字亚音最大为 7777" : "cannot be stored: the radio's DCS codes go up to 7777");
+    for (const auto& t : kCtcssTones)
+        if ((side == FreqKind::Receive ? t.receiveCode : t.transmitCode) == value) {
+            const std::string tone = t.text;
+            if (chinese)
+                return Fail(std::string(side == FreqKind::Receive ? "无法存储：在接收侧" : "无法存储：在发射侧") +
+                            "其代码与模拟亚音 " + tone + " 相同，读回即为 " + tone);
+            return Fail(std::string("cannot be stored: on the ") + (side == FreqKind::Receive ? "receive" : "transmit") +
+                        " side its code is that of the CTCSS tone " + tone + ", and it reads back as " + tone);
+        }
+    return Ok();
+}
+
 std::string ToneFlagsToTypes(uint8_t flags) {
     std::string out(2, '0');
     if (flags & 0x08) out[0] = (flags & 0x20) ? 'I' : 'N';

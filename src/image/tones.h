@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "image/frequency.h"
+#include "image/result.h"
 
 namespace zr {
 
@@ -31,6 +32,13 @@ const std::vector<std::string>& ToneList(Language lang);
 std::string ToneCodeToText(std::string_view code, FreqKind kind, Language lang = Language::Chinese);
 // A grid tone text to four digits; "0000" for none and for anything unreadable.
 std::string ToneTextToCode(std::string_view text, FreqKind kind);
+
+// Whether a DCS code (its value: octal 23 is 19) goes onto one side of a record and reads back as itself.
+// The record keeps the value as four hexadecimal digits and every reader looks them up among that side's
+// CTCSS codes first: 66 values (24 receive, 42 transmit, such as 4650 = 0x09A8, transmit 67.0) read back
+// as a CTCSS tone, and a value above octal 7777 as none. The refusal is the rest of a sentence
+// ("cannot be stored: ...") for a caller that names the code.
+Result<void> DcsCodeStorable(unsigned value, FreqKind side, Language lang);
 
 // Receive then transmit type: '0' none, '1' CTCSS, 'N' DQT, 'I' inverted DQT.
 std::string ToneFlagsToTypes(uint8_t flags);

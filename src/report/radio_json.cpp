@@ -26,8 +26,9 @@ QJsonValue ValueOf(const ViewField& f) {
     return QJsonValue();
 }
 
-QJsonValue ValueOf(const SettingField& f, const RadioSettings& s) {
-    const SettingJsonValue v = SettingJson(f, s);
+QJsonValue ValueOf(const SettingField& f, const RadioSettings& s, bool plDevKnown) {
+    const SettingJsonValue v = SettingJson(f, s, plDevKnown);
+    if (v.isNull) return QJsonValue();
     if (v.isFlag) return v.flag;
     return v.number;
 }
@@ -40,7 +41,7 @@ QJsonObject RadioJsonObject(const std::string& image) {
     const auto d = DecodeImage(image, Language::English);
     if (!d) return {};
     QJsonObject settings;
-    for (const SettingField& f : SettingFields()) settings.insert(f.jsonKey, ValueOf(f, d->settings));
+    for (const SettingField& f : SettingFields()) settings.insert(f.jsonKey, ValueOf(f, d->settings, d->plDevKnown));
     QJsonArray channels;
     for (int i = 0; i < d->channelsShown; ++i) {
         const ChannelRow& r = d->grid[size_t(i)];

@@ -34,10 +34,10 @@ std::string RadioText(const std::string& image) {
     const auto fields = SettingFields();
     for (size_t k = 0; k < fields.size();) {
         // Fields under one label share its line: "15 / 55 / 24".
-        std::string value = SettingText(fields[k], s, Language::English);
+        std::string value = SettingText(fields[k], s, Language::English, d->plDevKnown);
         size_t next = k + 1;
         for (; next < fields.size() && std::string_view(fields[next].label) == fields[k].label; ++next)
-            value += " / " + SettingText(fields[next], s, Language::English);
+            value += " / " + SettingText(fields[next], s, Language::English, d->plDevKnown);
         line((std::string("  ") + fields[k].label).c_str(), value);
         k = next;
     }

@@ -183,7 +183,7 @@ TEST_F(GridTest, AToneNotInTheListIsRefusedAloud) {
             EXPECT_EQ(g.DQTCombox->lineEdit()->selectedText(), typed);
             EXPECT_EQ(g.text(1, 3), lang == Language::Chinese ? "无" : "None");
             const QString expected = lang == Language::Chinese
-                ? QString("“%1”不在亚音列表中，该格未改。请从列表中选择，或按 Esc 取消。").arg(typed)
+                ? QString("\"%1\"不在亚音列表中，该格未改。请从列表中选择，或按 Esc 取消。").arg(typed)
                 : QString("\"%1\" is not in the tone list; the cell is unchanged. Pick a tone from the list, or press Esc.").arg(typed);
             EXPECT_EQ(w.statusBar()->currentMessage(), expected);
             key(Qt::Key_Escape);

@@ -212,3 +212,27 @@ TEST(Zrtool, TheNextSaveClearsAnUnfinishedSavesTemporary) {
                                  "target.Rox.unfinished-save-Xy34Zw"}));
     EXPECT_EQ(ReadAll(dir.filePath("target.Rox")), ReadAll(kFixtures + "/default.Rox"));
 }
+
+// PL deviation bits 00 name no list entry: show, its JSON and diff all say so, in one wording.
+TEST(Zrtool, ShowAndDiffSayTheSameOfAPlDeviationNotSet) {
+    QTemporaryDir dir;
+    QByteArray image = ReadAll(kFixtures + "/default.Rox");
+    image.replace("\r", "").replace("\n", "");
+    ASSERT_EQ(image.size(), 1024);
+    const int byte67 = image.mid(2 * 67, 2).toInt(nullptr, 16);
+    image.replace(2 * 67, 2, QByteArray::number(byte67 & 0x9F, 16).rightJustified(2, '0').toUpper());
+    const QString unset = dir.filePath("unset.Rox");
+    QFile f(unset);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(image);
+    f.close();
+
+    const ToolRun show = Zrtool({"show", unset});
+    const QByteArray line = show.out.mid(show.out.indexOf("PL deviation"));
+    EXPECT_TRUE(line.startsWith(QByteArray("PL deviation").leftJustified(24) + "not set\n")) << show.out.toStdString();
+    const ToolRun json = Zrtool({"show", unset, "--json"});
+    EXPECT_TRUE(QJsonDocument::fromJson(json.out).object()["settings"].toObject()["pl_deviation_hz"].isNull());
+    const ToolRun diff = Zrtool({"diff", kFixtures + "/default.Rox", unset});
+    EXPECT_TRUE(diff.out.contains("PL deviation ")) << diff.out.toStdString();
+    EXPECT_TRUE(diff.out.contains(" -> not set\n")) << diff.out.toStdString();
+}

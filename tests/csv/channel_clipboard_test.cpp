@@ -50,14 +50,31 @@ TEST(ChannelClipboard, SpreadsheetCellsAreCheckedAsAnImportChecksThem) {
     EXPECT_EQ(p.rows[1].second, ChannelRow{}); // an empty row empties its channel
     EXPECT_EQ(p.rows[2].first, 11);
     EXPECT_EQ(p.rows[2].second, (ChannelRow{"136.01250", "136.01250", "无", "无", "低功率", "03", "无"}));
-    ASSERT_EQ(p.rejected.size(), 4u);
-    EXPECT_EQ(p.rejected[0].line, 2);
-    EXPECT_NE(p.rejected[0].reason.find("信道 6"), std::string::npos);
-    EXPECT_NE(p.rejected[0].reason.find("超出对讲机的频段"), std::string::npos);
-    EXPECT_NE(p.rejected[1].reason.find("不在对讲机的亚音列表中"), std::string::npos);
-    EXPECT_NE(p.rejected[2].reason.find("Turbo"), std::string::npos);
-    EXPECT_EQ(p.rejected[3].line, 6);
+    ASSERT_EQ(p.rejected.count, 4u);
+    EXPECT_EQ(p.rejected.first[0].line, 2);
+    EXPECT_NE(p.rejected.first[0].reason.find("信道 6"), std::string::npos);
+    EXPECT_NE(p.rejected.first[0].reason.find("超出对讲机的频段"), std::string::npos);
+    EXPECT_NE(p.rejected.first[1].reason.find("不在对讲机的亚音列表中"), std::string::npos);
+    EXPECT_NE(p.rejected.first[2].reason.find("Turbo"), std::string::npos);
+    EXPECT_EQ(p.rejected.first[3].line, 6);
     EXPECT_EQ(p.notes.size(), 2u);
+}
+
+// A DCS code whose value is a CTCSS code of its side would come back from the radio as that tone.
+TEST(ChannelClipboard, ADcsCodeThatWouldReadBackAsAToneIsRefusedAndItsChannelKept) {
+    const ChannelPaste p = Pasted("146.52\t146.52\tD4650N\tD4650N\tHigh\tNone\tNone\n"
+                                  "146.53\t146.53\tD7707I\tNone\tHigh\tNone\tNone\n"
+                                  "146.54\t146.54\tD4650I\tD7707N\tHigh\tNone\tNone\n",
+                                  3, Language::English);
+    ASSERT_EQ(p.rows.size(), 1u);
+    EXPECT_EQ(p.rows[0].first, 5);
+    EXPECT_EQ(p.rows[0].second.rxTone, "D4650I");
+    EXPECT_EQ(p.rows[0].second.txTone, "D7707N");
+    ASSERT_EQ(p.rejected.count, 2u);
+    EXPECT_EQ(RejectedRowText(p.rejected.first[0], Language::English),
+              "line 1: channel 3: transmit tone D4650N cannot be stored: on the transmit side its code is that of "
+              "the CTCSS tone 67.0, and it reads back as 67.0; channel 3 stays as it was");
+    EXPECT_NE(p.rejected.first[1].reason.find("receive tone D7707I cannot be stored"), std::string::npos);
 }
 
 TEST(ChannelClipboard, RowsPastTheLastChannelAndEmptyTextAreRefused) {
@@ -66,8 +83,8 @@ TEST(ChannelClipboard, RowsPastTheLastChannelAndEmptyTextAreRefused) {
                                   16, Language::English);
     ASSERT_EQ(p.rows.size(), 1u);
     EXPECT_EQ(p.rows[0].first, 16);
-    ASSERT_EQ(p.rejected.size(), 1u);
-    EXPECT_EQ(p.rejected[0].reason, "there is no channel 17 (the radio has 16)");
+    ASSERT_EQ(p.rejected.count, 1u);
+    EXPECT_EQ(p.rejected.first[0].reason, "there is no channel 17 (the radio has 16)");
     EXPECT_FALSE(PasteChannelRows("", 1, Language::English).error().empty());
     EXPECT_FALSE(PasteChannelRows("\r\n\r\n", 1, Language::English).error().empty());
 }
@@ -80,8 +97,8 @@ TEST(ChannelClipboard, ASpreadsheetInTheCsvColumnsGoesByLocation) {
     ASSERT_EQ(p.rows.size(), 1u);
     EXPECT_EQ(p.rows[0].first, 7);
     EXPECT_EQ(p.rows[0].second, (ChannelRow{"146.94000", "146.34000", "None", "100.0", "High", "None", "None"}));
-    ASSERT_EQ(p.rejected.size(), 1u);
-    EXPECT_EQ(p.rejected[0].line, 3);
+    ASSERT_EQ(p.rejected.count, 1u);
+    EXPECT_EQ(p.rejected.first[0].line, 3);
 }
 
 TEST(TableChange, NamesEveryChannelThatChangesAndTheGaps) {

@@ -70,7 +70,7 @@ TEST(ChannelCsv, ImageToCsvAndBackLeavesTheChannelBytesEqual) {
             EXPECT_TRUE(out.notes.empty());
             EXPECT_EQ(out.channels, d->channelsShown);
             const ChannelImport in = Imported(out.text, lang);
-            EXPECT_TRUE(in.rejected.empty()) << RejectedRowText(in.rejected.front(), lang);
+            EXPECT_TRUE(in.rejected.empty()) << RejectedRowText(in.rejected.first.front(), lang);
             EXPECT_TRUE(in.notes.empty());
             EXPECT_EQ(in.imported, d->channelsShown);
             EXPECT_EQ(in.grid, d->grid);
@@ -134,7 +134,7 @@ TEST(ChannelCsv, ACsvFromAnotherToolMapsAsStated) {
         "8,Tone only rx,145.600000,,0.000000,Cross,88.5,156.7,023,NN,FM,5.00,,,,,,,023,->Tone,Low\r\n"
         "10,Gap,145.7,,,,,,,,,,,,,,,,,,Mid\r\n";
     const ChannelImport in = Imported(csv, Language::English);
-    EXPECT_TRUE(in.rejected.empty()) << RejectedRowText(in.rejected.front(), Language::English);
+    EXPECT_TRUE(in.rejected.empty()) << RejectedRowText(in.rejected.first.front(), Language::English);
     EXPECT_EQ(in.imported, 9);
     const ChannelRow expected[] = {
         Row("146.94000", "146.34000", "None", "100.0", "High"),
@@ -193,14 +193,18 @@ TEST(ChannelCsv, RowsTheRadioCannotHoldAreRefusedOneByOneAndTheRestImports) {
         {"1,,146.520000,-,200.000000", "transmit frequency below 0 MHz"},
         {"1,,146.520000,+,abc", "Offset \"abc\" is not a number of MHz"},
         {"1,,146.520000,x", "Duplex \"x\" is not one of"},
-        {"1,,146.520000,,,TSQL,88.5,159.8", "transmit tone 159.8 Hz is not one of the radio's CTCSS tones"},
-        {"1,,146.520000,,,Tone,69.4", "transmit tone 69.4 Hz is not one of the radio's CTCSS tones"},
-        {"1,,146.520000,,,DTCS,,,018", "transmit tone DCS 018 is not one of the radio's DCS codes"},
-        {"1,,146.520000,,,DTCS,,,10000", "transmit tone DCS 10000 is not one of the radio's DCS codes"},
+        {"1,,146.520000,,,TSQL,88.5,159.8", "transmit tone CTCSS \"159.8\" is not one of the radio's CTCSS tones"},
+        {"1,,146.520000,,,Tone,69.4", "transmit tone CTCSS \"69.4\" is not one of the radio's CTCSS tones"},
+        {"1,,146.520000,,,DTCS,,,018", "transmit tone DCS \"018\" is not one of the radio's DCS codes"},
+        {"1,,146.520000,,,DTCS,,,10000", "transmit tone DCS \"10000\" is not one of the radio's DCS codes"},
+        // Codes whose value is a CTCSS code of that side would come back as that tone.
+        {"1,,146.520000,,,DTCS,,,4650", "transmit tone D4650N cannot be stored: on the transmit side its code is that of the CTCSS tone 67.0"},
+        {"1,,146.520000,,,Cross,,,023,NR,7707,DTCS->DTCS", "receive tone D7707I cannot be stored: on the receive side"},
+        {"1,,146.520000,,,DTCS,,,7707", "receive tone D7707N cannot be stored"},
         {"1,,146.520000,,,DTCS,,,023,XY", "DtcsPolarity \"XY\" must be NN, NR, RN or RR"},
         {"1,,146.520000,,,Cross,,,,,,Tone->X", "CrossMode \"Tone->X\" is not a cross mode"},
         {"1,,146.520000,,,TSQL-R", "Tone \"TSQL-R\" is not one of"},
-        {"1,,146.520000,,,,,,,,,,AM", "Mode AM: the radio works in FM only"},
+        {"1,,146.520000,,,,,,,,,,AM", "Mode \"AM\": the radio works in FM only"},
         {"1,,146.520000,,,,,,,,,,FM,,,Turbo", "Power \"Turbo\" is not High, Middle, Low or watts"},
         {"1,,146.520000,,,,,,,,,,FM,,,High,,,,,,256", "RxSignal \"256\" is not a signalling entry"},
         {"1,,146.520000,,,,,,,,,,FM,,,High,,,,,,,x", "TxSignal \"x\" is not a signalling entry"},
@@ -208,9 +212,9 @@ TEST(ChannelCsv, RowsTheRadioCannotHoldAreRefusedOneByOneAndTheRestImports) {
     for (const auto& c : cases) {
         const std::string csv = kHeader + "\r\n2" + good + "\r\n" + c.row + "\r\n3" + good + "\r\n";
         const ChannelImport in = Imported(csv, Language::English);
-        ASSERT_EQ(in.rejected.size(), 1u) << c.row;
-        EXPECT_EQ(in.rejected[0].line, 3);
-        EXPECT_NE(in.rejected[0].reason.find(c.reason), std::string::npos) << in.rejected[0].reason;
+        ASSERT_EQ(in.rejected.count, 1u) << c.row;
+        EXPECT_EQ(in.rejected.first[0].line, 3);
+        EXPECT_NE(in.rejected.first[0].reason.find(c.reason), std::string::npos) << in.rejected.first[0].reason;
         EXPECT_EQ(in.imported, 2) << c.row;
         EXPECT_TRUE(in.given[1] && in.given[2]);
     }
@@ -227,15 +231,51 @@ TEST(ChannelCsv, LinesAndDuplicatesAreNamedInTheReport) {
                             "147.0,3\r\n"
                             ",5\r\n";
     const ChannelImport in = Imported(csv, Language::English);
-    ASSERT_EQ(in.rejected.size(), 2u);
-    EXPECT_EQ(RejectedRowText(in.rejected[0], Language::English),
-              "line 4 (Location 4): receive frequency \"146.5\r\n2\" is not a frequency in MHz");
-    EXPECT_EQ(RejectedRowText(in.rejected[1], Language::English),
-              "line 6 (Location 3): channel already given on line 2");
+    ASSERT_EQ(in.rejected.count, 2u);
+    EXPECT_EQ(RejectedRowText(in.rejected.first[0], Language::English),
+              "line 4 (Location \"4\"): receive frequency \"146.5\\r\\n2\" is not a frequency in MHz; channel 4 stays as it was");
+    EXPECT_EQ(RejectedRowText(in.rejected.first[1], Language::English),
+              "line 6 (Location \"3\"): channel already given on line 2");
     EXPECT_EQ(in.imported, 1);
     EXPECT_FALSE(in.given[4]); // no frequency: the channel stays empty, nothing to report
     const ChannelImport zh = Imported(csv, Language::Chinese);
-    EXPECT_EQ(RejectedRowText(zh.rejected.at(1), Language::Chinese), "第 6 行 (Location 3)：该信道已由第 2 行给出");
+    EXPECT_EQ(RejectedRowText(zh.rejected.first.at(1), Language::Chinese), "第 6 行 (Location \"3\")：该信道已由第 2 行给出");
+}
+
+// A refused row takes nothing away: its channel stays as it was, unless a later row gives that channel.
+TEST(ChannelCsv, ARefusedRowLeavesItsChannelAsItWas) {
+    ChannelGrid before{};
+    for (int i = 0; i < 5; ++i) before[size_t(i)] = Row("14" + std::to_string(i) + ".00000", "", "None", "None");
+    const ChannelImport in = Imported("Location,Frequency\n"
+                                      "1,900\n"       // refused: channel 1 kept
+                                      "2,146.52\n"
+                                      "3,900\n"       // refused, but line 6 gives channel 3
+                                      "99,146.53\n"   // no channel to keep
+                                      "3,146.54\n",
+                                      Language::English);
+    ASSERT_EQ(in.rejected.count, 3u);
+    EXPECT_EQ(in.rejected.first[0].keeps, 1);
+    EXPECT_TRUE(RejectedRowText(in.rejected.first[0], Language::English).ends_with("; channel 1 stays as it was"));
+    EXPECT_EQ(in.rejected.first[1].keeps, 0);
+    EXPECT_EQ(in.rejected.first[2].keeps, 0);
+    const ChannelGrid after = ImportedTable(before, in);
+    EXPECT_EQ(after[0], before[0]);
+    EXPECT_EQ(after[1].rxFreq, "146.52000");
+    EXPECT_EQ(after[2].rxFreq, "146.54000");
+    EXPECT_EQ(after[3], ChannelRow{}); // not in the list: the list replaces the whole table
+}
+
+// Half a million refused rows are counted, and only the first few are kept for the message.
+TEST(ChannelCsv, ManyRefusedRowsAreCountedNotKept) {
+    std::string csv = "Location,Frequency\n";
+    for (int i = 0; i < 500000; ++i) csv += "x\n";
+    const ChannelImport in = Imported(csv, Language::English);
+    EXPECT_EQ(in.rejected.count, 500000u);
+    EXPECT_EQ(in.rejected.first.size(), RejectedRows::kKept);
+    const std::vector<std::string> lines = RejectedRowLines(in.rejected, Language::English, "rejected ");
+    ASSERT_EQ(lines.size(), RejectedRows::kKept + 1);
+    EXPECT_EQ(lines[0], "rejected line 2 (Location \"x\"): Location must be 1-16 (the radio has 16 channels)");
+    EXPECT_EQ(lines.back(), "... and 499980 more");
 }
 
 TEST(ChannelCsv, TextThatIsNotAChannelListIsRefusedWhole) {
@@ -247,8 +287,8 @@ TEST(ChannelCsv, TextThatIsNotAChannelListIsRefusedWhole) {
     const ChannelImport open = Imported("Location,Frequency,Name\n1,146.52,ok\n2,146.53,\"open\n3,146.54,x\n",
                                         Language::English);
     EXPECT_EQ(open.imported, 1);
-    ASSERT_EQ(open.rejected.size(), 1u);
-    EXPECT_EQ(open.rejected[0].reason, "the quote opened on line 3 is never closed");
+    ASSERT_EQ(open.rejected.count, 1u);
+    EXPECT_EQ(open.rejected.first[0].reason, "the quote opened on line 3 is never closed");
 }
 
 TEST(ChannelCsv, FrequenciesGoOnTheGridRasterAndSayWhenTheyMoved) {
@@ -295,7 +335,7 @@ void ExpectRoundTrip(const std::string& image, Language lang, const std::string&
     const CsvExport out = ExportChannelsCsv(d->grid, d->settings, lang);
     for (const auto& n : out.notes) ADD_FAILURE() << what << ": " << n;
     const ChannelImport in = Imported(out.text, lang);
-    ASSERT_TRUE(in.rejected.empty()) << what << ": " << RejectedRowText(in.rejected.front(), lang);
+    ASSERT_TRUE(in.rejected.empty()) << what << ": " << RejectedRowText(in.rejected.first.front(), lang);
     EXPECT_EQ(in.grid, d->grid) << what;
     EXPECT_EQ(ChannelBytes(Encode(*d, in.grid)), ChannelBytes(image)) << what;
 }
@@ -371,8 +411,8 @@ TEST(ChannelCsv, ExportSaysWhichChannelAndFieldTheFileCannotCarry) {
     ASSERT_TRUE(d);
     const CsvExport out = ExportChannelsCsv(d->grid, d->settings, Language::English);
     ASSERT_EQ(out.notes.size(), 3u) << d->grid[2].rxFreq;
-    EXPECT_EQ(out.notes[0], "channel 1: receive tone D67.0N is not in the tone list; written as none");
-    EXPECT_EQ(out.notes[1], "channel 2: transmit tone 01 is not in the tone list; written as none");
+    EXPECT_EQ(out.notes[0], "channel 1: receive tone \"D67.0N\" is not in the tone list; written as none");
+    EXPECT_EQ(out.notes[1], "channel 2: transmit tone \"01\" is not in the tone list; written as none");
     EXPECT_TRUE(out.notes[2].starts_with("channel 3: import would refuse this row: receive frequency ")) << out.notes[2];
     const CsvExport chinese = ExportChannelsCsv(DecodeImage(image, Language::Chinese)->grid, d->settings, Language::Chinese);
     ASSERT_EQ(chinese.notes.size(), 3u);
@@ -386,7 +426,7 @@ TEST(ChannelCsv, ExportNotesWhatTheFileCannotCarry) {
     const CsvExport out = ExportChannelsCsv(g, RadioSettings{}, Language::English);
     EXPECT_EQ(out.channels, 2);
     ASSERT_EQ(out.notes.size(), 2u);
-    EXPECT_EQ(out.notes[0], "channel 1: receive tone 023 is not in the tone list; written as none");
+    EXPECT_EQ(out.notes[0], "channel 1: receive tone \"023\" is not in the tone list; written as none");
     EXPECT_EQ(Field(out.text, 1, "Power"), "High");
     EXPECT_EQ(Field(out.text, 2, "Location"), "3");
     EXPECT_EQ(Field(out.text, 2, "RxSignal"), "10");

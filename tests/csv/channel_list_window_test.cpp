@@ -91,7 +91,7 @@ TEST_F(ChannelListWindow, ImportShowsWhatItReplacesAndReplacesOnlyOnYes) {
         << question.toStdString();
     EXPECT_TRUE(question.contains("信道 2: 清空"));
     EXPECT_TRUE(question.contains("信道 3: 新增 438.01875 / 430.01250"));
-    EXPECT_TRUE(question.contains("第 4 行 (Location 17)：Location 应为 1-16"));
+    EXPECT_TRUE(question.contains("第 4 行 (Location \"17\")：Location 应为 1-16"));
     EXPECT_TRUE(question.contains("信道 2 为空但后面还有信道"));
     EXPECT_EQ(row(2), (QStringList{"410.00000", "410.00000", "无", "无", "高功率", "无", "无"})); // No: unchanged
 
@@ -100,6 +100,37 @@ TEST_F(ChannelListWindow, ImportShowsWhatItReplacesAndReplacesOnlyOnYes) {
     EXPECT_EQ(row(1), (QStringList{"146.52000", "146.52000", "无", "67.0", "低功率", "02", "无"}));
     EXPECT_EQ(g.text(2, 1), "");
     EXPECT_EQ(row(3), (QStringList{"438.01875", "430.01250", "无", "无", "中功率", "无", "无"}));
+}
+
+// A row the radio cannot hold takes nothing away, the question says so with the row's text made
+// harmless, and its default is No: an Enter pressed in haste keeps the table.
+TEST_F(ChannelListWindow, ARefusedRowKeepsItsChannelAndTheQuestionDefaultsToNo) {
+    setRow(1, {"400.00000", "400.00000", "无", "无", "高功率", "无", "无"});
+    setRow(2, {"410.00000", "410.00000", "67.0", "无", "中功率", "01", "无"});
+    setRow(3, {"420.00000", "420.00000", "无", "无", "高功率", "无", "无"});
+    setRow(4, {"430.00000", "430.00000", "无", "无", "高功率", "无", "无"});
+    const QStringList two = row(2), three = row(3);
+    prompter.openName = writeFile("list.csv", "Location,Frequency,Tone,DtcsCode\r\n"
+                                              "1,146.520000\r\n"
+                                              "2,\x1B[2J146.53\r\n"
+                                              "3,146.540000,DTCS,4650\r\n");
+    prompter.answers = {true};
+    commands->ImportCsv->trigger();
+    ASSERT_EQ(prompter.shown.size(), 2u);
+    const FakePrompter::Shown& asked = prompter.shown[1];
+    EXPECT_EQ(asked.kind, FakePrompter::Kind::Question);
+    EXPECT_TRUE(asked.defaultNo);
+    EXPECT_FALSE(asked.text.contains(QChar(0x1B)));
+    EXPECT_TRUE(asked.text.contains(R"(第 3 行 (Location "2")：接收频率 "\e[2J146.53" 不是以MHz为单位的频率；信道 2 保持原样)"))
+        << asked.text.toStdString();
+    EXPECT_TRUE(asked.text.contains("发射亚音 D4650N 无法存储：在发射侧其代码与模拟亚音 67.0 相同"));
+    EXPECT_FALSE(asked.text.contains("信道 2: 清空"));
+    EXPECT_FALSE(asked.text.contains("信道 3: 清空"));
+    EXPECT_TRUE(asked.text.contains("信道 4: 清空")); // not in the file: the list replaces the whole table
+    EXPECT_EQ(row(1)[0], "146.52000");
+    EXPECT_EQ(row(2), two);
+    EXPECT_EQ(row(3), three);
+    EXPECT_EQ(row(4)[0], "");
 }
 
 TEST_F(ChannelListWindow, ImportThatCannotReplaceAnythingSaysWhyAndChangesNothing) {

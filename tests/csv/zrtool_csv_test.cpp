@@ -40,15 +40,17 @@ TEST(ZrtoolCsv, RejectedRowsAreReportedAndTheRestIsWritten) {
     EXPECT_EQ(r.code, 3);
     const QList<QByteArray> lines = r.err.trimmed().split('\n');
     ASSERT_EQ(lines.size(), 2);
-    EXPECT_EQ(lines[0], "zrtool import-csv: rejected line 3 (Location 17): Location must be 1-16 (the radio has 16 channels)");
-    EXPECT_TRUE(lines[1].startsWith("zrtool import-csv: rejected line 4 (Location 2): transmit tone 67.1 Hz"));
-    EXPECT_TRUE(r.out.contains("3 channels now, 1 after."));
+    EXPECT_EQ(lines[0], "zrtool import-csv: rejected line 3 (Location \"17\"): Location must be 1-16 (the radio has 16 channels)");
+    EXPECT_TRUE(lines[1].startsWith("zrtool import-csv: rejected line 4 (Location \"2\"): transmit tone CTCSS \"67.1\""));
+    EXPECT_TRUE(lines[1].endsWith("; channel 2 stays as it was"));
+    EXPECT_TRUE(r.out.contains("3 channels now, 2 after."));
     ASSERT_TRUE(QFile::exists(out));
     const ToolRun diff = Zrtool({"diff", kThree, out});
     EXPECT_EQ(diff.code, 1);
     EXPECT_TRUE(diff.out.contains("channel 1 receive frequency 145.00500 -> 146.52000\n"));
     EXPECT_TRUE(diff.out.contains("channel 1 transmit tone D023I -> 67.0\n"));
-    EXPECT_TRUE(diff.out.contains("channel count 3 -> 1\n"));
+    EXPECT_TRUE(diff.out.contains("channel count 3 -> 2\n"));
+    EXPECT_FALSE(diff.out.contains("channel 2 ")); // the refused row left channel 2 as IN has it
 }
 
 TEST(ZrtoolCsv, AHugeFileIsRefusedUnreadAndManyBadRowsAreCounted) {
@@ -68,9 +70,110 @@ TEST(ZrtoolCsv, AHugeFileIsRefusedUnreadAndManyBadRowsAreCounted) {
     EXPECT_EQ(r.code, 3);
     const QList<QByteArray> lines = r.err.trimmed().split('\n');
     ASSERT_EQ(lines.size(), 21);
-    EXPECT_EQ(lines[19], "zrtool import-csv: rejected line 22 (Location 17): Location must be 1-16 (the radio has 16 channels)");
+    EXPECT_EQ(lines[19], "zrtool import-csv: rejected line 22 (Location \"17\"): Location must be 1-16 (the radio has 16 channels)");
     EXPECT_EQ(lines[20], "zrtool import-csv: ... and 80 more");
     EXPECT_TRUE(QFile::exists(out));
+}
+
+// The summary is read back from the image written: what stdout says is what diff finds, a refused row
+// keeps its channel, and a channel the list leaves empty below the last one is said as the radio keeps it,
+// with no mention of a question zrtool never asks.
+TEST(ZrtoolCsv, TheSummaryIsWhatOutHolds) {
+    QTemporaryDir dir;
+    const QString csv = dir.path() + "/in.csv", out = dir.path() + "/out.Rox";
+    WriteFile(csv, "Location,Frequency\r\n1,900\r\n3,146.52\r\n");
+    const ToolRun r = Zrtool({"import-csv", kThree, csv, out});
+    EXPECT_EQ(r.code, 3) << r.err.toStdString();
+    EXPECT_EQ(r.err, "zrtool import-csv: rejected line 2 (Location \"1\"): receive frequency 900.00000 MHz is outside "
+                     "the radio's bands (136-180 MHz and 330-550 MHz); channel 1 stays as it was\n");
+    EXPECT_TRUE(r.out.startsWith("The import replaces the whole channel table: 3 channels now, 3 after.\r\n"
+                                 "channel 3: ")) << r.out.toStdString();
+    EXPECT_TRUE(r.out.contains("-> 146.52000 / 146.52000"));
+    EXPECT_TRUE(r.out.contains("2 channels stay as they are.\r\n"));
+    EXPECT_TRUE(r.out.contains("Channel 2 has no row in the CSV but channels follow it; the radio's channels have "
+                               "no gaps, so it keeps what IN holds there.\r\n"));
+    EXPECT_FALSE(r.out.contains("asks")) << r.out.toStdString();
+    const ToolRun diff = Zrtool({"diff", kThree, out});
+    EXPECT_FALSE(diff.out.contains("channel 1 ")) << diff.out.toStdString();
+    EXPECT_FALSE(diff.out.contains("channel 2 "));
+    EXPECT_FALSE(diff.out.contains("channel count"));
+    EXPECT_TRUE(diff.out.contains("channel 3 receive frequency "));
+
+    // Beyond IN's channels a gap holds the blank channel, and the summary says so.
+    WriteFile(csv, "Location,Frequency\r\n5,146.52\r\n");
+    const ToolRun blank = Zrtool({"import-csv", kThree, csv, out, "--dry-run"});
+    EXPECT_EQ(blank.code, 0);
+    EXPECT_TRUE(blank.out.contains("3 channels now, 5 after.\r\n")) << blank.out.toStdString();
+    EXPECT_TRUE(blank.out.contains("channel 4: new 400.00000 / 400.00000"));
+    EXPECT_TRUE(blank.out.contains("Channel 4 has no row in the CSV but channels follow it; the radio's channels have "
+                                   "no gaps, so it is the blank channel 400.00000 / 400.00000"));
+}
+
+// A DCS code whose value is a CTCSS code of its side would be stored as that tone: refused, with why.
+TEST(ZrtoolCsv, ADcsCodeTheRadioCannotCarryIsRefused) {
+    QTemporaryDir dir;
+    const QString csv = dir.path() + "/in.csv", out = dir.path() + "/out.Rox";
+    WriteFile(csv, "Location,Frequency,Tone,DtcsCode,RxDtcsCode,CrossMode\r\n"
+                   "1,146.52,DTCS,4650\r\n"
+                   "2,146.53,Cross,023,7707,DTCS->DTCS\r\n"
+                   "3,146.54,DTCS,4651\r\n");
+    const ToolRun r = Zrtool({"import-csv", kThree, csv, out});
+    EXPECT_EQ(r.code, 3);
+    EXPECT_TRUE(r.err.contains("rejected line 2 (Location \"1\"): transmit tone D4650N cannot be stored: on the transmit "
+                               "side its code is that of the CTCSS tone 67.0, and it reads back as 67.0; channel 1 "
+                               "stays as it was\n")) << r.err.toStdString();
+    EXPECT_TRUE(r.err.contains("rejected line 3 (Location \"2\"): receive tone D7707N cannot be stored: on the receive "
+                               "side its code is that of the CTCSS tone 123.0"));
+    const ToolRun show = Zrtool({"show", out});
+    EXPECT_FALSE(show.out.contains("D67.0N"));
+    EXPECT_FALSE(show.out.contains("D123.0N"));
+    EXPECT_TRUE(show.out.contains("D4651N   D4651N")) << show.out.toStdString();
+}
+
+// Fields echoed in messages are quoted printably and cut: no 1 MB line from an open quote, no message cut
+// by a NUL, no escape sequence reaching the terminal.
+TEST(ZrtoolCsv, EchoedFieldsAreQuotedPrintablyAndCut) {
+    QTemporaryDir dir;
+    const QString csv = dir.path() + "/in.csv", out = dir.path() + "/out.Rox";
+    QByteArray text = "Location,Frequency,Mode\r\n1,146.52\r\n";
+    text += QByteArray("2,146.5\0junk\r\n", 14);
+    text += "3,146.54,\x1B]0;owned\x07\x1B[2J\r\n";
+    text += "\"" + QByteArray(1000000, 'a') + "\r\n";
+    WriteFile(csv, text);
+    const ToolRun r = Zrtool({"import-csv", kThree, csv, out});
+    EXPECT_EQ(r.code, 3);
+    const QList<QByteArray> lines = r.err.split('\n');
+    ASSERT_EQ(lines.size(), 4); // three lines and the end
+    for (const QByteArray& line : lines) {
+        EXPECT_LT(line.size(), 300) << line.left(300).toStdString();
+        for (char c : line) EXPECT_GE(uchar(c), 0x20u) << line.toStdString();
+    }
+    EXPECT_EQ(lines[0], "zrtool import-csv: rejected line 3 (Location \"2\"): receive frequency \"146.5\\0junk\" is not "
+                        "a frequency in MHz; channel 2 stays as it was");
+    EXPECT_EQ(lines[1], "zrtool import-csv: rejected line 4 (Location \"3\"): Mode \"\\e]0;owned\\x07\\e[2J\": the radio "
+                        "works in FM only; channel 3 stays as it was");
+    EXPECT_EQ(lines[2], "zrtool import-csv: rejected line 5 (Location \"" + QByteArray(32, 'a') +
+                            "…\"): the quote opened on line 5 is never closed");
+}
+
+// Sizes are checked before reading: a 10 GB sparse image or channel list is refused at once, nothing written.
+TEST(ZrtoolCsv, HugeSparseFilesAreRefusedUnread) {
+    QTemporaryDir dir;
+    const QString image = dir.path() + "/huge.Rox", list = dir.path() + "/huge.csv", good = dir.path() + "/good.csv";
+    const QString out = dir.path() + "/out.Rox";
+    WriteFile(good, "Location,Frequency\r\n1,146.52\r\n");
+    for (const QString& name : {image, list}) {
+        QFile f(name);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(f.resize(10LL << 30)); // a hole: no block of it is on the disk
+    }
+    const ToolRun asImage = Zrtool({"import-csv", image, good, out});
+    EXPECT_EQ(asImage.code, 1);
+    EXPECT_TRUE(asImage.err.contains("far too large to be an image")) << asImage.err.toStdString();
+    const ToolRun asList = Zrtool({"import-csv", kThree, list, out});
+    EXPECT_EQ(asList.code, 1);
+    EXPECT_TRUE(asList.err.contains("10737418240 bytes is far too large for a channel list")) << asList.err.toStdString();
+    EXPECT_FALSE(QFile::exists(out));
 }
 
 TEST(ZrtoolCsv, FailuresAndUsageErrorsWriteNothing) {

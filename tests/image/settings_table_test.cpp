@@ -96,7 +96,7 @@ TEST(SettingsTable, ReadingsForPeople) {
     s.powerSave = 2;
     s.vox = 1;
     s.lights = false;
-    const auto text = [&](Setting id, Language lang = Language::English) { return SettingText(SettingFieldOf(id), s, lang); };
+    const auto text = [&](Setting id, Language lang = Language::English) { return SettingText(SettingFieldOf(id), s, lang, true); };
     EXPECT_EQ(text(Setting::SysDev), "2.5 kHz");
     EXPECT_EQ(text(Setting::PlDev), "500 Hz");
     EXPECT_EQ(SettingText(SettingFieldOf(Setting::PlDev), s, Language::English, false), "not set");
@@ -105,9 +105,9 @@ TEST(SettingsTable, ReadingsForPeople) {
     EXPECT_EQ(text(Setting::PowerSave), "level 2");
     EXPECT_EQ(text(Setting::Vox), "on");
     EXPECT_EQ(text(Setting::Lights, Language::Chinese), "关闭");
-    EXPECT_EQ(SettingJson(SettingFieldOf(Setting::SysDev), s).number, 2.5);
-    EXPECT_TRUE(SettingJson(SettingFieldOf(Setting::Vox), s).isFlag);
-    EXPECT_TRUE(SettingJson(SettingFieldOf(Setting::Vox), s).flag);
-    EXPECT_FALSE(SettingJson(SettingFieldOf(Setting::Lights), s).flag);
-    EXPECT_EQ(SettingJson(SettingFieldOf(Setting::MicGain), s).number, 3);
+    EXPECT_EQ(SettingJson(SettingFieldOf(Setting::SysDev), s, true).number, 2.5);
+    EXPECT_TRUE(SettingJson(SettingFieldOf(Setting::Vox), s, true).isFlag);
+    EXPECT_TRUE(SettingJson(SettingFieldOf(Setting::Vox), s, true).flag);
+    EXPECT_FALSE(SettingJson(SettingFieldOf(Setting::Lights), s, true).flag);
+    EXPECT_EQ(SettingJson(SettingFieldOf(Setting::MicGain), s, true).number, 3);
 }

@@ -1,5 +1,7 @@
 #include "image/tones.h"
 
+#include <cstdio>
+
 #include <gtest/gtest.h>
 
 using namespace zr;
@@ -41,6 +43,51 @@ TEST(Tones, TextToCodeAndBack) {
         {"0001", K::Receive, "01"},
     };
     for (const auto& c : back) EXPECT_EQ(ToneCodeToText(c.code, c.kind), c.text) << c.code;
+}
+
+// A DCS code goes onto a side only where the record gives it back as itself: never as a CTCSS tone whose
+// code on that side has the same value, never past four octal digits.
+TEST(Tones, DcsCodesTheRecordCannotCarryAreRefusedWithTheToneTheyWouldBecome) {
+    struct Case { unsigned value; K side; const char* refusal; } cases[] = {
+        {04650, K::Transmit, "on the transmit side its code is that of the CTCSS tone 67.0, and it reads back as 67.0"},
+        {04650, K::Receive, nullptr},
+        {07707, K::Receive, "on the receive side its code is that of the CTCSS tone 123.0, and it reads back as 123.0"},
+        {07707, K::Transmit, nullptr},
+        {01214, K::Transmit, "CTCSS tone 254.1"},      // 0x028C, the lowest transmit code
+        {03643, K::Receive, "CTCSS tone 254.1"},       // 0x07A3, the lowest receive code below 0x1000
+        {023, K::Receive, nullptr}, {0754, K::Transmit, nullptr}, {0, K::Receive, nullptr}, {07777, K::Transmit, nullptr},
+        {010000, K::Receive, "go up to 7777"},
+    };
+    for (const auto& c : cases) {
+        const Result<void> r = DcsCodeStorable(c.value, c.side, Language::English);
+        EXPECT_EQ(bool(r), c.refusal == nullptr) << std::oct << c.value;
+        if (c.refusal) {
+            EXPECT_NE(r.error().find(c.refusal), std::string::npos) << r.error();
+        }
+    }
+    EXPECT_EQ(DcsCodeStorable(04650, K::Transmit, Language::Chinese).error(),
+              "无法存储：在发射侧其代码与模拟亚音 67.0 相同，读回即为 67.0");
+}
+
+// Every code of four octal digits, both sides, both polarities: accepted exactly when it reads back as itself.
+TEST(Tones, EveryStorableDcsCodeReadsBackAsItselfAndOnly66DoNot) {
+    int refused = 0;
+    for (K side : {K::Receive, K::Transmit})
+        for (unsigned value = 0; value <= 07777; ++value) {
+            // As the decoder writes a code: one "0" in front of fewer than three digits ("00", "07", "023").
+            char octal[8];
+            std::snprintf(octal, sizeof octal, value < 8 ? "0%o" : "%03o", value);
+            for (char polarity : {'N', 'I'}) {
+                const std::string text = std::string("D") + octal + polarity;
+                const std::string code = ToneTextToCode(text, side);
+                const std::string codes = side == K::Receive ? code + "0000" : "0000" + code;
+                const uint8_t flags = side == K::Receive ? ToneTypesToFlags(text, "") : ToneTypesToFlags("", text);
+                const bool readsBack = DecodeTone(codes, flags, side, Language::English) == text;
+                EXPECT_EQ(bool(DcsCodeStorable(value, side, Language::English)), readsBack) << text;
+                refused += polarity == 'N' && !readsBack;
+            }
+        }
+    EXPECT_EQ(refused, 66);
 }
 
 TEST(Tones, FlagsBothWays) {

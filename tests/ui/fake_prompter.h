@@ -20,6 +20,7 @@ public:
         QString text;
         PromptIcon icon = PromptIcon::None;
         QString title;
+        bool defaultNo = false; // a question whose default button is No
     };
 
     std::vector<Shown> shown;
@@ -32,29 +33,28 @@ public:
     QString openName, saveName, selectedFilter;
 
     void message(QWidget*, const QString& text, PromptIcon icon, const QString& title = {}) override {
-        shown.push_back({Kind::Message, text, icon, title});
+        shown.push_back({Kind::Message, text, icon, title, false});
     }
     bool question(QWidget*, const QString& text, PromptIcon icon, const QString& title = {}) override {
-        shown.push_back({Kind::Question, text, icon, title});
-        if (answers.empty()) return defaultAnswer;
-        const bool a = answers.front();
-        answers.pop_front();
-        return a;
+        return answer({Kind::Question, text, icon, title, false});
+    }
+    bool cautiousQuestion(QWidget*, const QString& text, PromptIcon icon, const QString& title = {}) override {
+        return answer({Kind::Question, text, icon, title, true});
     }
     std::optional<QString> inputText(QWidget*, const QString& prompt, const QString& title = {}) override {
-        shown.push_back({Kind::Input, prompt, PromptIcon::None, title});
+        shown.push_back({Kind::Input, prompt, PromptIcon::None, title, false});
         if (inputs.empty()) return std::nullopt;
         auto a = inputs.front();
         inputs.pop_front();
         return a;
     }
     QString openFileName(QWidget*, const QString& filter, QString* selected = nullptr) override {
-        shown.push_back({Kind::OpenFile, filter, PromptIcon::None, {}});
+        shown.push_back({Kind::OpenFile, filter, PromptIcon::None, {}, false});
         if (selected) *selected = selectedFilter;
         return openName;
     }
     QString saveFileName(QWidget*, const QString& filter, QString* selected = nullptr) override {
-        shown.push_back({Kind::SaveFile, filter, PromptIcon::None, {}});
+        shown.push_back({Kind::SaveFile, filter, PromptIcon::None, {}, false});
         if (selected) *selected = selectedFilter;
         return saveName;
     }
@@ -66,6 +66,15 @@ public:
         return t;
     }
     void clear() { shown.clear(); }
+
+private:
+    bool answer(Shown asked) {
+        shown.push_back(std::move(asked));
+        if (answers.empty()) return defaultAnswer;
+        const bool a = answers.front();
+        answers.pop_front();
+        return a;
+    }
 };
 
 } // namespace zr::test
