@@ -79,7 +79,9 @@ std::string ChecksumLines(const std::string& image, bool* allHold) {
     };
     line("channel count", r.channelCount, count(r.channelsHeld, "0 to 16"));
     line("signalling count", r.signallingCount,
-         r.signallingHeld < 0 ? std::string("no section") : count(r.signallingHeld, "0 to 3 within the image"));
+         r.signallingPastEnd    ? std::string("not in the image: see the channel count")
+         : r.signallingHeld < 0 ? std::string("no section")
+                                : count(r.signallingHeld, "0 to 3 within the image"));
     if (allHold) *allHold = r.allHold();
     return t;
 }

@@ -86,7 +86,10 @@ TEST_F(SettingsTest, AnEmptyOrAllZeroSerialNumberIsNeverArmedUnconfirmed) {
         s.SerialNOText->selectAll();
         QTest::keyClick(s.SerialNOText, Qt::Key_Backspace);
     };
-    auto tick = [&] { QTest::mouseClick(s.ModifyCheck, Qt::LeftButton); }; // takes the focus first, as a user's click
+    auto tick = [&] { // a user's click takes the focus first
+        s.ModifyCheck->setFocus();
+        s.ModifyCheck->click();
+    };
     struct Case {
         const char* name;
         std::function<void()> steps;

@@ -144,6 +144,7 @@ TEST_F(SignallingFlowTest, LookingAtEntriesChangesNoByteAndAnEditKeepsWhatNoCont
 }
 
 TEST_F(SignallingFlowTest, OkWithoutAChangeKeepsTheEntryCount) {
+    w.rebaselineUndo(); // the decode of the set-up is where the history starts
     const Sections opened = w.sections(); // the built-in image: one entry
     ASSERT_EQ(opened.signallingCount, 1);
     const int steps = w.undoHistory()->stack()->count();
