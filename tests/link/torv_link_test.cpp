@@ -737,7 +737,9 @@ TEST_F(TorvLinkTest, AFileWhoseChecksFailOpensOnlyWhenAskedAndItsWriteAsksUntilE
         prompter.clear();
         prompter.answers = {answer};
         w.Write1->click();
-        if (answer) EXPECT_TRUE(waitForShown(2)) << prompter.texts().join('|').toStdString();
+        if (answer) {
+            EXPECT_TRUE(waitForShown(2)) << prompter.texts().join('|').toStdString();
+        }
         return prompter.texts();
     };
 
