@@ -462,6 +462,7 @@ void TORV::About_Click() {
 void TORV::MsgInterrupt() { link_->MsgInterrupt(); }
 bool TORV::refuseWhileTransferring() { return link_->refuseWhileTransferring(); }
 void TORV::markImageFromRadioOrFile() { link_->markImageFromRadioOrFile(); }
+void TORV::markImageDamaged(const DamageMark& mark) { link_->setDamageMark(mark); }
 
 void TORV::setPort(const QString& path) {
     port_ = path;

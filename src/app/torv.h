@@ -130,6 +130,7 @@ public:
     TorvLink* link() const { return link_; }
     bool refuseWhileTransferring() override;
     void markImageFromRadioOrFile() override;
+    void markImageDamaged(const DamageMark& mark) override;
 
     // Undo and redo (the Edit menu). A command that changed the image or the editors records one step;
     // one that only re-encoded or re-decoded them (no change of the user's) rebaselines.

@@ -18,6 +18,7 @@ void TORV::buildUndo() {
     link.restore = [this](const EditState& s) { showEditState(s); };
     link.refuseWhileTransferring = [this] { return link_->refuseWhileTransferring(); };
     link.language = [this] { return language(); };
+    link.noteEdit = [this] { link_->setDamageMark(AfterEdit(link_->damageMark())); };
     history_ = new UndoHistory(std::move(link), this);
     // Beside File; the other menus keep their places and captions.
     menuBar()->insertMenu(Program->menuAction(), history_->buildMenu(this));
@@ -47,6 +48,7 @@ EditState TORV::editState() const {
     s.serial = settings_->SerialNO->text().toStdString();
     s.version = settings_->Version->text().toStdString();
     s.fromRadioOrFile = link_->imageFromRadioOrFile();
+    s.damage = link_->damageMark();
     return s;
 }
 
@@ -64,6 +66,7 @@ void TORV::showEditState(const EditState& s) {
     grid_->ClearChannelGrid(); // an open editor is dropped, not committed
     grid_->loadGrid(GridIn(s.grid, grid_->language()), kMaxChannels);
     link_->setImageFromRadioOrFile(s.fromRadioOrFile);
+    link_->setDamageMark(s.damage);
 }
 
 void TORV::closeSignallingWindows() {

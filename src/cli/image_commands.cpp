@@ -50,7 +50,7 @@ const Command kShow{
 
 const Command kCheck{
     QStringLiteral("check"), QStringLiteral("check FILE"),
-    QStringLiteral("check the checksums and the signalling address of FILE"),
+    QStringLiteral("check the checksums, the signalling address and the two counts of FILE"),
     QStringLiteral("Exit status 0 when all hold, 1 otherwise.\n"), {},
     [](const Invocation& in) -> int {
         const QStringList& args = in.args;

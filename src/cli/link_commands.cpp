@@ -33,7 +33,8 @@ namespace {
 extern const Command kRead, kWrite, kRestore;
 
 const QString kWriteHelp = QStringLiteral(
-    "IN must hold a whole image whose six checksums and signalling address hold; nothing is sent otherwise.\n"
+    "IN must hold a whole image whose six checksums, signalling address and counts (0 to 16 channels, a\n"
+    "signalling section inside the image) hold; nothing is sent otherwise.\n"
     "A transfer that stops after the first block leaves part of IN in the radio: the error line says so and\n"
     "names the newest automatic backup of that radio. SIGINT, SIGTERM and SIGHUP stop the transfer, close the\n"
     "port, say what the radio holds and exit 130, 143 or 129.\n"
@@ -49,7 +50,7 @@ QList<QCommandLineOption> WriteOptions() {
            << QCommandLineOption(QStringLiteral("read-first"),
                                  QStringLiteral("read the radio (with its automatic backup) just before writing"))
            << QCommandLineOption(QStringLiteral("force"),
-                                 QStringLiteral("send IN even when its checksums or signalling address do not hold"));
+                                 QStringLiteral("send IN even when its checksums, signalling address or counts do not hold"));
 }
 
 struct LinkArgs {

@@ -8,6 +8,7 @@
 
 #include "csv/image_diff.h"
 #include "files/image_file_io.h"
+#include "image/sections.h"
 #include "link/zr18_rebak_window.h"
 #include "ui/result_text.h"
 
@@ -46,10 +47,15 @@ void BackupDiffView::refresh() {
         DiffText->setPlainText(QStringLiteral("该文件不是有效的内存数据：") + ErrorText(backup));
         return;
     }
+    // A damaged backup says so first: restoring it asks, and the radio would not work with it.
+    QString text;
+    if (const std::string failing = FailingChecks(*backup, Language::Chinese); !failing.empty())
+        text = QStringLiteral("该备份未通过检查：%1。恢复前会先询问。\n\n").arg(QString::fromStdString(failing));
     const auto diff = DiffImages(windowImage_().toStdString(), *backup, Language::Chinese, "窗口", "备份");
-    if (!diff) DiffText->setPlainText(ErrorText(diff));
-    else if (diff->equal) DiffText->setPlainText(QStringLiteral("与窗口中的数据完全相同。"));
-    else DiffText->setPlainText(QString::fromStdString(ImageDiffText(*diff, Language::Chinese)));
+    if (!diff) text += ErrorText(diff);
+    else if (diff->equal) text += QStringLiteral("与窗口中的数据完全相同。");
+    else text += QString::fromStdString(ImageDiffText(*diff, Language::Chinese));
+    DiffText->setPlainText(text);
 }
 
 } // namespace zr

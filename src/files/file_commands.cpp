@@ -12,6 +12,7 @@
 
 #include "files/image_file_io.h"
 #include "files/save_name.h"
+#include "history/damage_mark.h"
 #include "history/edit_history.h"
 #include "ui/prompter.h"
 
@@ -116,9 +117,16 @@ bool FileCommands::openFile(const QString& path) {
         p.message(window_, QString::fromUtf8(kOpenFailed) + QLatin1Char('\n') + ErrorText(load), PromptIcon::Critical);
         return false;
     }
+    // A file whose checks fail is opened only when the user says so; it stays marked until mended.
+    const DamageMark mark = MarkOfOpenedImage(*load);
+    if (mark.damaged() &&
+        !p.cautiousQuestion(window_, QString::fromStdString(OpenDamagedQuestion(*load, w_.language())),
+                            PromptIcon::Warning))
+        return false;
     w_.setMemoryText(QString::fromStdString(*load));
     w_.decodeImage();
     w_.markImageFromRadioOrFile();
+    w_.markImageDamaged(mark);
     w_.recordStep(StepKind::Open, 0, QFileInfo(path).fileName().toStdString());
     p.message(window_, Pick(w_.language(), "读取存档成功！", "Open OK!"), PromptIcon::Information);
     recent_.add(path);

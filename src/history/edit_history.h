@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 
+#include "history/damage_mark.h"
 #include "image/radio_model.h"
 
 namespace zr {
@@ -22,6 +23,7 @@ struct EditState {
     RadioSettings settings;     // as the controls hold them
     std::string serial, version; // the identity labels
     bool fromRadioOrFile = false; // the image was read from a radio or opened from a file in this run
+    DamageMark damage;            // opened although its checks failed
 };
 
 // The grid with its list texts (no tone, power level, no signalling) in `lang`.

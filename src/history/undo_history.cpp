@@ -104,6 +104,10 @@ void UndoHistory::record(StepKind kind, int count, const std::string& file) {
     EditState now = link_.capture();
     auto step = MakeStep(kind, baseline_, now, count, file);
     if (!step) return;
+    if (kind != StepKind::Open && kind != StepKind::Read && link_.noteEdit) {
+        link_.noteEdit();
+        now = link_.capture();
+    }
     EditState before = std::move(baseline_);
     baseline_ = now;
     stack_->push(new StateStep(*this, std::move(before), std::move(now), std::move(*step)));

@@ -24,6 +24,9 @@ struct UndoLink {
     std::function<void(const EditState&)> restore;     // puts a state back and shows it
     std::function<bool()> refuseWhileTransferring;     // true, and said, while a transfer runs
     std::function<Language()> language;
+    // A change of the user's was recorded (not an open or a read): the state may note it (a damaged
+    // image's mark); the step then ends in the state as noted.
+    std::function<void()> noteEdit;
 };
 
 class UndoHistory : public QObject {

@@ -75,6 +75,13 @@ void SealSections(Sections& s) {
         s.options[at + 1] = HexDigit(int(address >> 4));
         s.options[at + 2] = HexDigit(int(address));
     }
+    // The signalling head counts the entries the section holds: a split takes at most three, and a count
+    // byte above that would send the radio reading entries past the end of the image.
+    if (s.signalling.size() >= size_t(2 * kSectionHeadBytes)) {
+        const size_t held = (s.signalling.size() / 2 - kSectionHeadBytes) / kSignallingRecordBytes;
+        const std::string count = ByteHex(uint8_t(held));
+        s.signalling.replace(2, 2, count);
+    }
     FixIdentityChecksum(s.identity);
     FixAlignmentChecksum(s.alignment);
     FixOptionsChecksum(s.options);
@@ -117,14 +124,56 @@ ChecksumReport CheckImage(std::string_view memoryText) {
     r.alignment = sums(s.alignment);
     r.options = sums(s.options);
     r.channel = sums(s.channel);
-    r.signalling = s.signalling.empty() || sums(s.signalling);
     r.image = s.imageText.size() == size_t(kImageDigits) && sums(s.imageText);
     const size_t offset =
         (s.identity.size() + s.alignment.size() + s.options.size() + s.banner.size() + s.channel.size()) / 2;
     const auto hi = ByteAt(s.imageText, kSignallingAddressByte);
     const auto lo = ByteAt(s.imageText, kSignallingAddressByte + 1);
     r.signallingAddress = hi && lo && ((unsigned(*hi & 0x0F) << 8) | *lo) == kRadioBaseAddress + offset;
+
+    const auto channels = ByteAt(s.imageText, kChannelSectionStart + 1);
+    r.channelsHeld = channels ? int(*channels) : -1;
+    r.channelCount = channels && *channels <= kMaxChannels;
+    // Where the signalling section starts by the channel count, whatever the image's length.
+    const size_t start = size_t(kChannelSectionStart) + kSectionHeadBytes +
+                         kChannelRecordBytes * size_t(r.channelsHeld < 0 ? 0 : r.channelsHeld);
+    r.signallingPastEnd = start + kSectionHeadBytes > size_t(kImageChecksumByte);
+    const bool noSection = !r.signallingPastEnd && s.signalling.empty();
+    const auto held = r.signallingPastEnd || noSection ? std::nullopt : ByteAt(s.imageText, int(start) + 1);
+    r.signallingHeld = held ? int(*held) : -1;
+    // Past the end, the channel count is what fails; the signalling line says where the section went.
+    r.signallingCount = r.signallingPastEnd || noSection ||
+                        (held && *held <= kMaxSignalling &&
+                         start + kSectionHeadBytes + kSignallingRecordBytes * size_t(*held) <= size_t(kImageChecksumByte));
+    // A section beyond the image is not "no section": nothing of it can be checked.
+    r.signalling = !r.signallingPastEnd && (s.signalling.empty() || sums(s.signalling));
     return r;
+}
+
+std::string FailingChecks(std::string_view memoryText, Language lang) {
+    const ChecksumReport r = CheckImage(memoryText);
+    const bool zh = lang == Language::Chinese;
+    std::string out;
+    auto add = [&](bool holds, const char* chinese, const char* english, const std::string& held = {}) {
+        if (holds) return;
+        if (!out.empty()) out += zh ? "、" : ", ";
+        out += zh ? chinese : english;
+        if (!held.empty()) out += (zh ? "（" : " (") + held + (zh ? "）" : ")");
+    };
+    add(r.identity, "身份区校验和", "the identity checksum");
+    add(r.alignment, "校准区校验和", "the alignment checksum");
+    add(r.options, "设置区校验和", "the options checksum");
+    add(r.channel, "信道区校验和", "the channel checksum");
+    add(r.signalling, "信令区校验和", "the signalling checksum",
+        r.signallingPastEnd ? (zh ? "信令区在数据末尾之后" : "the section lies past the end of the image") : "");
+    add(r.image, "整体校验和", "the image checksum");
+    add(r.signallingAddress, "信令地址", "the signalling address");
+    add(r.channelCount, "信道数", "the channel count",
+        r.channelsHeld < 0 ? std::string() : std::to_string(r.channelsHeld) + (zh ? "，应为0至16" : ", not 0 to 16"));
+    add(r.signallingCount, "信令数", "the signalling count",
+        r.signallingHeld < 0 ? std::string()
+                             : std::to_string(r.signallingHeld) + (zh ? "，超出数据范围" : ", does not fit the image"));
+    return out;
 }
 
 } // namespace zr

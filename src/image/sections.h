@@ -10,6 +10,8 @@
 #include <string>
 #include <string_view>
 
+#include "image/tones.h"
+
 namespace zr {
 
 constexpr int kIdentityBytes = 18;
@@ -49,7 +51,8 @@ void FixChannelChecksum(std::string& channel);
 void FixSignallingChecksum(std::string& signalling);
 void FixImageChecksum(std::string& imageText);
 
-// Writes the signalling section's radio address into the options section, then seals all five sections.
+// Writes the signalling section's radio address into the options section and the number of entries it
+// holds into its head, then seals all five sections.
 void SealSections(Sections& s);
 // Seals, joins, fills with FF to 512 bytes and seals byte 489; returns the new memory text.
 std::string AssembleImage(Sections& s);
@@ -57,14 +60,25 @@ std::string AssembleImage(Sections& s);
 // Developer view of a transfer image: 250 chars, 6 chars, channelCount lines of 36, then the rest.
 std::string FormatImageLines(std::string_view transferImage, int channelCount);
 
-// Checksum state of an image for read-outs and checks.
+// The checks an image must pass before it goes into a radio (the radio checks none of it itself): the six
+// checksums, the signalling address, and counts that keep both sections inside the image.
 struct ChecksumReport {
     bool identity, alignment, options, channel, signalling, image;
     bool signallingAddress; // bytes 88-89 point at the signalling section
+    bool channelCount;      // 0 to 16 channels
+    bool signallingCount;   // 0 to 3 entries, the section wholly before the image checksum (byte 489)
+    int channelsHeld = 0;   // the count bytes as they stand (-1 when not readable)
+    int signallingHeld = 0; // -1 with no section (fill where its head would be)
+    bool signallingPastEnd = false; // the channel count puts the signalling section beyond the image
     bool allHold() const {
-        return identity && alignment && options && channel && signalling && image && signallingAddress;
+        return identity && alignment && options && channel && signalling && image && signallingAddress &&
+               channelCount && signallingCount;
     }
 };
 ChecksumReport CheckImage(std::string_view memoryText);
+
+// What fails, in `lang` ("the identity checksum, the channel count (17)"); empty when every check holds.
+// Every door that takes an image in or sends one out names failures with this.
+std::string FailingChecks(std::string_view memoryText, Language lang = Language::English);
 
 } // namespace zr

@@ -30,22 +30,4 @@ std::string StoppedTransferText(const StoppedTransfer& s, Language lang) {
     return t;
 }
 
-std::string FailingChecks(std::string_view image) {
-    const ChecksumReport r = CheckImage(image);
-    std::string out;
-    auto add = [&](bool holds, const char* what) {
-        if (holds) return;
-        if (!out.empty()) out += ", ";
-        out += what;
-    };
-    add(r.identity, "the identity checksum");
-    add(r.alignment, "the alignment checksum");
-    add(r.options, "the options checksum");
-    add(r.channel, "the channel checksum");
-    add(r.signalling, "the signalling checksum");
-    add(r.image, "the image checksum");
-    add(r.signallingAddress, "the signalling address");
-    return out;
-}
-
 } // namespace zr

@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "image/sections.h" // FailingChecks
 #include "image/tones.h"
 #include "link/transfer.h"
 
@@ -20,9 +21,5 @@ struct StoppedTransfer {
 // Empty for a read (a read never changes the radio). Otherwise one or two sentences, ready to follow the
 // reason of the failure or the abort message.
 std::string StoppedTransferText(const StoppedTransfer& stopped, Language lang);
-
-// What fails in an image the radio would not accept ("the identity checksum, the signalling address"),
-// empty when its six checksums and the signalling address all hold.
-std::string FailingChecks(std::string_view image);
 
 } // namespace zr

@@ -165,6 +165,14 @@ void TorvLink::startWrite(Start how) {
     if (how == Start::MemoryTable && !repeating_ && !FailingChecks(w_.memoryText().toStdString()).empty() &&
         !w_.prompter().cautiousQuestion(window_, QString::fromUtf8(kDamagedImageQuestion), PromptIcon::Warning))
         return;
+    // An image opened although its checks failed: the encode below would seal whatever is wrong in it.
+    if (how == Start::Write && !repeating_ && damage_.damaged()) {
+        if (!w_.prompter().cautiousQuestion(window_, Qs(WriteDamagedQuestion(damage_, w_.language())),
+                                            PromptIcon::Warning))
+            return;
+        damage_ = AfterConfirmedWrite(damage_);
+        w_.rebaselineUndo(); // the confirmation is no step of its own; undoing the edit brings the mark back
+    }
     // Built-in trims would replace the radio's own alignment.
     if (how == Start::Write && !repeating_ && !imageFromRadioOrFile_ &&
         !w_.prompter().cautiousQuestion(window_, Qs(BuiltInTrimsQuestion(w_.language())), PromptIcon::Question))
@@ -268,6 +276,7 @@ void TorvLink::onFinished(const QString& image) {
 
 void TorvLink::readFinished(const QString& image) {
     imageFromRadioOrFile_ = true;
+    damage_ = {}; // what the radio holds, not the file opened before
     w_.prompter().message(window_, Qs(ReadOkText(w_.language())), PromptIcon::Information);
     w_.setMemoryText(image);
     // A backup that cannot be written (no folder, a full disk) does not spoil the read.

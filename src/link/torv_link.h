@@ -11,6 +11,7 @@
 #include <QString>
 #include <QUrl>
 
+#include "history/damage_mark.h"
 #include "link/auto_backup.h"
 #include "ui/image_window.h"
 
@@ -66,6 +67,9 @@ public:
     void markImageFromRadioOrFile() { imageFromRadioOrFile_ = true; }
     bool imageFromRadioOrFile() const { return imageFromRadioOrFile_; }
     void setImageFromRadioOrFile(bool from) { imageFromRadioOrFile_ = from; } // undo puts it back
+    // An image opened although its checks failed: Write asks until it has been edited and confirmed.
+    const DamageMark& damageMark() const { return damage_; }
+    void setDamageMark(DamageMark mark) { damage_ = std::move(mark); }
 
     int transferMode() const { return mode_; }
     void setTransferMode(int mode) { mode_ = mode; } // the recovery window marks its restore
@@ -117,6 +121,7 @@ private:
     int earlierBlocks_ = 0;    // blocks written by earlier attempts of this user start
     QString earlierIdentity_;
     bool imageFromRadioOrFile_ = false;
+    DamageMark damage_;
 };
 
 } // namespace zr

@@ -67,12 +67,21 @@ std::string ChecksumLines(const std::string& image, bool* allHold) {
     line("alignment", r.alignment, stored(s.alignment, 45));
     line("options", r.options, stored(s.options, 32));
     line("channels", r.channel, stored(s.channel, 2));
-    line("signalling", r.signalling, stored(s.signalling, 2));
+    line("signalling", r.signalling,
+         r.signallingPastEnd ? "lies past the end of the image" : stored(s.signalling, 2));
     line("image", r.image, stored(s.imageText, kImageChecksumByte));
     const auto hi = ByteAt(image, kSignallingAddressByte), lo = ByteAt(image, kSignallingAddressByte + 1);
     char buf[64];
     std::snprintf(buf, sizeof buf, "holds 0x%03X", hi && lo ? ((*hi & 0xF) << 8) | *lo : 0);
     line("signalling address", r.signallingAddress, buf);
+    auto count = [](int held, const char* range) {
+        return held < 0 ? std::string("none") : "holds " + std::to_string(held) + ", " + range;
+    };
+    line("channel count", r.channelCount, count(r.channelsHeld, "0 to 16"));
+    line("signalling count", r.signallingCount,
+         r.signallingPastEnd    ? std::string("not in the image: see the channel count")
+         : r.signallingHeld < 0 ? std::string("no section")
+                                : count(r.signallingHeld, "0 to 3 within the image"));
     if (allHold) *allHold = r.allHold();
     return t;
 }

@@ -33,6 +33,25 @@ std::string NormaliseSerial(std::string_view text) {
     return s;
 }
 
+SerialArming ArmingOf(std::string_view text) {
+    bool any = false;
+    for (char c : text) any = any || SerialChar(Upper(char32_t(static_cast<unsigned char>(c))));
+    if (!any) return SerialArming::Empty;
+    return NormaliseSerial(text) == std::string(kSerialLength, '0') ? SerialArming::Confirm : SerialArming::Arm;
+}
+
+std::string ConfirmSerialQuestion(std::string_view serial, Language lang) {
+    const std::string s(serial);
+    if (lang == Language::Chinese)
+        return "机身编号 " + s + " 全是0，是清空编号框后补出的编号。\n确定要在下次写频时把对讲机的机身编号改为 " + s + " 吗？";
+    return "The serial number " + s + " is all zeros, what an emptied box becomes.\nGive the radio the serial number " +
+           s + " at the next write?";
+}
+
+std::string EmptySerialText(Language lang) {
+    return lang == Language::Chinese ? "请先输入序列号，再勾选修改！" : "Enter the serial number first, then tick Edit.";
+}
+
 std::string StrToHex(std::string_view text) {
     std::string out;
     char buf[4];

@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 
+#include "image/tones.h"
+
 namespace zr {
 
 constexpr int kSerialLength = 10;
@@ -26,6 +28,18 @@ SerialKey FilterSerialKey(int length, int selected, char32_t c);
 // The ten characters written to the radio: only 0-9 and A-Z kept (a-z raised; spaces, line breaks and
 // anything pasted that the radio cannot hold dropped), cut to ten, padded with "0" at the end.
 std::string NormaliseSerial(std::string_view text);
+
+// What ticking "修改" (or leaving the box while it is ticked) may do with the box's text.
+enum class SerialArming {
+    Empty,   // nothing the radio can hold: refused, nothing armed
+    Confirm, // all zeros ("0000000000", what a cleared box pads to): armed only when the user confirms it
+    Arm,     // any other number: armed
+};
+SerialArming ArmingOf(std::string_view text);
+// The question for Confirm, naming the exact number.
+std::string ConfirmSerialQuestion(std::string_view serial, Language lang);
+// The refusal for Empty.
+std::string EmptySerialText(Language lang);
 
 // Each character's code as hexadecimal digits, no leading zeros ("A1" -> "4131").
 std::string StrToHex(std::string_view text);

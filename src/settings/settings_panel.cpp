@@ -238,6 +238,10 @@ SettingsPanel::SettingsPanel(Prompter& prompter, QWidget* parent) : QWidget(pare
 
     connect(SysDev, &QComboBox::currentIndexChanged, this, &SettingsPanel::SysDev_Click);
     connect(ModifyCheck, &QCheckBox::clicked, this, &SettingsPanel::ModifyCheck_Click);
+    // A confirmation holds while the box stays ticked (a write unticks it).
+    connect(ModifyCheck, &QCheckBox::toggled, this, [this](bool on) {
+        if (!on) confirmedSerial_.clear();
+    });
     serialEdit->onKey = [this](QKeyEvent* e) { return SerialNOText_KeyPress(e); };
     connect(qApp, &QApplication::focusChanged, this, &SettingsPanel::onFocusChanged);
 
@@ -365,18 +369,34 @@ void SettingsPanel::SysDev_Click() {
 }
 
 void SettingsPanel::ModifyCheck_Click() {
-    // An empty box would arm "0000000000" without a word: nothing is armed until a number is there.
-    if (ModifyCheck->isChecked() && SerialNOText->text().trimmed().isEmpty()) {
-        ModifyCheck->setChecked(false);
-        serialNoHex_.clear();
-        prompter_.message(this, lang_ == Language::Chinese ? QStringLiteral("请先输入序列号，再勾选修改！")
-                                                           : QStringLiteral("Enter the serial number first, then tick Edit."),
-                          PromptIcon::Warning);
+    const std::string typed = SerialNOText->text().toStdString();
+    const SerialArming arming = ArmingOf(typed);
+    // An empty box stays empty (padded it would show a number nobody typed), and arms nothing.
+    if (arming == SerialArming::Empty) {
+        SerialNOText->clear();
+        if (!ModifyCheck->isChecked()) return;
+        disarmSerial();
+        prompter_.message(this, Qs(EmptySerialText(lang_)), PromptIcon::Warning);
         return;
     }
-    const std::string s = NormaliseSerial(SerialNOText->text().toStdString());
-    if (ModifyCheck->isChecked()) serialNoHex_ = Qs(StrToHex(s));
+    const std::string s = NormaliseSerial(typed);
     SerialNOText->setText(Qs(s));
+    if (!ModifyCheck->isChecked()) return;
+    // All zeros go into a radio only when the user has said yes to that very number, whatever the order
+    // of clearing the box, leaving it and ticking.
+    if (arming == SerialArming::Confirm && confirmedSerial_ != Qs(s)) {
+        if (!prompter_.cautiousQuestion(this, Qs(ConfirmSerialQuestion(s, lang_)), PromptIcon::Warning)) {
+            disarmSerial();
+            return;
+        }
+        confirmedSerial_ = Qs(s);
+    }
+    serialNoHex_ = Qs(StrToHex(s));
+}
+
+void SettingsPanel::disarmSerial() {
+    ModifyCheck->setChecked(false);
+    serialNoHex_.clear();
 }
 
 bool SettingsPanel::SerialNOText_KeyPress(QKeyEvent* e) {

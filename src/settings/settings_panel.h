@@ -99,8 +99,11 @@ private:
     void onFocusChanged(QWidget* old, QWidget* now);
     void pairTrim(QComboBox* combo, QScrollBar* scroll);
 
+    void disarmSerial();
+
     Prompter& prompter_;
     QString serialNoHex_;
+    QString confirmedSerial_; // an all-zero number the user said yes to while the box was ticked
     Language lang_ = Language::Chinese;
 };
 

@@ -365,6 +365,11 @@ void SigSetting2::NextChannel_Click() {
 }
 
 void SigSetting2::YesOK_Click() {
+    // Looked at, not changed: the section and its count stay exactly as they were (and no undo step).
+    if (!detail_.changed()) {
+        close();
+        return;
+    }
     const SignallingBlock block = detail_.accept();
     sections_.signalling = block.section;
     sections_.signallingCount = block.count;

@@ -124,6 +124,8 @@ void SigSetting::SigType_Click(int i) {
 }
 
 void SigSetting::storeBlock() {
+    // Nothing chosen differently: the section keeps its head, its count and its checksum as they were.
+    if (!list_.changed()) return;
     const SignallingBlock block = list_.build();
     sections_.signalling = block.section;
     sections_.signallingCount = block.count;

@@ -17,6 +17,7 @@ int DetailTypeIndex(SignallingType type) {
 SignallingDetail::SignallingDetail(std::string_view section)
     : workingBlock_(section.substr(0, kSignallingBlockDigits)), values_(InitialFieldValues()) {
     workingBlock_.append(kSignallingBlockDigits - workingBlock_.size(), 'F');
+    openedBlock_ = workingBlock_;
     showCurrentSlot();
 }
 
@@ -26,12 +27,21 @@ void SignallingDetail::showCurrentSlot() {
     const std::string_view record = RecordOfSlot(workingBlock_, currentSlot_);
     type_ = TypeOfRecord(record);
     if (type_ != SignallingType::Off) LoadRecordFields(record, type_, values_);
+    shownType_ = type_;
+    shownValues_ = values_;
 }
 
 void SignallingDetail::storeCurrentSlot() {
-    const std::string record = StoreRecordFields(type_, values_);
+    if (!slotEdited()) return; // paging and viewing change no byte
+    const std::string record = type_ == shownType_ && type_ != SignallingType::Off
+                                   ? StoreChangedFields(RecordOfSlot(workingBlock_, currentSlot_), type_, shownValues_, values_)
+                                   : StoreRecordFields(type_, values_);
     workingBlock_.replace(kSignallingHeadDigits + (currentSlot_ - 1) * kRecordDigits, kRecordDigits, record);
+    shownType_ = type_;
+    shownValues_ = values_;
 }
+
+bool SignallingDetail::changed() const { return slotEdited() || workingBlock_ != openedBlock_; }
 
 void SignallingDetail::back() {
     storeCurrentSlot();

@@ -46,18 +46,27 @@ public:
     // BackChannel_Click / NextChannel_Click: store the shown slot, move (wrapping 1..3), show.
     void back();
     void next();
-    // StoreCurrentSlot: the shown slot's record into the working block.
+    // StoreCurrentSlot: the shown slot's record into the working block. A slot only viewed is left as it
+    // is; an edited one keeps its type's other digits (read-modify-write), a new type starts from its
+    // default record.
     void storeCurrentSlot();
+    // Whether anything was edited since opening: an OK without it stores nothing.
+    bool changed() const;
     // YesOK_Click: the block and count the main window receives (count always 3).
     SignallingBlock accept();
 
 private:
     void showCurrentSlot();
 
+    bool slotEdited() const { return type_ != shownType_ || values_ != shownValues_; }
+
     std::string workingBlock_;
+    std::string openedBlock_; // the working block as it was opened
     int currentSlot_ = 1;
     SignallingType type_ = SignallingType::Off;
     FieldValues values_;
+    SignallingType shownType_ = SignallingType::Off; // as the shown slot was loaded
+    FieldValues shownValues_;
 };
 
 } // namespace zr

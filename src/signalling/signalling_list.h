@@ -73,6 +73,8 @@ public:
     // and prompt tone are as they were loaded keeps its old record byte for byte (a DTMF/PHONE entry, a
     // closed slot below an open one, side-tone bits set in the detail editor).
     SignallingBlock build() const;
+    // Whether any box, type or prompt tone differs from what was loaded: OK without it stores nothing.
+    bool changed() const { return slots_ != loaded_; }
 
 private:
     int oldCount_;

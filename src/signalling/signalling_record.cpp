@@ -334,6 +334,16 @@ std::string StoreRecordFields(SignallingType type, FieldValues& values) {
     return record;
 }
 
+std::string StoreChangedFields(std::string_view record, SignallingType type, const FieldValues& shown,
+                               FieldValues& values) {
+    std::string r = NormalizeRecord(record);
+    for (const auto& f : kFields) {
+        const int i = static_cast<int>(f.id);
+        if (f.type == type && !(values[i] == shown[i])) StoreField(f, values[i], r);
+    }
+    return r;
+}
+
 std::vector<std::string> FieldEntries(SigField field) {
     const FieldSpec& f = FieldSpecOf(field);
     std::vector<std::string> out;

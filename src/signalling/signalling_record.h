@@ -124,6 +124,11 @@ void LoadRecordFields(std::string_view record, SignallingType type, FieldValues&
 // The record of the given type with the fields written into its default; Off gives 46 "F". Identifiers
 // of decimal digits are padded to their width in values, as the editor shows them after storing.
 std::string StoreRecordFields(SignallingType type, FieldValues& values);
+// Read-modify-write of a record the user edited without changing its type: only the fields whose value
+// differs from `shown` (the values it was shown with) are written; every other digit stays as it was,
+// the bytes no control shows included.
+std::string StoreChangedFields(std::string_view record, SignallingType type, const FieldValues& shown,
+                               FieldValues& values);
 
 // List entries of a Choice, PttId, Seconds or Milliseconds field.
 std::vector<std::string> FieldEntries(SigField field);

@@ -16,7 +16,8 @@ class QWidget;
 namespace zr {
 
 class Prompter;
-enum class StepKind; // history/edit_history.h
+enum class StepKind;  // history/edit_history.h
+struct DamageMark;     // history/damage_mark.h
 
 class ImageWindow {
 public:
@@ -37,6 +38,8 @@ public:
     virtual bool refuseWhileTransferring() = 0;
     // The image came from a radio or a file in this run.
     virtual void markImageFromRadioOrFile() = 0;
+    // The image just opened failed its checks (or not: an empty mark); its Write asks first.
+    virtual void markImageDamaged(const DamageMark& mark) = 0;
 
     // Undo: a command that changed the image or the editors records one step; one that only re-encoded
     // or re-decoded them rebaselines.

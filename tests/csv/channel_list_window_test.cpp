@@ -308,6 +308,18 @@ TEST_F(ChannelListWindow, TheRecoveryWindowShowsHowTheChosenBackupDiffers) {
         item->setSelected(item->text(0) == "20261212_121212.Rox");
     }
     EXPECT_EQ(view->DiffText->toPlainText(), "该文件不是有效的内存数据：第 1 行第 101 个字符：'Z' 不是十六进制数字");
+
+    // A whole image whose checks fail: which ones, before the differences.
+    std::string bent = DefaultImage();
+    bent[61] = bent[61] == '0' ? '1' : '0'; // byte 30, in the alignment section
+    ASSERT_TRUE(SaveImageFile(dir.filePath("20261212_131313.Rox"), bent));
+    recovery.refreshList();
+    for (int i = 0; i < recovery.File1->topLevelItemCount(); ++i) {
+        QTreeWidgetItem* item = recovery.File1->topLevelItem(i);
+        item->setSelected(item->text(0) == "20261212_131313.Rox");
+    }
+    EXPECT_TRUE(view->DiffText->toPlainText().startsWith("该备份未通过检查：校准区校验和、整体校验和。恢复前会先询问。"))
+        << view->DiffText->toPlainText().toStdString();
 }
 
 } // namespace

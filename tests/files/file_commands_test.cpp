@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include <csignal>
+#include <functional>
 
 #include <QAction>
 #include <QApplication>
@@ -352,6 +353,47 @@ TEST_F(DropTest, ADroppedDataOrArchiveFileOpensAsOpenDoes) {
     ASSERT_TRUE(drop(&w, {file("bad.Rox")}));
     EXPECT_EQ(messages(), QStringList{"读取存档出错！\n第 1 行第 4 个字符：存档在第 4 位十六进制数字处结束，内存数据应为1024位"});
     EXPECT_EQ(editorsAndImage(), before);
+}
+
+// Every door that opens a file asks about one whose checks fail, names them, and opens nothing on No.
+TEST_F(DropTest, EveryWayOfOpeningAFileWhoseChecksFailSaysWhichAndAsks) {
+    QByteArray damaged = Fixture("three_channels.Pex");
+    damaged[30] = char(damaged[30] ^ 0x01); // an alignment byte: that checksum and the image's fail
+    WriteAll(file("damaged.Pex"), damaged);
+    // Opened once with Yes, so that the recent-files menu holds it.
+    prompter.answers = {true};
+    open(file("damaged.Pex"));
+    ASSERT_EQ(w.memoryText(), Hex(damaged));
+    w.Clean->click();
+    openThreeChannels();
+
+    struct Door {
+        const char* name;
+        std::function<void()> open;
+    } doors[] = {
+        {"Open", [&] { open(file("damaged.Pex")); }},
+        {"drop", [&] { ASSERT_TRUE(drop(&w, {file("damaged.Pex")})); }},
+        {"recent file", [&] { recentMenu()->actions()[1]->trigger(); }},
+    };
+    for (const Door& d : doors) {
+        for (const Language lang : {Language::Chinese, Language::English}) {
+            if (lang == Language::English) w.English_Click(); else w.Chinese_Click();
+            const QStringList before = editorsAndImage();
+            prompter.clear();
+            prompter.answers = {false};
+            d.open();
+            QStringList questions;
+            for (const auto& shown : prompter.shown)
+                if (shown.kind == Kind::Question) questions << shown.text;
+            ASSERT_EQ(questions.size(), 1) << d.name << prompter.texts().join('|').toStdString();
+            EXPECT_TRUE(questions[0].startsWith(lang == Language::Chinese ? "该文件未通过检查：校准区校验和、整体校验和。"
+                                                                         : "This file fails its checks: the alignment "
+                                                                           "checksum, the image checksum."))
+                << d.name << questions[0].toStdString();
+            EXPECT_EQ(messages(), QStringList{}) << d.name; // no "Open OK"
+            EXPECT_EQ(editorsAndImage(), before) << d.name;
+        }
+    }
 }
 
 TEST_F(DropTest, OtherFilesAndSeveralAtOnceAreNotTaken) {

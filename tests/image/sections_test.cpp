@@ -47,9 +47,13 @@ TEST(Sections, SplitIgnoresLineBreaks) {
 }
 
 TEST(Sections, SignallingCountHeldToThree) {
-    const Sections s = ReadDistinguish(ImageWith(2, 5));
+    Sections s = ReadDistinguish(ImageWith(2, 5));
     EXPECT_EQ(s.signallingCount, 3);
     EXPECT_EQ(s.signalling.size(), 2u * (3 + 3 * 23));
+    // Sealed, the head counts the three entries it holds: the image passes every check.
+    const std::string img = AssembleImage(s);
+    EXPECT_EQ(ReadDistinguish(img).signalling.substr(2, 2), "03");
+    EXPECT_TRUE(CheckImage(img).allHold()) << FailingChecks(img);
 }
 
 TEST(Sections, AssemblyFillsAndKeepsChecksumAtByte489) {
@@ -99,4 +103,56 @@ TEST(Sections, FillWhereTheSignallingHeadWouldBeIsNoSection) {
     EXPECT_TRUE(CheckImage(img).allHold());
     Sections again = back;
     EXPECT_EQ(AssembleImage(again), img) << "sealing must not write into the fill";
+}
+
+namespace {
+// The default image with one byte set and every checksum sealed around it, as a hand-made file can be.
+std::string SealedWithByte(int byte, uint8_t value) {
+    std::string t = DefaultImage();
+    t.replace(size_t(2 * byte), 2, ByteHex(value));
+    Sections s = ReadDistinguish(t);
+    t = AssembleImage(s);
+    if (byte == 417) { // the signalling count, which sealing sets to what the section holds
+        // As a split takes it: three entries.
+        std::string section = t.substr(2 * 416, 2 * (kSectionHeadBytes + 3 * kSignallingRecordBytes));
+        section.replace(2, 2, ByteHex(value));
+        FixSignallingChecksum(section);
+        t.replace(2 * 416, section.size(), section);
+        FixImageChecksum(t);
+    }
+    return t;
+}
+} // namespace
+
+TEST(CheckImage, CountsThatPutASectionOutsideTheImageFailEvenWithEveryChecksumSealed) {
+    struct Case {
+        int byte;
+        uint8_t value;
+        bool channelCount, signallingCount, signalling;
+        const char* english;
+        const char* chinese;
+    } cases[] = {
+        {126, 16, true, true, true, "", ""},
+        {126, 17, false, true, true, "the channel count (17, not 0 to 16)", "信道数（17，应为0至16）"},
+        {417, 3, true, true, true, "", ""},
+        {417, 5, true, false, true, "the signalling count (5, does not fit the image)", "信令数（5，超出数据范围）"},
+        // 28 channels end past byte 512: the signalling section is nowhere in the image.
+        {126, 28, false, true, false, "the signalling checksum (the section lies past the end of the image)",
+         "信令区校验和（信令区在数据末尾之后）"},
+    };
+    for (const auto& c : cases) {
+        const std::string img = SealedWithByte(c.byte, c.value);
+        const ChecksumReport r = CheckImage(img);
+        EXPECT_EQ(r.channelCount, c.channelCount) << c.byte << " " << int(c.value);
+        EXPECT_EQ(r.signallingCount, c.signallingCount) << c.byte << " " << int(c.value);
+        EXPECT_EQ(r.signalling, c.signalling) << c.byte << " " << int(c.value);
+        const std::string en = FailingChecks(img), zh = FailingChecks(img, Language::Chinese);
+        if (!*c.english) {
+            EXPECT_TRUE(r.allHold()) << en;
+            continue;
+        }
+        EXPECT_FALSE(r.allHold());
+        EXPECT_NE(en.find(c.english), std::string::npos) << en;
+        EXPECT_NE(zh.find(c.chinese), std::string::npos) << zh;
+    }
 }

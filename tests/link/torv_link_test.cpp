@@ -20,6 +20,9 @@
 #include "channels/channel_grid_editor.h"
 #include "files/files_test_env.h"
 #include "files/image_file_io.h"
+#include "history/undo_history.h"
+#include "image/default_image.h"
+#include "image/sections.h"
 #include "image/hex.h"
 #include "link/frame.h"
 #include "link/link_messages.h"
@@ -71,6 +74,12 @@ protected:
 
     bool waitForShown(size_t count, int ms = 30000) {
         return QTest::qWaitFor([&] { return prompter.shown.size() >= count; }, ms);
+    }
+    void typeIntoCell(int row, int column, const QString& text) {
+        g.setCurrentCell(row, column);
+        g.ShowCellEditor();
+        g.FrequencyTxt->setText(text);
+        QTest::keyClick(g.FrequencyTxt, Qt::Key_Return);
     }
     bool gridEmpty() const {
         for (int r = 1; r <= 16; ++r)
@@ -707,6 +716,104 @@ TEST_F(TorvLinkTest, ATransferStartsWithoutWhatWasWaitingInThePort) {
 }
 
 // The signalling windows never store a copy older than the image: a new image closes them.
+// One bit of channel 5's receive frequency flipped in a 16-channel archive: its checks fail.
+QString DamagedArchive(const FilesTestEnv& env) {
+    std::string image = DefaultImage();
+    const size_t at = 2 * size_t(kChannelSectionStart + kSectionHeadBytes + 4 * kChannelRecordBytes + 3) + 1;
+    image[at] = image[at] == '0' ? '1' : '0';
+    const QString path = env.path() + "/damaged.Rox";
+    EXPECT_TRUE(SaveImageFile(path, image));
+    return path;
+}
+
+TEST_F(TorvLinkTest, AFileWhoseChecksFailOpensOnlyWhenAskedAndItsWriteAsksUntilEditedAndConfirmed) {
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    const QString damaged = DamagedArchive(env);
+    const QString before = w.memoryText();
+    SimThread sim(PatternMemory(3), {}, false);
+    w.setPort(sim.path());
+    auto write = [&](bool answer) {
+        prompter.clear();
+        prompter.answers = {answer};
+        w.Write1->click();
+        if (answer) {
+            EXPECT_TRUE(waitForShown(2)) << prompter.texts().join('|').toStdString();
+        }
+        return prompter.texts();
+    };
+
+    // Open: which checks fail, and No (the default) opens nothing.
+    prompter.openName = damaged;
+    prompter.answers = {false};
+    w.Open1->click();
+    ASSERT_EQ(prompter.shown.size(), 2u); // the dialog, the question
+    EXPECT_EQ(prompter.shown[1].kind, Kind::Question);
+    EXPECT_TRUE(prompter.shown[1].text.contains("该文件未通过检查：信道区校验和、整体校验和"))
+        << prompter.shown[1].text.toStdString();
+    EXPECT_EQ(w.memoryText(), before);
+
+    // Yes opens it as it is, marked damaged.
+    prompter.clear();
+    prompter.answers = {true};
+    w.Open1->click();
+    ASSERT_EQ(prompter.texts().last(), "读取存档成功！");
+    EXPECT_FALSE(FailingChecks(w.memoryText().toStdString()).empty());
+
+    // Write asks; No sends nothing and does not touch the port.
+    const QStringList refused = write(false);
+    ASSERT_EQ(refused.size(), 1);
+    EXPECT_TRUE(refused[0].contains("此数据打开时未通过检查：信道区校验和、整体校验和")) << refused[0].toStdString();
+    EXPECT_FALSE(w.MSComm1->isOpen());
+    // Yes without an edit writes, and the next Write asks again.
+    EXPECT_EQ(write(true).last(), "写频成功！");
+    EXPECT_TRUE(write(false)[0].contains("此数据打开时未通过检查"));
+
+    // Edited (channel 5 mended) and confirmed once: the mark is gone.
+    typeIntoCell(5, 1, "440.06250");
+    const QStringList confirmed = write(true);
+    EXPECT_TRUE(confirmed[0].contains("请确认已检查并改正数据")) << confirmed[0].toStdString();
+    EXPECT_EQ(confirmed.last(), "写频成功！");
+    prompter.clear();
+    w.Write1->click();
+    ASSERT_TRUE(waitForShown(1));
+    EXPECT_EQ(prompter.texts(), QStringList{"写频成功！"});
+    EXPECT_EQ(ImageFromMemory(sim.Stop().memory()).substr(2 * 200, 8), w.memoryText().toStdString().substr(2 * 200, 8));
+
+    // Undoing the edit brings the mark back with the state it belongs to.
+    w.undoHistory()->undo();
+    EXPECT_TRUE(w.link()->damageMark().damaged());
+    EXPECT_FALSE(w.link()->damageMark().edited);
+}
+
+// A box that reads 0 while 修改 is ticked: the write asks for that very number first.
+TEST_F(TorvLinkTest, AnAllZeroSerialNumberGoesIntoARadioOnlyWhenConfirmedForTheWrite) {
+    const auto radio = PatternMemory(3);
+    SimThread sim(radio, {}, false);
+    w.setPort(sim.path());
+    w.setMemoryText(Q(FixtureImage("three_channels.Pex")));
+    ASSERT_TRUE(w.decodeImage());
+    w.link()->markImageFromRadioOrFile();
+    s.ModifyCheck->setChecked(true); // ticked before the box was changed, with no click since
+    s.SerialNOText->setText("0");
+
+    prompter.answers = {false};
+    w.Write1->click();
+    ASSERT_EQ(prompter.shown.size(), 1u);
+    EXPECT_TRUE(prompter.shown[0].text.contains("改为 0000000000 吗")) << prompter.shown[0].text.toStdString();
+    EXPECT_FALSE(s.ModifyCheck->isChecked());
+    EXPECT_FALSE(w.MSComm1->isOpen());
+
+    prompter.clear();
+    s.ModifyCheck->setChecked(true);
+    prompter.answers = {true};
+    w.Write1->click();
+    ASSERT_TRUE(waitForShown(2));
+    EXPECT_EQ(prompter.texts().last(), "写频成功！");
+    const std::string written = ImageFromMemory(sim.Stop().memory());
+    EXPECT_EQ(written.substr(0, 20), "30303030303030303030");
+}
+
 TEST_F(TorvLinkTest, ANewImageClosesTheSignallingWindows) {
     prompter.openName = QStringLiteral(ZR_FIXTURES "/three_channels.Pex");
     const std::vector<std::pair<const char*, std::function<void()>>> changes = {

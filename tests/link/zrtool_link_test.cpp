@@ -13,6 +13,9 @@
 #include <QThread>
 #include <csignal>
 
+#include "image/default_image.h"
+#include "image/hex.h"
+#include "image/sections.h"
 #include "sim_process.h"
 #include "zrtool_process.h"
 
@@ -104,7 +107,56 @@ QString DamagedImage(const QTemporaryDir& dir, int byte) {
     return path;
 }
 
+// A count byte that puts a section outside the image, with every checksum sealed around it.
+QString SealedImageWithByte(const QTemporaryDir& dir, int byte, uint8_t value) {
+    std::string t = zr::DefaultImage();
+    t.replace(size_t(2 * byte), 2, zr::ByteHex(value));
+    zr::Sections s = zr::ReadDistinguish(t);
+    t = zr::AssembleImage(s);
+    if (byte == 417) { // the signalling count, which sealing sets to what the section holds
+        std::string section = t.substr(2 * 416, 2 * (3 + 3 * 23)); // as a split takes it
+        section.replace(2, 2, zr::ByteHex(value));
+        zr::FixSignallingChecksum(section);
+        t.replace(2 * 416, section.size(), section);
+        zr::FixImageChecksum(t);
+    }
+    const QString path = dir.filePath(QStringLiteral("count%1-%2.Rox").arg(byte).arg(value));
+    QFile f(path);
+    if (f.open(QIODevice::WriteOnly)) f.write(QByteArray::fromStdString(t) + "\r\n");
+    return path;
+}
+
 } // namespace
+
+TEST(ZrtoolLink, CountsOutsideTheImageAreNamedByCheckAndRefusedByWriteAndRestore) {
+    QTemporaryDir dir;
+    struct Case {
+        int byte;
+        uint8_t value;
+        const char* checkLine; // what check says of it
+        const char* refusal;   // what write and restore name
+    } cases[] = {
+        {126, 17, "channel count       WRONG  (holds 17, 0 to 16)", "the channel count (17, not 0 to 16)"},
+        {417, 5, "signalling count    WRONG  (holds 5, 0 to 3 within the image)",
+         "the signalling count (5, does not fit the image)"},
+        {126, 28, "signalling          WRONG  (lies past the end of the image)",
+         "the signalling checksum (the section lies past the end of the image)"},
+    };
+    for (const auto& c : cases) {
+        const QString image = SealedImageWithByte(dir, c.byte, c.value);
+        const ToolRun check = Zrtool({"check", image});
+        EXPECT_EQ(check.code, 1) << check.out.toStdString();
+        EXPECT_TRUE(check.out.contains(c.checkLine)) << check.out.toStdString();
+        EXPECT_FALSE(check.out.contains("ok  (missing)")) << check.out.toStdString();
+        for (const char* command : {"write", "restore"}) {
+            // Refused before the port: one that does not exist is never reached.
+            const ToolRun r = Zrtool({command, "--port", "/nonexistent/tty", image}, dir.filePath("bk"));
+            EXPECT_EQ(r.code, 1) << command << r.err.toStdString();
+            EXPECT_TRUE(r.err.contains("not sent, the radio would not accept it")) << r.err.toStdString();
+            EXPECT_TRUE(r.err.contains(c.refusal)) << command << r.err.toStdString();
+        }
+    }
+}
 
 TEST(ZrtoolLink, DamagedImageIsRefusedBeforeThePortUnlessForced) {
     QTemporaryDir dir;

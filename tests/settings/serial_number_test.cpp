@@ -31,6 +31,17 @@ TEST(NormaliseSerial, PadsCutsAndDropsWhatTheRadioCannotHold) {
     EXPECT_EQ(NormaliseSerial(""), "0000000000");
 }
 
+TEST(SerialArming, EmptyRefusedAllZerosConfirmedOthersArmed) {
+    EXPECT_EQ(ArmingOf(""), SerialArming::Empty);
+    EXPECT_EQ(ArmingOf(" \n-"), SerialArming::Empty);
+    EXPECT_EQ(ArmingOf("0"), SerialArming::Confirm);
+    EXPECT_EQ(ArmingOf("00 000 00000"), SerialArming::Confirm);
+    EXPECT_EQ(ArmingOf("0000000001"), SerialArming::Arm);
+    EXPECT_EQ(ArmingOf("a"), SerialArming::Arm);
+    EXPECT_NE(ConfirmSerialQuestion("0000000000", Language::English).find("serial number 0000000000 at the next write"),
+              std::string::npos);
+}
+
 TEST(StrToHex, TwoDigitsPerSerialCharacter) {
     EXPECT_EQ(StrToHex("A1"), "4131");
     EXPECT_EQ(StrToHex(NormaliseSerial("1234567890")), "31323334353637383930");

@@ -1,4 +1,6 @@
 // The settings page on the real main window: serial-number editor, deviation lists and trim pairs.
+#include <functional>
+
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -71,6 +73,56 @@ TEST_F(SettingsTest, PastedSerialNumberIsCutToTenAndTickingArmsIt) {
     // Unticking keeps what was armed.
     s.ModifyCheck->click();
     EXPECT_EQ(s.serialNoHex(), "31323334353637383930");
+}
+
+// An empty or all-zero serial number is armed only when the user has said yes to that very number,
+// whatever the order of clearing the box, leaving it and ticking 修改.
+TEST_F(SettingsTest, AnEmptyOrAllZeroSerialNumberIsNeverArmedUnconfirmed) {
+    const QString emptyText = "请先输入序列号，再勾选修改！";
+    const QString zeroQuestion =
+        "机身编号 0000000000 全是0，是清空编号框后补出的编号。\n确定要在下次写频时把对讲机的机身编号改为 0000000000 吗？";
+    auto clearBox = [&] {
+        s.SerialNOText->setFocus();
+        s.SerialNOText->selectAll();
+        QTest::keyClick(s.SerialNOText, Qt::Key_Backspace);
+    };
+    auto tick = [&] { // a user's click takes the focus first
+        s.ModifyCheck->setFocus();
+        s.ModifyCheck->click();
+    };
+    struct Case {
+        const char* name;
+        std::function<void()> steps;
+        std::vector<bool> answers;
+        QStringList shown;
+        bool armed;
+        QString box;
+    };
+    const std::vector<Case> cases = {
+        {"clear, leave, tick", [&] { clearBox(); leaveSerialBox(); EXPECT_EQ(s.SerialNOText->text(), ""); tick(); }, {},
+         {emptyText}, false, ""},
+        {"clear, tick", [&] { clearBox(); tick(); }, {}, {emptyText}, false, ""},
+        {"tick, clear, leave", [&] { tick(); clearBox(); leaveSerialBox(); }, {}, {emptyText}, false, ""},
+        {"0, leave, tick, No", [&] { clearBox(); QTest::keyClick(s.SerialNOText, '0'); leaveSerialBox(); tick(); }, {false},
+         {zeroQuestion}, false, "0000000000"},
+        {"tick, 000, leave, No", [&] { tick(); clearBox(); QTest::keyClicks(s.SerialNOText, "000"); leaveSerialBox(); },
+         {false}, {zeroQuestion}, false, "0000000000"},
+        {"tick, 0, leave, Yes, leave again",
+         [&] { tick(); clearBox(); QTest::keyClick(s.SerialNOText, '0'); leaveSerialBox(); s.SerialNOText->setFocus(); leaveSerialBox(); },
+         {true}, {zeroQuestion}, true, "0000000000"},
+    };
+    for (const Case& c : cases) {
+        s.ModifyCheck->setChecked(false);
+        s.setSerialNoHex({});
+        s.SerialNOText->setText("ZR18000001");
+        prompter.clear();
+        prompter.answers = std::deque<bool>(c.answers.begin(), c.answers.end());
+        c.steps();
+        EXPECT_EQ(prompter.texts(), c.shown) << c.name;
+        EXPECT_EQ(s.ModifyCheck->isChecked(), c.armed) << c.name;
+        EXPECT_EQ(s.serialNoHex(), c.armed ? "30303030303030303030" : "") << c.name;
+        EXPECT_EQ(s.SerialNOText->text(), c.box) << c.name;
+    }
 }
 
 TEST_F(SettingsTest, SystemDeviationChoosesTheCtcssDeviationList) {

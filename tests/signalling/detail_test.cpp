@@ -98,3 +98,31 @@ TEST(SignallingDetail, AcceptReportsThreeRecordsAndSaysSoInTheHead) {
     kept.next();
     EXPECT_EQ(kept.workingBlock().substr(6, 46), kOff);
 }
+
+TEST(SignallingDetail, PagingChangesNoByteAndAnEditKeepsWhatNoControlShows) {
+    // Entries 2 and 3 hold bytes of the radio's own where no control looks (digits 27-46), and a held
+    // time (MdcACK 00 shows as 0.5) that storing from the controls would rewrite.
+    std::string odd = Mdc();
+    odd.replace(2, 2, "00");
+    odd.replace(26, 20, "DEADBEEF0A0B0CC0FFEE");
+    const std::string block = "5A0300" + Mdc() + odd + odd;
+    SignallingDetail d(block);
+    for (int i = 0; i < 4; ++i) d.next();
+    d.back();
+    EXPECT_FALSE(d.changed());
+    EXPECT_EQ(d.workingBlock(), block);
+
+    d.back(); // slot 3
+    d.setValue(SigField::MdcID, {0, "4567"});
+    EXPECT_TRUE(d.changed());
+    d.next();
+    std::string edited = odd;
+    edited.replace(18, 4, "4567");
+    EXPECT_EQ(d.workingBlock(), "5A0300" + Mdc() + odd + edited);
+
+    // A type chosen anew starts from that type's default, as before.
+    d.next();
+    d.selectType(SignallingType::Qcii);
+    d.back();
+    EXPECT_EQ(d.workingBlock().substr(52, 46), std::string(DetailDefaultRecord(SignallingType::Qcii)));
+}

@@ -107,10 +107,10 @@ TEST_F(SigSetting2Test, SlotWalkShowsEachRecordInItsFrameAndWraps) {
     Click(w->BackChannel);
     EXPECT_EQ(w->SigFrame->title(), "共3个信令，当前：信令3");
     Click(w->YesOK);
-    // The pre-time nobody touched survives the walk; the empty duration keeps the default's byte.
-    EXPECT_EQ(record(3).substr(6, 2), "00");
-    EXPECT_EQ(record(3).substr(18, 8), "AA1FFFFF");
-    EXPECT_EQ(record(3).substr(34, 2), "12");
+    // Looking is not changing: the walk and an OK leave every byte and the count as they were, the
+    // pre-time below the list and the duration past it included.
+    EXPECT_EQ(sections.signalling, "5A0300" + kMdc + kQcii + DtmfRecord());
+    EXPECT_EQ(sections.signallingCount, 3);
 }
 
 TEST_F(SigSetting2Test, AnEmptyBlockOpensWithAllSlotsOff) {

@@ -6,9 +6,12 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QUndoStack>
 #include <gtest/gtest.h>
 
 #include "app/torv.h"
+#include "history/undo_history.h"
+#include "image/default_image.h"
 #include "image/hex.h"
 #include "image/sections.h"
 #include "signalling/sig_setting2_window.h"
@@ -94,6 +97,65 @@ TEST_F(SignallingFlowTest, TwoSlotsWithMdcIdsReachTheImageSealed) {
     EXPECT_EQ(list->SigType[1]->currentText(), "MDC-1200");
     EXPECT_FALSE(list->SigEnabled[2]->isChecked());
     EXPECT_EQ(list->SigType[2]->currentText(), "无");
+}
+
+// Three MDC-1200 entries whose last ten bytes no control shows hold something of the radio's own.
+std::string RecordWithHiddenBytes(const char* id) {
+    std::string r(DetailDefaultRecord(SignallingType::Mdc1200));
+    r.replace(18, 4, id);
+    r.replace(26, 20, "DEADBEEF0A0B0CC0FFEE");
+    return r;
+}
+
+TEST_F(SignallingFlowTest, LookingAtEntriesChangesNoByteAndAnEditKeepsWhatNoControlShows) {
+    Sections three = ReadDistinguish(DefaultImage());
+    three.signalling = "5A0300" + RecordWithHiddenBytes("1111") + RecordWithHiddenBytes("2222") + RecordWithHiddenBytes("3333");
+    three.signallingCount = 3;
+    w.setMemoryText(QString::fromStdString(AssembleImage(three)));
+    ASSERT_TRUE(w.decodeImage());
+    w.rebaselineUndo();
+    const Sections opened = w.sections();
+    const int steps = w.undoHistory()->stack()->count();
+
+    // The list's OK, then the list's 高级设置, paging all round and OK: nothing changed, nothing recorded.
+    Click(openList()->OKButton);
+    Click(openList()->Senior);
+    auto* detail = qobject_cast<SigSetting2*>(w.signallingDetailWindow.data());
+    ASSERT_NE(detail, nullptr);
+    for (int i = 0; i < 3; ++i) Click(detail->NextChannel);
+    Click(detail->BackChannel);
+    Click(detail->YesOK);
+    EXPECT_EQ(w.sections().signalling, opened.signalling);
+    EXPECT_EQ(w.sections().signallingCount, 3);
+    EXPECT_EQ(w.undoHistory()->stack()->count(), steps);
+
+    // Entry 2's ID edited: its other bytes stay, the other entries are untouched, one step.
+    Click(openList()->Senior);
+    detail = qobject_cast<SigSetting2*>(w.signallingDetailWindow.data());
+    ASSERT_NE(detail, nullptr);
+    Click(detail->NextChannel);
+    Retype(detail->MdcID, "4567");
+    Click(detail->NextChannel);
+    Click(detail->YesOK);
+    std::string want = opened.signalling;
+    want.replace(6 + 46 + 18, 4, "4567");
+    EXPECT_EQ(w.sections().signalling, want);
+    EXPECT_EQ(w.undoHistory()->stack()->count(), steps + 1);
+}
+
+TEST_F(SignallingFlowTest, OkWithoutAChangeKeepsTheEntryCount) {
+    w.rebaselineUndo(); // the decode of the set-up is where the history starts
+    const Sections opened = w.sections(); // the built-in image: one entry
+    ASSERT_EQ(opened.signallingCount, 1);
+    const int steps = w.undoHistory()->stack()->count();
+    Click(openList()->Senior);
+    auto* detail = qobject_cast<SigSetting2*>(w.signallingDetailWindow.data());
+    ASSERT_NE(detail, nullptr);
+    Click(detail->NextChannel);
+    Click(detail->YesOK);
+    EXPECT_EQ(w.sections().signallingCount, 1);
+    EXPECT_EQ(w.sections().signalling, opened.signalling);
+    EXPECT_EQ(w.undoHistory()->stack()->count(), steps);
 }
 
 TEST_F(SignallingFlowTest, OneSignallingWindowAtATimeAndClosedWithTheMainWindow) {
