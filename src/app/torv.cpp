@@ -79,10 +79,7 @@ TORV::TORV(Prompter& prompter, QWidget* parent) : QMainWindow(parent), prompter_
     MSComm1 = new SerialAdapter(this);
     buildMenus();
     setCentralWidget(buildCentral());
-    connect(grid_, &ChannelGridEditor::statusMessage, statusBar(), [bar = statusBar()](const QString& text) {
-        if (text.isEmpty()) bar->clearMessage();
-        else bar->showMessage(text);
-    });
+    connect(grid_, &ChannelGridEditor::statusMessage, this, &TORV::showStatus);
     TorvLinkControls linkControls;
     linkControls.model = Model;
     linkControls.com = Com;
@@ -114,6 +111,10 @@ void TORV::buildMenus() {
     NewData = action(File, "NewData", &TORV::NewData_Click);
     OpenData = action(File, "OpenData", &TORV::OpenData_Click);
     SaveAs = action(File, "SaveAs", &TORV::SaveAs_Click);
+    // As every desktop program has them; Save always asks for a name, so Ctrl+S is a Save as.
+    NewData->setShortcut(QKeySequence::New);
+    OpenData->setShortcut(QKeySequence::Open);
+    SaveAs->setShortcut(QKeySequence::Save);
     File->addSeparator();
     Exit = action(File, "Exit", &TORV::Exit_Click);
 
@@ -247,6 +248,12 @@ QWidget* TORV::buildCentral() {
     ProgressBar1->setTextVisible(false);
     // In the status bar, right of its messages: a row of its own would not fit an 800x600 screen.
     ProgressBar1->setFixedWidth(260);
+    // Messages wrap onto a second line rather than lose their end; the whole text is also the tooltip.
+    StatusText = named(new QLabel(central), "StatusText");
+    StatusText->setWordWrap(true);
+    StatusText->setTextFormat(Qt::PlainText);
+    StatusText->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    statusBar()->addWidget(StatusText, 1);
     statusBar()->addPermanentWidget(ProgressText);
     statusBar()->addPermanentWidget(ProgressBar1);
 
@@ -271,6 +278,11 @@ QWidget* TORV::buildCentral() {
     connect(Model, &QComboBox::currentIndexChanged, this, &TORV::Model_Click);
     connect(Com, &QComboBox::currentIndexChanged, this, &TORV::Com_Click);
     return central;
+}
+
+void TORV::showStatus(const QString& text) {
+    StatusText->setText(text);
+    StatusText->setToolTip(text);
 }
 
 QAction* TORV::fileMenuTail() const {
