@@ -57,6 +57,23 @@ public:
         return QProxyStyle::styleHint(hint, option, widget, ret);
     }
 };
+// The status line: a status bar gives its widgets one line's height, so a wrapped message asks for the
+// height of all its lines itself.
+class StatusLine : public QLabel {
+public:
+    using QLabel::QLabel;
+    void fitHeight() {
+        const int h = text().isEmpty() ? 0 : heightForWidth(width());
+        if (h != minimumHeight()) setMinimumHeight(h);
+    }
+
+protected:
+    void resizeEvent(QResizeEvent* e) override {
+        QLabel::resizeEvent(e);
+        fitHeight();
+    }
+};
+
 // Encode, switch, decode: the channels on screen go into the image first, and the texts the decoder
 // writes (power levels, "none") come back in the new language.
 void SwitchLanguage(TORV& w, Language lang) {
@@ -249,7 +266,7 @@ QWidget* TORV::buildCentral() {
     // In the status bar, right of its messages: a row of its own would not fit an 800x600 screen.
     ProgressBar1->setFixedWidth(260);
     // Messages wrap onto a second line rather than lose their end; the whole text is also the tooltip.
-    StatusText = named(new QLabel(central), "StatusText");
+    StatusText = named(new StatusLine(central), "StatusText");
     StatusText->setWordWrap(true);
     StatusText->setTextFormat(Qt::PlainText);
     StatusText->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
@@ -283,6 +300,7 @@ QWidget* TORV::buildCentral() {
 void TORV::showStatus(const QString& text) {
     StatusText->setText(text);
     StatusText->setToolTip(text);
+    static_cast<StatusLine*>(StatusText)->fitHeight();
 }
 
 QAction* TORV::fileMenuTail() const {

@@ -2,6 +2,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QCompleter>
+#include <QLabel>
 #include <QLineEdit>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -38,6 +39,11 @@ protected:
     QString status() const { return w.StatusText->text(); }
     void type(const QString& text) { QTest::keyClicks(focus(), text); }
     void key(Qt::Key k) { QTest::keyClick(focus(), k); }
+    // Keys typed on the grid itself, each going where the keyboard is at that moment.
+    void typeOnGrid(const QString& text) {
+        g.MSFlexGrid1->setFocus();
+        for (QChar c : text) QTest::keyClicks(focus(), QString(c));
+    }
     // The open editor lies over (row, column) and has the keyboard.
     void expectEditorAt(QWidget* editor, int row, int column) {
         EXPECT_EQ(g.openEditor(), editor);
@@ -305,9 +311,8 @@ TEST_F(GridTest, TypingOnASelectedCellStartsEditingWithThatKey) {
     addChannel(3, "145");
     for (const Case& c : cases) {
         key(Qt::Key_Escape);
-        g.MSFlexGrid1->setFocus();
         g.setCurrentCell(c.row, c.column);
-        QTest::keyClicks(g.MSFlexGrid1, c.keys);
+        typeOnGrid(c.keys);
         expectEditorAt(g.findChild<QWidget*>(c.editor), c.editRow, c.editColumn);
         const QString text = c.column == 5 ? g.PowerCombo->currentText()
                              : c.column >= 3 && c.row == 3 ? g.DQTCombox->currentText()
@@ -315,10 +320,9 @@ TEST_F(GridTest, TypingOnASelectedCellStartsEditingWithThatKey) {
         EXPECT_EQ(text, c.editorText) << c.keys;
     }
     key(Qt::Key_Escape);
-    g.MSFlexGrid1->setFocus();
     g.setCurrentCell(3, 1);
-    QTest::keyClicks(g.MSFlexGrid1, "147");
-    QTest::keyClick(focus(), Qt::Key_Return);
+    typeOnGrid("147");
+    key(Qt::Key_Return);
     EXPECT_EQ(g.text(3, 1), "147.00000");
 }
 
