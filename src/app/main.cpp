@@ -1,13 +1,13 @@
 // zrprog: the desktop programmer.
 #include <QApplication>
 #include <QCommandLineParser>
-#include <QIcon>
 #include <QTimer>
 #include <cstdio>
 
 #include "app/quit_after_first_paint.h"
 
 #include "app/torv.h"
+#include "ui/program_icon.h"
 #include "ui/prompter.h"
 
 int main(int argc, char** argv) {
@@ -62,7 +62,7 @@ int main(int argc, char** argv) {
     QApplication::setApplicationName("zrprog");
     QApplication::setApplicationVersion(ZR_VERSION);
     QApplication::setDesktopFileName("zrprog"); // the window's icon and name in the desktop's task bar
-    QApplication::setWindowIcon(QIcon::fromTheme("zrprog")); // the installed icon; none in a build tree
+    QApplication::setWindowIcon(zr::ProgramIcon()); // the installed icon; none in a build tree
 
     zr::DialogPrompter prompter;
     zr::TORV window(prompter);

@@ -1,6 +1,9 @@
 // The main window as it first meets the user: where the keyboard is, that it fits a small screen in
 // either language, and that its message boxes carry its title.
 #include <QAction>
+#include <QDir>
+#include <QImage>
+#include <QTemporaryDir>
 #include <QApplication>
 #include <QLabel>
 #include <QMenu>
@@ -16,6 +19,7 @@
 #include <gtest/gtest.h>
 
 #include "ui/fake_prompter.h"
+#include "ui/program_icon.h"
 #include "ui/prompter.h"
 #include "app/torv.h"
 #include "channels/channel_grid_editor.h"
@@ -97,6 +101,30 @@ TEST(WindowFit, FileCommandsHaveTheirUsualKeys) {
         QTest::keySequence(&w, keys);
         EXPECT_EQ(triggered.count(), 1) << action->objectName().toStdString();
     }
+}
+
+// The icon installed with the package shows on the window, found in the system's data folders.
+TEST(WindowFit, TheInstalledIconShowsOnTheWindow) {
+    QTemporaryDir data;
+    for (int size : {16, 48}) {
+        const QString dir = data.filePath(QString("icons/hicolor/%1x%1/apps").arg(size));
+        ASSERT_TRUE(QDir().mkpath(dir));
+        QImage square(size, size, QImage::Format_ARGB32);
+        square.fill(Qt::darkGreen);
+        ASSERT_TRUE(square.save(dir + "/zrprog.png"));
+    }
+    const QByteArray home = qgetenv("XDG_DATA_HOME"), dirs = qgetenv("XDG_DATA_DIRS");
+    qputenv("XDG_DATA_HOME", data.filePath("nothing-here").toLocal8Bit());
+    qputenv("XDG_DATA_DIRS", data.path().toLocal8Bit());
+    const QIcon icon = ProgramIcon();
+    qputenv("XDG_DATA_HOME", home);
+    qputenv("XDG_DATA_DIRS", dirs);
+    EXPECT_EQ(icon.availableSizes(), (QList<QSize>{QSize(16, 16), QSize(48, 48)}));
+    QApplication::setWindowIcon(icon);
+    FakePrompter prompter;
+    TORV w{prompter};
+    EXPECT_EQ(w.windowIcon().pixmap(48).toImage().pixelColor(24, 24), QColor(Qt::darkGreen));
+    QApplication::setWindowIcon(QIcon());
 }
 
 // Each box is looked at and closed from inside its own event loop, as the user sees it.

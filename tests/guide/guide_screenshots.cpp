@@ -4,6 +4,7 @@
 // task of the guide still reaches its picture, and that the guides name only pictures made here.
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QCompleter>
 #include <QDir>
@@ -312,9 +313,7 @@ TEST_P(Guide, Undo) {
     QTest::keyClicks(g.MSFlexGrid1, "145.5");
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
-    QMenu* edit = w->undoHistory()->undoAction()->associatedObjects().isEmpty()
-                      ? nullptr
-                      : qobject_cast<QMenu*>(w->undoHistory()->undoAction()->associatedObjects().first());
+    QMenu* edit = w->findChild<QMenu*>("Edit");
     ASSERT_TRUE(edit);
     openMenu(edit);
     shot("undo", {edit});
