@@ -183,6 +183,17 @@ protected:
         return waitFor([&] { return prompter.texts.size() > before && !QApplication::activeModalWidget(); });
     }
     ChannelGridEditor& grid() { return *w->channelGrid(); }
+    // Where the keyboard is; under a bare X server the window may not be active, so the open editor.
+    QWidget* keys() {
+        if (QWidget* f = QApplication::focusWidget()) return f;
+        if (QWidget* e = grid().openEditor()) return e;
+        return grid().MSFlexGrid1;
+    }
+    // Keys typed on the grid, each going where the keyboard is at that moment.
+    void typeOnGrid(const QString& text) {
+        grid().MSFlexGrid1->setFocus();
+        for (QChar c : text) QTest::keyClicks(keys(), QString(c));
+    }
     void openMenu(QMenu* menu) {
         w->menuBar()->setActiveAction(menu->menuAction());
         QTest::qWaitFor([&] { return menu->isVisible(); }, 2000);
@@ -215,16 +226,16 @@ TEST_P(Guide, EditChannelsAndTones) {
     SimThread radio(FixtureMemory("three_channels.Pex"), {}, false);
     ASSERT_TRUE(readRadio(radio));
     ChannelGridEditor& g = grid();
-    g.MSFlexGrid1->setFocus();
     g.setCurrentCell(4, 1);
-    QTest::keyClicks(g.MSFlexGrid1, "438.025");
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    typeOnGrid("438.025");
+    QTest::keyClick(keys(), Qt::Key_Return);
+    QTest::keyClick(keys(), Qt::Key_Escape);
     g.setCurrentCell(4, 3);
-    QTest::keyClicks(g.MSFlexGrid1, "D0");
+    typeOnGrid("D0");
     QWidget* popup = g.DQTCombox->completer()->popup();
     ASSERT_TRUE(QTest::qWaitFor([&] { return popup->isVisible(); }, 2000));
     shot("edit", {popup});
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    QTest::keyClick(keys(), Qt::Key_Escape);
 }
 
 // The signalling list, then its detail editor.
@@ -308,11 +319,10 @@ TEST_P(Guide, CsvOutAndIn) {
 // Undo names the step it takes back.
 TEST_P(Guide, Undo) {
     ChannelGridEditor& g = grid();
-    g.MSFlexGrid1->setFocus();
     g.setCurrentCell(1, 1);
-    QTest::keyClicks(g.MSFlexGrid1, "145.5");
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    typeOnGrid("145.5");
+    QTest::keyClick(keys(), Qt::Key_Return);
+    QTest::keyClick(keys(), Qt::Key_Escape);
     QMenu* edit = w->findChild<QMenu*>("Edit");
     ASSERT_TRUE(edit);
     openMenu(edit);
