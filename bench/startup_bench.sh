@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Start-up time and peak memory of `zrprog --quit-after-show` beside an empty Qt Widgets window doing the
-# same, in one run on one X display. Goal: zrprog within 1.5 times the empty window on both figures.
+# same, in one run on one X display. Goal: zrprog within 1.3 times the empty window in time, 1.5 times in memory.
 # usage: bench/startup_bench.sh [build-dir] [runs]
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -50,6 +50,6 @@ awk -v te="$te" -v tz="$tz" -v me="$me" -v mz="$mz" -v runs="$runs" 'BEGIN {
   printf "%-18s %14s %16s\n", "", "start-up (s)", "peak RSS (KiB)"
   printf "%-18s %14.3f %16d\n", "empty Qt window", te, me
   printf "%-18s %14.3f %16d\n", "zrprog", tz, mz
-  printf "%-18s %14.2f %16.2f   (goal: at most 1.50 on both)\n", "ratio", tz / te, mz / me
+  printf "%-18s %14.2f %16.2f   (goal: time at most 1.30, memory 1.50)\n", "ratio", tz / te, mz / me
   printf "%d runs each after one warm-up: median time, highest peak memory\n", runs
 }'

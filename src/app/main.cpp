@@ -10,6 +10,7 @@
 #include "app/quit_after_first_paint.h"
 
 #include "app/torv.h"
+#include "ui/program_icon.h"
 #include "ui/prompter.h"
 
 int main(int argc, char** argv) {
@@ -70,7 +71,7 @@ int main(int argc, char** argv) {
     QApplication::setApplicationName("zrprog");
     QApplication::setApplicationVersion(ZR_VERSION);
     QApplication::setDesktopFileName("zrprog"); // the window's icon and name in the desktop's task bar
-    QApplication::setWindowIcon(QIcon::fromTheme("zrprog")); // the installed icon; none in a build tree
+    QApplication::setWindowIcon(zr::ProgramIcon()); // the installed icon; none in a build tree
 #ifdef Q_OS_WIN
     // One font for Latin and Chinese, as on Linux: the one shipped beside the program (a system without
     // a Chinese font, or wine without Windows' own fonts, would otherwise mix in a serif fallback).

@@ -57,6 +57,23 @@ public:
         return QProxyStyle::styleHint(hint, option, widget, ret);
     }
 };
+// The status line: a status bar gives its widgets one line's height, so a wrapped message asks for the
+// height of all its lines itself.
+class StatusLine : public QLabel {
+public:
+    using QLabel::QLabel;
+    void fitHeight() {
+        const int h = text().isEmpty() ? 0 : heightForWidth(width());
+        if (h != minimumHeight()) setMinimumHeight(h);
+    }
+
+protected:
+    void resizeEvent(QResizeEvent* e) override {
+        QLabel::resizeEvent(e);
+        fitHeight();
+    }
+};
+
 // Encode, switch, decode: the channels on screen go into the image first, and the texts the decoder
 // writes (power levels, "none") come back in the new language.
 void SwitchLanguage(TORV& w, Language lang) {
@@ -79,10 +96,7 @@ TORV::TORV(Prompter& prompter, QWidget* parent) : QMainWindow(parent), prompter_
     MSComm1 = new SerialAdapter(this);
     buildMenus();
     setCentralWidget(buildCentral());
-    connect(grid_, &ChannelGridEditor::statusMessage, statusBar(), [bar = statusBar()](const QString& text) {
-        if (text.isEmpty()) bar->clearMessage();
-        else bar->showMessage(text);
-    });
+    connect(grid_, &ChannelGridEditor::statusMessage, this, &TORV::showStatus);
     TorvLinkControls linkControls;
     linkControls.model = Model;
     linkControls.com = Com;
@@ -114,6 +128,10 @@ void TORV::buildMenus() {
     NewData = action(File, "NewData", &TORV::NewData_Click);
     OpenData = action(File, "OpenData", &TORV::OpenData_Click);
     SaveAs = action(File, "SaveAs", &TORV::SaveAs_Click);
+    // As every desktop program has them; Save always asks for a name, so Ctrl+S is a Save as.
+    NewData->setShortcut(QKeySequence::New);
+    OpenData->setShortcut(QKeySequence::Open);
+    SaveAs->setShortcut(QKeySequence::Save);
     File->addSeparator();
     Exit = action(File, "Exit", &TORV::Exit_Click);
 
@@ -247,6 +265,12 @@ QWidget* TORV::buildCentral() {
     ProgressBar1->setTextVisible(false);
     // In the status bar, right of its messages: a row of its own would not fit an 800x600 screen.
     ProgressBar1->setFixedWidth(260);
+    // Messages wrap onto a second line rather than lose their end; the whole text is also the tooltip.
+    StatusText = named(new StatusLine(central), "StatusText");
+    StatusText->setWordWrap(true);
+    StatusText->setTextFormat(Qt::PlainText);
+    StatusText->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    statusBar()->addWidget(StatusText, 1);
     statusBar()->addPermanentWidget(ProgressText);
     statusBar()->addPermanentWidget(ProgressBar1);
 
@@ -271,6 +295,12 @@ QWidget* TORV::buildCentral() {
     connect(Model, &QComboBox::currentIndexChanged, this, &TORV::Model_Click);
     connect(Com, &QComboBox::currentIndexChanged, this, &TORV::Com_Click);
     return central;
+}
+
+void TORV::showStatus(const QString& text) {
+    StatusText->setText(text);
+    StatusText->setToolTip(text);
+    static_cast<StatusLine*>(StatusText)->fitHeight();
 }
 
 QAction* TORV::fileMenuTail() const {

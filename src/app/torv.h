@@ -81,6 +81,10 @@ public:
     // The serial port control: the link opens it per transfer, the developer panel on demand.
     SerialAdapter* MSComm1;
 
+    // The status line: why a typed value was not taken, what it became (empty: nothing to say).
+    QLabel* StatusText;
+    void showStatus(const QString& text);
+
     // Transfer progress (driven by the link).
     QLabel* ProgressText;
     QProgressBar* ProgressBar1;

@@ -5,7 +5,9 @@
 #include <QComboBox>
 #include <QCompleter>
 #include <QHeaderView>
+#include <QItemSelectionModel>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QLineEdit>
 #include <QScrollBar>
 #include <QStringListModel>
@@ -30,6 +32,13 @@ class FlexGrid : public KeyHooked<QTableWidget> {
 public:
     using KeyHooked<QTableWidget>::KeyHooked;
     void keyboardSearch(const QString&) override {} // typing does not jump between cells
+    Qt::KeyboardModifiers pressModifiers; // of the last mouse press: Shift/Ctrl only select
+
+protected:
+    void mousePressEvent(QMouseEvent* e) override {
+        pressModifiers = e->modifiers();
+        KeyHooked<QTableWidget>::mousePressEvent(e);
+    }
 };
 
 bool IsEnter(const QKeyEvent* e) { return e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter; }
@@ -53,7 +62,8 @@ ChannelGridEditor::ChannelGridEditor(QWidget* parent) : QWidget(parent) {
     MSFlexGrid1->setObjectName("MSFlexGrid1");
     MSFlexGrid1->verticalHeader()->hide();
     MSFlexGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    MSFlexGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
+    // Shift/Ctrl-click on the channel numbers selects whole channels for copy, cut, delete and paste.
+    MSFlexGrid1->setSelectionMode(QAbstractItemView::ExtendedSelection);
     MSFlexGrid1->setSelectionBehavior(QAbstractItemView::SelectItems);
     MSFlexGrid1->setTabKeyNavigation(false);
     MSFlexGrid1->setCornerButtonEnabled(false);
@@ -62,7 +72,7 @@ ChannelGridEditor::ChannelGridEditor(QWidget* parent) : QWidget(parent) {
     MSFlexGrid1->horizontalHeader()->setHighlightSections(false);
     for (int r = 1; r < kGridRows; ++r) {
         auto* number = new QTableWidgetItem(QString::number(r));
-        number->setFlags(Qt::ItemIsEnabled);
+        number->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
         number->setTextAlignment(Qt::AlignCenter);
         number->setBackground(palette().button());
         number->setForeground(palette().buttonText());
@@ -123,6 +133,8 @@ ChannelGridEditor::ChannelGridEditor(QWidget* parent) : QWidget(parent) {
     connect(MSFlexGrid1, &QTableWidget::currentCellChanged, this, [this](int r, int c) {
         if (!syncing_ && r >= 0 && c >= 0) table_.setCurrent(r + 1, c);
     });
+    connect(MSFlexGrid1->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            &ChannelGridEditor::followNumberSelection);
     connect(MSFlexGrid1->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { placeEditor(); });
     connect(MSFlexGrid1->horizontalScrollBar(), &QScrollBar::valueChanged, this, [this] { placeEditor(); });
     connect(qApp, &QApplication::focusChanged, this, &ChannelGridEditor::onFocusChanged);
@@ -150,6 +162,42 @@ void ChannelGridEditor::setText(int row, int column, const QString& text) {
 void ChannelGridEditor::setCurrentCell(int row, int column) {
     table_.setCurrent(row, column);
     syncCurrent();
+}
+
+// A selected channel number stands for its whole row.
+void ChannelGridEditor::followNumberSelection() {
+    if (selecting_) return;
+    QItemSelectionModel* sm = MSFlexGrid1->selectionModel();
+    const QAbstractItemModel* m = MSFlexGrid1->model();
+    QItemSelection rows;
+    for (int r = 0; r < kGridRows - 1; ++r)
+        if (sm->isSelected(m->index(r, 0))) rows.select(m->index(r, 0), m->index(r, kGridColumns - 1));
+    if (rows.isEmpty()) return;
+    selecting_ = true;
+    sm->select(rows, QItemSelectionModel::ClearAndSelect);
+    selecting_ = false;
+}
+
+std::vector<int> ChannelGridEditor::selectedChannels(bool currentIfNone) const {
+    std::vector<int> channels;
+    const QItemSelectionModel* sm = MSFlexGrid1->selectionModel();
+    for (int r = 0; r < kGridRows - 1; ++r)
+        if (sm->isSelected(MSFlexGrid1->model()->index(r, 0))) channels.push_back(r + 1);
+    if (channels.empty() && (currentIfNone || table_.column() == grid_col::Number)) channels.push_back(table_.row());
+    return channels;
+}
+
+void ChannelGridEditor::selectChannels(const std::vector<int>& channels) {
+    const QAbstractItemModel* m = MSFlexGrid1->model();
+    QItemSelection rows;
+    for (int c : channels)
+        if (c >= 1 && c < kGridRows) rows.select(m->index(c - 1, 0), m->index(c - 1, kGridColumns - 1));
+    if (rows.isEmpty()) return;
+    table_.setCurrent(channels.front(), grid_col::Number);
+    syncing_ = true;
+    MSFlexGrid1->selectionModel()->setCurrentIndex(m->index(channels.front() - 1, 0), QItemSelectionModel::NoUpdate);
+    syncing_ = false;
+    MSFlexGrid1->selectionModel()->select(rows, QItemSelectionModel::ClearAndSelect);
 }
 
 void ChannelGridEditor::ClearChannelGrid() {
@@ -325,7 +373,12 @@ void ChannelGridEditor::validate(CellEditor which) {
     Walk w(walking_);
     table_.setCurrent(editRow_, editColumn_);
     switch (which) {
-    case CellEditor::Frequency: table_.commitFrequency(Std(FrequencyTxt->text()), language_); break;
+    case CellEditor::Frequency: {
+        // Leaving keeps a refused cell as it was; the editor closes, so say why here.
+        const Result<std::string> note = table_.commitFrequency(Std(FrequencyTxt->text()), language_);
+        emit statusMessage(note ? Qs(*note) : ErrorText(note));
+        break;
+    }
     case CellEditor::Tone: {
         // Leaving keeps the cell as it was; the editor closes, so say why here.
         const Result<void> committed = table_.commitTone(Std(DQTCombox->currentText()), false, language_);
@@ -354,6 +407,14 @@ void ChannelGridEditor::onFocusChanged(QWidget* old, QWidget* now) {
 
 void ChannelGridEditor::MSFlexGrid1_Click(int viewRow, int viewColumn) {
     table_.setCurrent(viewRow + 1, viewColumn);
+    // Channel numbers of existing channels select rows (no editor there); a click with Shift or Ctrl
+    // only selects, whatever the row holds.
+    const auto modifiers = static_cast<FlexGrid*>(MSFlexGrid1)->pressModifiers;
+    if (viewColumn == grid_col::Number &&
+        (!table_.rowEmpty(table_.row()) || (modifiers & (Qt::ShiftModifier | Qt::ControlModifier)))) {
+        ParkEditors();
+        return;
+    }
     // A new channel always starts with its receive frequency.
     if (table_.rowEmpty(table_.row())) table_.setCurrent(table_.row(), grid_col::RxFreq);
     ShowCellEditor();
@@ -371,14 +432,56 @@ bool ChannelGridEditor::MSFlexGrid1_KeyPress(QKeyEvent* e) {
         ParkEditors();
         return true;
     }
+    // As in any table program, a key typed on a cell starts editing it with that key.
+    const char32_t c = TypedChar(e);
+    if (c >= 0x20 && c != 0x7F && table_.column() != grid_col::Number) {
+        startTyping(e);
+        return true;
+    }
     return false;
 }
 
+void ChannelGridEditor::startTyping(QKeyEvent* e) {
+    if (table_.rowEmpty(table_.row())) table_.setCurrent(table_.row(), grid_col::RxFreq);
+    ShowCellEditor();
+    QWidget* editor = openEditor();
+    if (!editor) return;
+    QWidget* target = QApplication::focusWidget();
+    if (editorOf(target) == CellEditor::None) target = editor;
+    QKeyEvent again(QEvent::KeyPress, e->key(), e->modifiers(), e->text());
+    QCoreApplication::sendEvent(target, &again);
+}
+
+// Ctrl+Z: the editor's own typing first; with none left, the editor closes unwritten and the window
+// undoes its last step.
+bool ChannelGridEditor::undoKey(QWidget* editor, QKeyEvent* e) {
+    if (!e->matches(QKeySequence::Undo)) return false;
+    QLineEdit* line = editor == FrequencyTxt ? FrequencyTxt : editor == DQTCombox ? DQTCombox->lineEdit() : nullptr;
+    if (line && line->isUndoAvailable()) return false;
+    hideEditor(editor);
+    active_ = CellEditor::None;
+    emit statusMessage(QString());
+    emit undoRequested();
+    return true;
+}
+
+bool ChannelGridEditor::commitFrequencyText() {
+    table_.setCurrent(editRow_, editColumn_);
+    const Result<std::string> note = table_.commitFrequency(Std(FrequencyTxt->text()), language_);
+    if (!note) {
+        // The editor stays open with what was typed, to be mended or given up with Esc.
+        emit statusMessage(ErrorText(note));
+        return false;
+    }
+    emit statusMessage(Qs(*note));
+    return true;
+}
+
 bool ChannelGridEditor::FrequencyTxt_KeyPress(QKeyEvent* e) {
+    if (undoKey(FrequencyTxt, e)) return true;
     if (IsEnter(e)) {
         Walk w(walking_);
-        table_.setCurrent(editRow_, editColumn_);
-        table_.commitFrequency(Std(FrequencyTxt->text()), language_);
+        if (!commitFrequencyText()) return true;
         table_.advanceCell();
         syncView();
         emit edited(GridChange::CellEdit, 1);
@@ -387,13 +490,13 @@ bool ChannelGridEditor::FrequencyTxt_KeyPress(QKeyEvent* e) {
     }
     if (e->key() == Qt::Key_Escape) {
         hideEditor(FrequencyTxt);
+        emit statusMessage(QString());
         return true;
     }
     if (e->key() == Qt::Key_Up || e->key() == Qt::Key_Down) {
         Walk w(walking_);
         const int fromRow = editRow_;
-        table_.setCurrent(editRow_, editColumn_);
-        table_.commitFrequency(Std(FrequencyTxt->text()), language_);
+        if (!commitFrequencyText()) return true;
         table_.stepVertical(fromRow, e->key() == Qt::Key_Down);
         syncView();
         emit edited(GridChange::CellEdit, 1);
@@ -402,7 +505,9 @@ bool ChannelGridEditor::FrequencyTxt_KeyPress(QKeyEvent* e) {
     }
     const char32_t c = TypedChar(e);
     if (c == 0) return false;
-    return !AcceptFrequencyKey(c);
+    if (AcceptFrequencyKey(c)) return false;
+    emit statusMessage(Qs(KeyRefusedText(c, false, language_)));
+    return true;
 }
 
 void ChannelGridEditor::OpenToneList() {
@@ -412,6 +517,7 @@ void ChannelGridEditor::OpenToneList() {
 }
 
 bool ChannelGridEditor::DQTCombox_KeyPress(QKeyEvent* e) {
+    if (undoKey(DQTCombox, e)) return true;
     if (IsEnter(e)) {
         Walk w(walking_);
         table_.setCurrent(editRow_, editColumn_);
@@ -440,7 +546,10 @@ bool ChannelGridEditor::DQTCombox_KeyPress(QKeyEvent* e) {
     if (c == 0) return false;
     OpenToneList();
     const auto kept = FilterToneKey(c);
-    if (!kept) return true;
+    if (!kept) {
+        emit statusMessage(Qs(KeyRefusedText(c, true, language_)));
+        return true;
+    }
     if (*kept != c) {
         const QString raised = QString::fromUcs4(&*kept, 1);
         QKeyEvent upper(QEvent::KeyPress, e->key(), e->modifiers() | Qt::ShiftModifier, raised);
@@ -451,6 +560,7 @@ bool ChannelGridEditor::DQTCombox_KeyPress(QKeyEvent* e) {
 }
 
 bool ChannelGridEditor::ChoiceCombo_KeyPress(QComboBox* editor, QKeyEvent* e) {
+    if (undoKey(editor, e)) return true;
     if (IsEnter(e)) {
         Walk w(walking_);
         table_.setCurrent(editRow_, editColumn_);

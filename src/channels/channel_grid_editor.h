@@ -4,6 +4,8 @@
 
 #include <QWidget>
 
+#include <vector>
+
 #include "channels/channel_table.h"
 
 class QComboBox;
@@ -14,7 +16,7 @@ class QKeyEvent;
 namespace zr {
 
 // What changed the cells, for undo: an editor's commit, or a command that wrote many cells at once.
-enum class GridChange { CellEdit, Paste, Generate, RandomTones, ImportCsv };
+enum class GridChange { CellEdit, Paste, Generate, RandomTones, ImportCsv, Cut, Delete };
 
 class ChannelGridEditor : public QWidget {
     Q_OBJECT
@@ -55,6 +57,12 @@ public:
     // The editor currently laid over a cell, or nullptr.
     QWidget* openEditor() const;
 
+    // The channels whose numbers are selected (Shift/Ctrl-click on column 0), ascending; else the
+    // current channel alone (none when `currentIfNone` is false and the current cell is not a number).
+    std::vector<int> selectedChannels(bool currentIfNone = true) const;
+    // Selects whole channels as the number column's clicks do (tests, and after a paste).
+    void selectChannels(const std::vector<int>& channels);
+
     // A command that wrote cells through setText or loadGrid says so when it is done.
     void announce(GridChange what, int channels) { emit edited(what, channels); }
 
@@ -63,6 +71,9 @@ signals:
     void edited(zr::GridChange what, int channels);
     // A line for the window's status bar: why a typed value was not taken (empty: clear it).
     void statusMessage(const QString& text);
+    // Ctrl+Z in an open editor with nothing of its own typing to undo: the editor is closed unwritten
+    // and the window's last step is to be undone.
+    void undoRequested();
 
 private:
     void MSFlexGrid1_Click(int viewRow, int viewColumn);
@@ -70,6 +81,10 @@ private:
     bool FrequencyTxt_KeyPress(QKeyEvent* e);
     bool DQTCombox_KeyPress(QKeyEvent* e);
     bool ChoiceCombo_KeyPress(QComboBox* editor, QKeyEvent* e);
+    bool undoKey(QWidget* editor, QKeyEvent* e);
+    void startTyping(QKeyEvent* e);
+    bool commitFrequencyText();
+    void followNumberSelection();
     void OpenToneList();
     void validate(CellEditor which);
     void onFocusChanged(QWidget* old, QWidget* now);
@@ -87,6 +102,7 @@ private:
     int editRow_ = 1, editColumn_ = 1;
     bool walking_ = false; // focus moves made by the editors themselves never validate
     bool syncing_ = false;
+    bool selecting_ = false;
 };
 
 } // namespace zr

@@ -59,10 +59,16 @@ void ChannelTable::setCurrent(int row, int column) {
     column_ = std::clamp(column, 0, kLastColumn);
 }
 
-void ChannelTable::commitFrequency(std::string_view editorText, Language lang) {
+Result<std::string> ChannelTable::commitFrequency(std::string_view editorText, Language lang) {
     const int r = row_, c = column_;
-    if (!IsCell(r, c)) return;
-    const std::string committed = editorText.empty() ? std::string() : FormatFrequencyCell(NormaliseFrequency(editorText));
+    if (!IsCell(r, c)) return std::string();
+    std::string committed, note;
+    if (!editorText.empty()) {
+        Result<TypedFrequency> entered = EnterFrequency(editorText, lang);
+        if (!entered) return Fail(entered.error());
+        committed = std::move(entered->cell);
+        note = std::move(entered->note);
+    }
     if (rowEmpty(r) && !editorText.empty()) {
         // A new channel: transmit follows receive, everything else takes its list's first entry.
         cell(r, c) = committed;
@@ -81,6 +87,7 @@ void ChannelTable::commitFrequency(std::string_view editorText, Language lang) {
         else if (rowEmpty(r + 1)) setCurrent(r + 1, c);
         else setCurrent(r + 1, grid_col::Number);
     }
+    return note;
 }
 
 void ChannelTable::advanceCell() {

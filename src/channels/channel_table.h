@@ -44,10 +44,12 @@ public:
     // Rows are held to 1-16 and columns to 0-7.
     void setCurrent(int row, int column);
 
-    // Frequency editor committed (Enter, arrow or focus leaving) with this text: normalised when not
-    // empty; a new channel is filled with the defaults, a cleared receive frequency deletes the channel
-    // and moves the current cell on (column 0 is a stepping stone that advanceCell turns into column 1).
-    void commitFrequency(std::string_view editorText, Language lang);
+    // Frequency editor committed (Enter, arrow or focus leaving) with this text: taken by EnterFrequency
+    // when not empty; a new channel is filled with the defaults, a cleared receive frequency deletes the
+    // channel and moves the current cell on (column 0 is a stepping stone that advanceCell turns into
+    // column 1). The result is the note of a value moved onto the raster (usually empty); a refused text
+    // leaves every cell and the current cell as they were and gives the reason.
+    Result<std::string> commitFrequency(std::string_view editorText, Language lang);
     // Enter's move after a commit: along the row, then to column 1 of the next row, after 16 to row 1.
     // Nothing on an empty row.
     void advanceCell();

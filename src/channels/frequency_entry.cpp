@@ -106,6 +106,60 @@ std::string FormatFrequencyCell(std::string_view text) {
     return buf;
 }
 
+std::string BandsText(const char* separator) {
+    auto band = [](const ChannelBand& b) { return std::to_string(b.lowMHz) + "-" + std::to_string(b.highMHz) + " MHz"; };
+    return band(kLowBand) + separator + band(kHighBand);
+}
+
+Result<TypedFrequency> EnterFrequency(std::string_view typed, Language lang) {
+    const bool zh = lang == Language::Chinese;
+    std::string_view t = typed;
+    while (!t.empty() && (t.front() == ' ' || t.front() == '\t')) t.remove_prefix(1);
+    while (!t.empty() && (t.back() == ' ' || t.back() == '\t')) t.remove_suffix(1);
+    size_t digits = 0, points = 0;
+    bool other = false;
+    for (char c : t) {
+        if (c >= '0' && c <= '9') ++digits;
+        else if (c == '.') ++points;
+        else other = true;
+    }
+    if (other || digits == 0 || points > 1) {
+        const std::string shown(typed);
+        if (zh) return Fail("“" + shown + "”不是频率：请只输入数字和一个小数点（例如 145.025）。该格未改。");
+        return Fail("\"" + shown + "\" is not a frequency: type digits and one point (for example 145.025). The cell is unchanged.");
+    }
+    const LeadingNumber v = ParseLeading(t);
+    const int64_t n = v.huge ? INT64_MAX : RoundedWhole(v);
+    const ChannelBand& band = BandOfMHz(n);
+    if (n < band.lowMHz || n > band.highMHz) {
+        const std::string shown(t);
+        if (zh) return Fail(shown + " MHz 超出对讲机的频段（" + BandsText("、") + "），该格未改。");
+        return Fail(shown + " MHz is outside the radio's bands (" + BandsText(" and ") + "); the cell is unchanged.");
+    }
+    const std::string normalised = NormaliseFrequency(t);
+    TypedFrequency out{FormatFrequencyCell(normalised), {}};
+    const LeadingNumber on = ParseLeading(normalised);
+    if (on.whole != v.whole || on.nano != v.nano || v.sticky) {
+        const std::string shown(t);
+        out.note = zh ? shown + " MHz 不在信道步进上，已改为 " + out.cell + "。"
+                      : shown + " MHz is not on the channel raster: it became " + out.cell + ".";
+    }
+    return out;
+}
+
+std::string KeyRefusedText(char32_t c, bool tone, Language lang) {
+    std::string key;
+    // UTF-8 of one character, for the message.
+    if (c < 0x80) key = char(c);
+    else if (c < 0x800) key = {char(0xC0 | (c >> 6)), char(0x80 | (c & 0x3F))};
+    else if (c < 0x10000) key = {char(0xE0 | (c >> 12)), char(0x80 | ((c >> 6) & 0x3F)), char(0x80 | (c & 0x3F))};
+    else key = {char(0xF0 | (c >> 18)), char(0x80 | ((c >> 12) & 0x3F)), char(0x80 | ((c >> 6) & 0x3F)), char(0x80 | (c & 0x3F))};
+    if (lang == Language::Chinese)
+        return (tone ? "亚音只能输入数字、小数点和 D、I、N：“" : "频率只能输入数字和小数点：“") + key + "”未输入。";
+    return (tone ? "A tone takes only digits, a point and D, I, N: \"" : "A frequency takes only digits and a point: \"") + key +
+           "\" was not typed.";
+}
+
 bool AcceptFrequencyKey(char32_t c) { return (c >= '0' && c <= '9') || c == '.' || c == 8; }
 
 std::optional<char32_t> FilterToneKey(char32_t c) {

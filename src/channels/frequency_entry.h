@@ -36,6 +36,33 @@ std::string NormaliseFrequency(std::string_view text);
 // The text of a committed cell: five decimals ("136.01250"); empty stays empty.
 std::string FormatFrequencyCell(std::string_view text);
 
+// The bands as a reader sees them: "136-180 MHz" + separator + "330-550 MHz".
+std::string BandsText(const char* separator);
+
+// What a frequency typed into the grid becomes, or why it is refused (the cell then stays as it was):
+//
+//   typed        cell          note
+//   "145"        145.00000     -
+//   "146.52"     146.52000     -
+//   "135.6"      135.60000     -            (counts as 136 MHz for the band test)
+//   "136.0134"   136.01250     "136.0134 MHz is not on the channel raster: it became 136.01250."
+//   "999"        refused       outside the bands 136-180 MHz and 330-550 MHz
+//   "100", "250", "320", "600"  refused     (never the band edge in its place)
+//   "4x0.5"      refused       only digits and one point
+//   "1.2.3", "." refused       not a frequency
+//
+// A typo never turns into another frequency silently: the band test and the raster are those of
+// NormaliseFrequency, but a value it would replace by a band edge is refused, and a value it moves onto
+// the raster carries a note that says what it became. The texts follow the interface language.
+struct TypedFrequency {
+    std::string cell; // five decimals
+    std::string note; // empty unless the value was moved onto the raster
+};
+Result<TypedFrequency> EnterFrequency(std::string_view text, Language lang);
+
+// What the status line says for a key the frequency editor (tone: the tone editor) does not take.
+std::string KeyRefusedText(char32_t c, bool tone, Language lang);
+
 // Frequency editor: digits, "." and Backspace.
 bool AcceptFrequencyKey(char32_t c);
 

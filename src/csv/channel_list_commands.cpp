@@ -87,11 +87,15 @@ ChannelListCommands::ChannelListCommands(ImageWindow& window, const FileMenuSeam
     // copy and paste of text.
     QTableWidget* grid = c_.grid->MSFlexGrid1;
     CopyRows = action("CopyRows", &ChannelListCommands::CopyRows_Click);
+    CutRows = action("CutRows", &ChannelListCommands::CutRows_Click);
+    DeleteRows = action("DeleteRows", &ChannelListCommands::DeleteRows_Click);
     CopyAllRows = action("CopyAllRows", &ChannelListCommands::CopyAllRows_Click);
     PasteRows = action("PasteRows", &ChannelListCommands::PasteRows_Click);
     CopyRows->setShortcut(QKeySequence::Copy);
+    CutRows->setShortcut(QKeySequence::Cut);
+    DeleteRows->setShortcut(QKeySequence::Delete);
     PasteRows->setShortcut(QKeySequence::Paste);
-    for (QAction* a : {CopyRows, CopyAllRows, PasteRows}) {
+    for (QAction* a : {CopyRows, CutRows, PasteRows, DeleteRows, CopyAllRows}) {
         a->setShortcutContext(Qt::WidgetShortcut);
         grid->addAction(a);
     }
@@ -106,7 +110,9 @@ void ChannelListCommands::applyCaptions(Language lang) {
     ExportCsv->setText(Tr(lang, "导出CSV...", "Export CSV..."));
     PrintTable->setText(Tr(lang, "打印信道表...", "Print Channel Table..."));
     PrintPreview->setText(Tr(lang, "打印预览...", "Print Preview..."));
-    CopyRows->setText(Tr(lang, "复制本信道", "Copy Channel"));
+    CopyRows->setText(Tr(lang, "复制所选信道", "Copy Channels"));
+    CutRows->setText(Tr(lang, "剪切所选信道", "Cut Channels"));
+    DeleteRows->setText(Tr(lang, "删除所选信道", "Delete Channels"));
     CopyAllRows->setText(Tr(lang, "复制全部信道", "Copy All Channels"));
     PasteRows->setText(Tr(lang, "粘贴信道", "Paste Channels"));
 }
@@ -171,18 +177,51 @@ void ChannelListCommands::ExportCsv_Click() {
                 PromptIcon::Information);
 }
 
-void ChannelListCommands::copyChannels(int first, int last) {
+void ChannelListCommands::copyChannels(const std::vector<int>& channels) {
     ChannelGridEditor* grid = c_.grid;
     grid->commitOpenEditor();
-    QGuiApplication::clipboard()->setText(Qs(CopyChannelRows(grid->grid(), first, last)));
+    const ChannelGrid cells = grid->grid();
+    std::string text;
+    for (int channel : channels) text += CopyChannelRows(cells, channel, channel);
+    QGuiApplication::clipboard()->setText(Qs(text));
 }
 
-void ChannelListCommands::CopyRows_Click() {
-    const int row = c_.grid->row();
-    copyChannels(row, row);
+void ChannelListCommands::emptyChannels(const std::vector<int>& channels, GridChange why) {
+    ChannelGridEditor* grid = c_.grid;
+    grid->commitOpenEditor();
+    ChannelGrid after = grid->grid();
+    int emptied = 0;
+    for (int channel : channels) {
+        ChannelRow& row = after[size_t(channel - 1)];
+        if (row == ChannelRow{}) continue;
+        row = ChannelRow{};
+        ++emptied;
+    }
+    if (emptied == 0) return;
+    grid->loadGrid(after, kMaxChannels);
+    grid->announce(why, emptied);
 }
 
-void ChannelListCommands::CopyAllRows_Click() { copyChannels(1, kMaxChannels); }
+void ChannelListCommands::CopyRows_Click() { copyChannels(c_.grid->selectedChannels()); }
+
+void ChannelListCommands::CutRows_Click() {
+    if (window_.refuseWhileTransferring()) return;
+    const std::vector<int> channels = c_.grid->selectedChannels();
+    copyChannels(channels);
+    emptyChannels(channels, GridChange::Cut);
+}
+
+void ChannelListCommands::DeleteRows_Click() {
+    if (window_.refuseWhileTransferring()) return;
+    // Delete on a cell is not a deletion of its channel: only selected channel numbers go.
+    emptyChannels(c_.grid->selectedChannels(false), GridChange::Delete);
+}
+
+void ChannelListCommands::CopyAllRows_Click() {
+    std::vector<int> all;
+    for (int c = 1; c <= kMaxChannels; ++c) all.push_back(c);
+    copyChannels(all);
+}
 
 void ChannelListCommands::PasteRows_Click() {
     if (window_.refuseWhileTransferring()) return;
@@ -191,7 +230,8 @@ void ChannelListCommands::PasteRows_Click() {
     ChannelGridEditor* grid = c_.grid;
     grid->commitOpenEditor();
     const std::string text = QGuiApplication::clipboard()->text().toStdString();
-    const Result<ChannelPaste> pasted = PasteChannelRows(text, grid->row(), lang);
+    const std::vector<int> selected = grid->selectedChannels();
+    const Result<ChannelPaste> pasted = PasteChannelRows(text, selected.front(), lang);
     if (!pasted) {
         ask.message(window_.windowWidget(), ErrorText(pasted), PromptIcon::Warning);
         return;

@@ -12,6 +12,7 @@
 #include <QObject>
 #include <QString>
 
+#include "channels/channel_grid_editor.h"
 #include "csv/channel_sheet.h"
 #include "ui/image_window.h"
 
@@ -46,15 +47,19 @@ public:
     QAction* PrintTable;
     QAction* PrintPreview;
     // On the grid (Ctrl+C, Ctrl+V and its context menu).
-    QAction* CopyRows;    // the current channel
+    QAction* CopyRows;    // the selected channels (their numbers Shift/Ctrl-clicked), else the current one
+    QAction* CutRows;     // the same, copied then emptied
+    QAction* DeleteRows;  // the same, emptied
     QAction* CopyAllRows; // channels 1-16
-    QAction* PasteRows;   // from the current channel down
+    QAction* PasteRows;   // from the first selected channel down
 
     void ImportCsv_Click();
     void ExportCsv_Click();
     void PrintTable_Click();
     void PrintPreview_Click();
     void CopyRows_Click();
+    void CutRows_Click();
+    void DeleteRows_Click();
     void CopyAllRows_Click();
     void PasteRows_Click();
 
@@ -68,7 +73,8 @@ public:
     std::function<QDate()> today;
 
 private:
-    void copyChannels(int first, int last);
+    void copyChannels(const std::vector<int>& channels);
+    void emptyChannels(const std::vector<int>& channels, GridChange why);
 
     ImageWindow& window_;
     ChannelListControls c_;

@@ -10,11 +10,6 @@ namespace zr {
 
 namespace {
 
-std::string BandsText(const char* separator) {
-    auto band = [](const ChannelBand& b) { return std::to_string(b.lowMHz) + "-" + std::to_string(b.highMHz) + " MHz"; };
-    return band(kLowBand) + separator + band(kHighBand);
-}
-
 char Lower(char c) { return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c; }
 
 bool SameIgnoringCase(std::string_view a, std::string_view b) {

@@ -117,6 +117,8 @@ std::string StepName(const EditStep& s, Language lang) {
     case StepKind::RandomTones:
         return zh ? "随机亚音 " + Channels(s.count, lang) : "random tones of " + Channels(s.count, lang);
     case StepKind::ImportCsv: return zh ? "导入 " + Channels(s.count, lang) : "import of " + Channels(s.count, lang);
+    case StepKind::Cut: return zh ? "剪切 " + Channels(s.count, lang) : "cut of " + Channels(s.count, lang);
+    case StepKind::Delete: return zh ? "删除 " + Channels(s.count, lang) : "deletion of " + Channels(s.count, lang);
     case StepKind::New: return Pick(lang, "新建", "New");
     case StepKind::Open:
         if (s.file.empty()) return Pick(lang, "打开", "open");

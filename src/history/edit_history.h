@@ -36,7 +36,7 @@ bool SameState(const EditState& a, const EditState& b);
 // The kinds of change the window announces. Cell edits and settings changes are named from what
 // changed (the channel, the setting); the others by what the user did.
 enum class StepKind { CellEdit, Paste, Generate, RandomTones, ImportCsv, New, Open, Read, Settings, Signalling,
-                      MemoryTable };
+                      MemoryTable, Cut, Delete };
 
 struct EditStep {
     StepKind kind = StepKind::CellEdit;

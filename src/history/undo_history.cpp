@@ -26,6 +26,8 @@ StepKind KindOf(GridChange change) {
     case GridChange::Generate: return StepKind::Generate;
     case GridChange::RandomTones: return StepKind::RandomTones;
     case GridChange::ImportCsv: return StepKind::ImportCsv;
+    case GridChange::Cut: return StepKind::Cut;
+    case GridChange::Delete: return StepKind::Delete;
     }
     return StepKind::CellEdit;
 }
@@ -138,6 +140,8 @@ void UndoHistory::show(const EditState& state) {
 void UndoHistory::watch(ChannelGridEditor& grid, SettingsPanel& s) {
     connect(&grid, &ChannelGridEditor::edited, this,
             [this](GridChange change, int channels) { record(KindOf(change), channels); });
+    // Ctrl+Z in a cell editor with none of its own typing left to undo: the last step.
+    connect(&grid, &ChannelGridEditor::undoRequested, this, &UndoHistory::undo);
     // A list changed by the user is one step; a scroll bar one step when it is let go, or at each
     // key, click or wheel turn (its value follows the action, hence the queued look).
     const auto recordSettings = [this] { record(StepKind::Settings); };

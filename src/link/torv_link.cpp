@@ -54,15 +54,27 @@ TorvLink::TorvLink(ImageWindow& window, const TorvLinkControls& controls)
     connect(controls.port, &SerialAdapter::received, this, &TorvLink::onReceived);
 
     com_ = c_.com;
-    addDetectedPorts();
+    // Asking the system for its serial devices walks every tty it has (a few hundred on a desktop):
+    // done beside the window's start-up, the list takes the devices as soon as they are known. Opening
+    // the list looks again, so it never shows less than a look of that moment.
+    startupScan_ = std::async(std::launch::async, [this] {
+        std::vector<std::string> detected = SerialPortsPresent();
+        QMetaObject::invokeMethod(this, [this, detected] { addPortEntries(detected); }, Qt::QueuedConnection);
+    });
     // A cable plugged in after start-up shows up the next time the list is opened.
     com_->installEventFilter(this);
 }
 
 // USB cables and other detected devices follow the twenty fixed entries. Entries are only added: the
 // one in use must not vanish from under the port.
-void TorvLink::addDetectedPorts() {
-    for (const std::string& device : ExtraPortEntries(SerialPortsPresent()))
+TorvLink::~TorvLink() {
+    if (startupScan_.valid()) startupScan_.wait(); // its answer is dropped with this object
+}
+
+void TorvLink::addDetectedPorts() { addPortEntries(SerialPortsPresent()); }
+
+void TorvLink::addPortEntries(const std::vector<std::string>& detected) {
+    for (const std::string& device : ExtraPortEntries(detected))
         if (com_->findText(Qs(device)) < 0) com_->addItem(Qs(device));
 }
 

@@ -4,6 +4,10 @@
 // events onto TORV's controls and messages.
 #pragma once
 
+#include <future>
+#include <string>
+#include <vector>
+
 #include <functional>
 
 #include <QObject>
@@ -45,6 +49,7 @@ public:
     enum Mode { Idle = 0, Reading = 1, Writing = 2, Restoring = 3 };
 
     TorvLink(ImageWindow& window, const TorvLinkControls& controls);
+    ~TorvLink() override;
 
     void Read_Click();
     void Write1_Click();
@@ -77,6 +82,7 @@ public:
     TransferDriver* driver() const { return driver_; }
     // Lists detected serial devices not yet in Com.
     void addDetectedPorts();
+    void addPortEntries(const std::vector<std::string>& detected);
 
     // The moment that names the automatic backup (tests fix it); none means now.
     void setBackupClock(AutoBackupWriter::Clock clock) { backupClock_ = std::move(clock); }
@@ -112,6 +118,7 @@ private:
     QWidget* window_; // w_.windowWidget()
     QComboBox* com_ = nullptr; // c_.com
     TransferDriver* driver_;
+    std::future<void> startupScan_; // the port list's first look for devices, beside the start-up
     AutoBackupWriter::Clock backupClock_;
     int mode_ = Idle;
     Start lastStart_ = Start::Read;

@@ -188,7 +188,7 @@ TEST_F(TorvTest, AnEmptyChannelListAsksAndNoLeavesTheImage) {
 TEST_F(TorvTest, AGapInTheChannelListIsAskedAboutAndKeepsItsOldRecord) {
     for (int r : {1, 2, 4}) {
         g.setCurrentCell(r, 1);
-        const_cast<ChannelTable&>(g.table()).commitFrequency("146.52", w.language());
+        (void)const_cast<ChannelTable&>(g.table()).commitFrequency("146.52", w.language());
     }
     g.setCurrentCell(1, 1);
     prompter.answers = {true};

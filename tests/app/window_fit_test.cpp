@@ -1,6 +1,15 @@
 // The main window as it first meets the user: where the keyboard is, that it fits a small screen in
 // either language, and that its message boxes carry its title.
+#include <QAction>
+#include <QDir>
+#include <QImage>
+#include <QTemporaryDir>
 #include <QApplication>
+#include <QLabel>
+#include <QMenu>
+#include <QSignalSpy>
+#include <QComboBox>
+#include <QLineEdit>
 #include <QFontMetrics>
 #include <QMessageBox>
 #include <QPushButton>
@@ -10,6 +19,7 @@
 #include <gtest/gtest.h>
 
 #include "ui/fake_prompter.h"
+#include "ui/program_icon.h"
 #include "ui/prompter.h"
 #include "app/torv.h"
 #include "channels/channel_grid_editor.h"
@@ -41,6 +51,80 @@ TEST(WindowFit, TheMainWindowFitsAnEightHundredBySixHundredScreenInBothLanguages
         EXPECT_LE(least.width() + 10, 800) << int(lang);
         EXPECT_LE(least.height() + 40, 600) << int(lang);
     }
+}
+
+// A message in the status line is never cut, on a small screen or a large one: it wraps, and the whole
+// text is the line's tooltip too.
+TEST(WindowFit, TheStatusLineNeverCutsAMessage) {
+    for (int width : {800, 1280}) {
+        FakePrompter prompter;
+        TORV w{prompter};
+        w.English_Click();
+        w.resize(width, width == 800 ? 560 : 1000);
+        w.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+        ChannelGridEditor& g = *w.channelGrid();
+        g.setText(1, 1, "145.00000");
+        g.setCurrentCell(1, 3);
+        g.ShowCellEditor();
+        g.DQTCombox->setEditText("D999N");
+        QTest::keyClick(g.DQTCombox, Qt::Key_Return);
+        QApplication::processEvents();
+        const QString said = "\"D999N\" is not in the tone list; the cell is unchanged. Pick a tone from the list, or press Esc.";
+        QLabel* line = w.StatusText;
+        EXPECT_EQ(line->text(), said) << width;
+        EXPECT_EQ(line->toolTip(), said) << width;
+        EXPECT_TRUE(line->isVisible());
+        // All of it fits the space the line has: as wide as it is, and as tall as its wrapped lines.
+        EXPECT_GE(line->height(), line->heightForWidth(line->width())) << width;
+        EXPECT_LE(line->geometry().right(), w.ProgressText->geometry().left()) << width;
+        EXPECT_LE(w.height(), width == 800 ? 560 : 1000) << width; // the window did not grow for it
+    }
+}
+
+// New, Open, Save as and Print have the keys every desktop program gives them, shown in the menu.
+TEST(WindowFit, FileCommandsHaveTheirUsualKeys) {
+    FakePrompter prompter;
+    TORV w{prompter};
+    auto* print = w.findChild<QAction*>("PrintTable");
+    ASSERT_TRUE(print);
+    const std::pair<QAction*, QKeySequence> cases[] = {
+        {w.NewData, QKeySequence(Qt::CTRL | Qt::Key_N)}, {w.OpenData, QKeySequence(Qt::CTRL | Qt::Key_O)},
+        {w.SaveAs, QKeySequence(Qt::CTRL | Qt::Key_S)}, {print, QKeySequence(Qt::CTRL | Qt::Key_P)}};
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    for (auto [action, keys] : cases) {
+        EXPECT_EQ(action->shortcut(), keys) << action->objectName().toStdString();
+        EXPECT_TRUE(w.File->actions().contains(action)) << action->objectName().toStdString();
+        if (action == print) continue; // a real print dialog
+        QSignalSpy triggered(action, &QAction::triggered);
+        QTest::keySequence(&w, keys);
+        EXPECT_EQ(triggered.count(), 1) << action->objectName().toStdString();
+    }
+}
+
+// The icon installed with the package shows on the window, found in the system's data folders.
+TEST(WindowFit, TheInstalledIconShowsOnTheWindow) {
+    QTemporaryDir data;
+    for (int size : {16, 48}) {
+        const QString dir = data.filePath(QString("icons/hicolor/%1x%1/apps").arg(size));
+        ASSERT_TRUE(QDir().mkpath(dir));
+        QImage square(size, size, QImage::Format_ARGB32);
+        square.fill(Qt::darkGreen);
+        ASSERT_TRUE(square.save(dir + "/zrprog.png"));
+    }
+    const QByteArray home = qgetenv("XDG_DATA_HOME"), dirs = qgetenv("XDG_DATA_DIRS");
+    qputenv("XDG_DATA_HOME", data.filePath("nothing-here").toLocal8Bit());
+    qputenv("XDG_DATA_DIRS", data.path().toLocal8Bit());
+    const QIcon icon = ProgramIcon();
+    qputenv("XDG_DATA_HOME", home);
+    qputenv("XDG_DATA_DIRS", dirs);
+    EXPECT_EQ(icon.availableSizes(), (QList<QSize>{QSize(16, 16), QSize(48, 48)}));
+    QApplication::setWindowIcon(icon);
+    FakePrompter prompter;
+    TORV w{prompter};
+    EXPECT_EQ(w.windowIcon().pixmap(48).toImage().pixelColor(24, 24), QColor(Qt::darkGreen));
+    QApplication::setWindowIcon(QIcon());
 }
 
 // Each box is looked at and closed from inside its own event loop, as the user sees it.

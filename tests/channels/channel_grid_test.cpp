@@ -2,6 +2,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QCompleter>
+#include <QLabel>
 #include <QLineEdit>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -35,8 +36,14 @@ protected:
         QTest::mouseClick(t->viewport(), Qt::LeftButton, {}, r.center());
     }
     QWidget* focus() const { return QApplication::focusWidget(); }
+    QString status() const { return w.StatusText->text(); }
     void type(const QString& text) { QTest::keyClicks(focus(), text); }
     void key(Qt::Key k) { QTest::keyClick(focus(), k); }
+    // Keys typed on the grid itself, each going where the keyboard is at that moment.
+    void typeOnGrid(const QString& text) {
+        g.MSFlexGrid1->setFocus();
+        for (QChar c : text) QTest::keyClicks(focus(), QString(c));
+    }
     // The open editor lies over (row, column) and has the keyboard.
     void expectEditorAt(QWidget* editor, int row, int column) {
         EXPECT_EQ(g.openEditor(), editor);
@@ -62,26 +69,57 @@ protected:
 TEST_F(GridTest, TypingAFrequencyOnAnEmptyRowMakesANewChannel) {
     click(3, 5); // any column of an empty row opens the receive frequency
     expectEditorAt(g.FrequencyTxt, 3, 1);
-    type("1a0,0"); // letters and commas are dropped
-    EXPECT_EQ(g.FrequencyTxt->text(), "100");
+    type("1a4,5"); // letters and commas are not typed, and the status line says so
+    EXPECT_EQ(g.FrequencyTxt->text(), "145");
+    EXPECT_EQ(status(), "频率只能输入数字和小数点：“,”未输入。");
     key(Qt::Key_Return);
-    EXPECT_EQ(rowTexts(3), (QStringList{"136.00000", "136.00000", "无", "无", "高功率", "无", "无"}));
+    EXPECT_EQ(rowTexts(3), (QStringList{"145.00000", "145.00000", "无", "无", "高功率", "无", "无"}));
     expectEditorAt(g.FrequencyTxt, 3, 2);
-    EXPECT_EQ(g.FrequencyTxt->selectedText(), "136.00000");
+    EXPECT_EQ(g.FrequencyTxt->selectedText(), "145.00000");
+    EXPECT_TRUE(status().isEmpty());
 }
 
-TEST_F(GridTest, TheFrequencyEditorNormalisesWhatIsTyped) {
-    const std::pair<const char*, const char*> cases[] = {
-        {"250", "174.00000"}, {"178", "178.00000"}, {"320", "400.00000"}, {"520", "520.00000"},
-        {"600", "470.00000"}, {"135.6", "135.60000"}, {"136.0134", "136.01250"}, {"438.0188", "438.01875"},
-        {"435.0031", "435.00000"}, {"146.52", "146.52000"}};
-    for (auto [typed, cell] : cases) {
+// A typo never becomes another value silently: beyond the bands or not a number it is refused aloud
+// (cell unchanged, editor open with the text); moved onto the raster it says what it became.
+TEST_F(GridTest, ATypedFrequencyIsTakenMovedOrRefusedAloud) {
+    struct Case {
+        const char* typed;
+        const char* cell; // nullptr: refused, the cell keeps 145.00000
+        const char* status;
+    };
+    const Case cases[] = {
+        {"178", "178.00000", ""}, {"520", "520.00000", ""}, {"135.6", "135.60000", ""}, {"146.52", "146.52000", ""},
+        {"136.0134", "136.01250", "136.0134 MHz is not on the channel raster: it became 136.01250."},
+        {"438.0188", "438.01875", "438.0188 MHz is not on the channel raster: it became 438.01875."},
+        {"999", nullptr, "999 MHz is outside the radio's bands (136-180 MHz and 330-550 MHz); the cell is unchanged."},
+        {"100", nullptr, "100 MHz is outside the radio's bands (136-180 MHz and 330-550 MHz); the cell is unchanged."},
+        {"250", nullptr, "250 MHz is outside the radio's bands (136-180 MHz and 330-550 MHz); the cell is unchanged."},
+        {"4x0.5", nullptr, "\"4x0.5\" is not a frequency: type digits and one point (for example 145.025). The cell is unchanged."},
+    };
+    w.applyCaptions(Language::English);
+    addChannel(1, "145");
+    for (const Case& c : cases) {
         click(1, 1);
-        g.FrequencyTxt->clear();
-        type(typed);
+        g.FrequencyTxt->setText(c.typed); // as a paste puts it, past the key filter
         key(Qt::Key_Return);
-        EXPECT_EQ(g.text(1, 1), cell) << typed;
+        EXPECT_EQ(status(), c.status) << c.typed;
+        if (c.cell) {
+            EXPECT_EQ(g.text(1, 1), c.cell) << c.typed;
+            expectEditorAt(g.FrequencyTxt, 1, 2);
+        } else {
+            EXPECT_EQ(g.text(1, 1), "145.00000") << c.typed;
+            expectEditorAt(g.FrequencyTxt, 1, 1);
+            EXPECT_EQ(g.FrequencyTxt->text(), c.typed);
+        }
+        key(Qt::Key_Escape);
+        g.setText(1, 1, "145.00000");
     }
+    // A refused value on an empty row makes no channel, by Enter or by the arrows.
+    click(5, 1);
+    type("999");
+    key(Qt::Key_Down);
+    EXPECT_TRUE(g.table().rowEmpty(5));
+    expectEditorAt(g.FrequencyTxt, 5, 1);
 }
 
 TEST_F(GridTest, EnterWalksTheChannelAndWrapsFromChannel16ToChannel1) {
@@ -185,9 +223,9 @@ TEST_F(GridTest, AToneNotInTheListIsRefusedAloud) {
             const QString expected = lang == Language::Chinese
                 ? QString("\"%1\"不在亚音列表中，该格未改。请从列表中选择，或按 Esc 取消。").arg(typed)
                 : QString("\"%1\" is not in the tone list; the cell is unchanged. Pick a tone from the list, or press Esc.").arg(typed);
-            EXPECT_EQ(w.statusBar()->currentMessage(), expected);
+            EXPECT_EQ(status(), expected);
             key(Qt::Key_Escape);
-            EXPECT_TRUE(w.statusBar()->currentMessage().isEmpty());
+            EXPECT_TRUE(status().isEmpty());
         }
     }
     // A tone taken clears the line.
@@ -195,7 +233,7 @@ TEST_F(GridTest, AToneNotInTheListIsRefusedAloud) {
     g.DQTCombox->setEditText("D023N");
     key(Qt::Key_Return);
     EXPECT_EQ(g.text(1, 3), "D023N");
-    EXPECT_TRUE(w.statusBar()->currentMessage().isEmpty());
+    EXPECT_TRUE(status().isEmpty());
 }
 
 TEST_F(GridTest, ListEditorsTakeTheChosenEntry) {
@@ -251,6 +289,64 @@ TEST_F(GridTest, EnterOnTheGridOpensTheEditorAndEscapeParksIt) {
     g.setCurrentCell(4, 6);
     QTest::keyClick(g.MSFlexGrid1, Qt::Key_Return);
     expectEditorAt(g.FrequencyTxt, 4, 1);
+}
+
+// As in any table program: a key typed on a selected cell opens its editor with that key.
+TEST_F(GridTest, TypingOnASelectedCellStartsEditingWithThatKey) {
+    struct Case {
+        int row, column;   // the selected cell (row 3 holds a channel, row 9 is empty)
+        const char* keys;
+        const char* editor; // its object name
+        int editRow, editColumn;
+        const char* editorText;
+    };
+    const Case cases[] = {
+        {3, 1, "146.5", "FrequencyTxt", 3, 1, "146.5"},
+        {3, 2, "4", "FrequencyTxt", 3, 2, "4"},
+        {3, 3, "d02", "DQTCombox", 3, 3, "D02"},
+        {3, 5, "l", "PowerCombo", 3, 5, "Low"},
+        {9, 6, "4", "FrequencyTxt", 9, 1, "4"}, // an empty row starts at its receive frequency
+    };
+    w.applyCaptions(Language::English);
+    addChannel(3, "145");
+    for (const Case& c : cases) {
+        key(Qt::Key_Escape);
+        g.setCurrentCell(c.row, c.column);
+        typeOnGrid(c.keys);
+        expectEditorAt(g.findChild<QWidget*>(c.editor), c.editRow, c.editColumn);
+        const QString text = c.column == 5 ? g.PowerCombo->currentText()
+                             : c.column >= 3 && c.row == 3 ? g.DQTCombox->currentText()
+                                                         : g.FrequencyTxt->text();
+        EXPECT_EQ(text, c.editorText) << c.keys;
+    }
+    key(Qt::Key_Escape);
+    g.setCurrentCell(3, 1);
+    typeOnGrid("147");
+    key(Qt::Key_Return);
+    EXPECT_EQ(g.text(3, 1), "147.00000");
+}
+
+// Ctrl+Z with an editor open takes back its typing; with none left, the last step.
+TEST_F(GridTest, CtrlZUndoesTheEditorsTypingThenTheLastStep) {
+    addChannel(1, "145");
+    addChannel(2, "146");
+    for (QWidget* editor : {static_cast<QWidget*>(g.FrequencyTxt), static_cast<QWidget*>(g.DQTCombox)}) {
+        click(1, editor == g.FrequencyTxt ? 1 : 3);
+        type(editor == g.FrequencyTxt ? "150" : "67");
+        QTest::keyClick(focus(), Qt::Key_Z, Qt::ControlModifier);
+        EXPECT_EQ(g.openEditor(), editor);
+        EXPECT_EQ(editor == g.FrequencyTxt ? g.FrequencyTxt->text() : g.DQTCombox->currentText(),
+                  editor == g.FrequencyTxt ? "145.00000" : "无");
+        key(Qt::Key_Escape);
+    }
+    click(1, 1);
+    QTest::keyClick(focus(), Qt::Key_Z, Qt::ControlModifier); // nothing typed: the last step goes
+    EXPECT_EQ(g.openEditor(), nullptr);
+    EXPECT_TRUE(g.table().rowEmpty(2));
+    EXPECT_EQ(g.text(1, 1), "145.00000");
+    click(1, 5); // a list editor has no typing of its own
+    QTest::keyClick(focus(), Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_TRUE(g.table().rowEmpty(1));
 }
 
 TEST_F(GridTest, AValueStillBeingTypedIsEncoded) {

@@ -14,7 +14,7 @@ ChannelTable WithChannels(const std::vector<int>& rows) {
     ChannelTable t;
     for (int r : rows) {
         t.setCurrent(r, RxFreq);
-        t.commitFrequency("145", Language::Chinese);
+        (void)t.commitFrequency("145", Language::Chinese);
     }
     return t;
 }
@@ -22,7 +22,7 @@ ChannelTable WithChannels(const std::vector<int>& rows) {
 TEST(ChannelTable, NewChannelIsFilledWithDefaults) {
     ChannelTable t;
     t.setCurrent(3, RxFreq);
-    t.commitFrequency("100", Language::Chinese);
+    ASSERT_TRUE(t.commitFrequency("136", Language::Chinese).ok());
     EXPECT_EQ(t.text(3, RxFreq), "136.00000");
     EXPECT_EQ(t.text(3, TxFreq), "136.00000");
     EXPECT_EQ(t.text(3, RxTone), "无");
@@ -36,16 +36,35 @@ TEST(ChannelTable, NewChannelIsFilledWithDefaults) {
 
     ChannelTable e;
     e.setCurrent(1, RxFreq);
-    e.commitFrequency("430", Language::English);
+    (void)e.commitFrequency("430", Language::English);
     EXPECT_EQ(e.text(1, Power), "High");
     EXPECT_EQ(e.text(1, RxTone), "None");
+}
+
+// A refused text changes no cell and leaves the current cell where it was, on a new row and an old one.
+TEST(ChannelTable, ARefusedFrequencyChangesNothing) {
+    ChannelTable t = WithChannels({1});
+    for (int row : {1, 2}) {
+        t.setCurrent(row, RxFreq);
+        const ChannelTable before = t;
+        const Result<std::string> r = t.commitFrequency("999", Language::English);
+        ASSERT_FALSE(r.ok());
+        EXPECT_EQ(t.grid(), before.grid());
+        EXPECT_EQ(t.row(), row);
+        EXPECT_EQ(t.column(), RxFreq);
+    }
+    t.setCurrent(1, TxFreq);
+    const Result<std::string> moved = t.commitFrequency("145.0134", Language::English);
+    ASSERT_TRUE(moved.ok());
+    EXPECT_EQ(*moved, "145.0134 MHz is not on the channel raster: it became 145.01250.");
+    EXPECT_EQ(t.text(1, TxFreq), "145.01250");
 }
 
 TEST(ChannelTable, ChangingAnExistingChannelTouchesOneCell) {
     ChannelTable t = WithChannels({1});
     t.setText(1, Power, "低功率");
     t.setCurrent(1, RxFreq);
-    t.commitFrequency("146.52", Language::Chinese);
+    (void)t.commitFrequency("146.52", Language::Chinese);
     EXPECT_EQ(t.text(1, RxFreq), "146.52000");
     EXPECT_EQ(t.text(1, TxFreq), "145.00000");
     EXPECT_EQ(t.text(1, Power), "低功率");
@@ -54,7 +73,7 @@ TEST(ChannelTable, ChangingAnExistingChannelTouchesOneCell) {
 TEST(ChannelTable, ClearingTheTransmitFrequencyKeepsTheChannel) {
     ChannelTable t = WithChannels({1});
     t.setCurrent(1, TxFreq);
-    t.commitFrequency("", Language::Chinese);
+    (void)t.commitFrequency("", Language::Chinese);
     EXPECT_EQ(t.text(1, TxFreq), "");
     EXPECT_FALSE(t.rowEmpty(1));
     EXPECT_EQ(t.text(1, Power), "高功率");
@@ -75,7 +94,7 @@ TEST_P(ChannelDeletion, EmptiesTheRowAndMovesOn) {
     const auto& c = GetParam();
     ChannelTable t = WithChannels(c.channels);
     t.setCurrent(c.deleted, RxFreq);
-    t.commitFrequency("", Language::Chinese);
+    (void)t.commitFrequency("", Language::Chinese);
     for (int k = RxFreq; k <= TxSignal; ++k) EXPECT_EQ(t.text(c.deleted, k), "") << k;
     EXPECT_EQ(t.row(), c.row);
     EXPECT_EQ(t.column(), c.column);

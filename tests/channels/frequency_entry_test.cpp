@@ -41,6 +41,56 @@ INSTANTIATE_TEST_SUITE_P(
         NormaliseCase{" 145.00250000000001", "145.00500"},
         NormaliseCase{"400.003125", "400.00000"}, NormaliseCase{"400.009375", "400.01250"}));
 
+// What a typed frequency becomes in the grid, or why it is refused: never silently another value.
+struct EnterCase {
+    const char* typed;
+    const char* cell; // nullptr: refused
+    const char* says; // the note, or the start of the refusal
+};
+
+class EnterFrequencyTest : public ::testing::TestWithParam<EnterCase> {};
+
+TEST_P(EnterFrequencyTest, TakenMovedOrRefused) {
+    const auto& c = GetParam();
+    const Result<TypedFrequency> r = EnterFrequency(c.typed, Language::English);
+    if (!c.cell) {
+        ASSERT_FALSE(r.ok()) << c.typed << " -> " << r->cell;
+        EXPECT_EQ(r.error().rfind(c.says, 0), 0u) << r.error();
+        return;
+    }
+    ASSERT_TRUE(r.ok()) << c.typed << ": " << r.error();
+    EXPECT_EQ(r->cell, c.cell);
+    EXPECT_EQ(r->note, c.says);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, EnterFrequencyTest,
+    ::testing::Values(
+        EnterCase{"145", "145.00000", ""}, EnterCase{"146.52", "146.52000", ""}, EnterCase{"136.0125", "136.01250", ""},
+        EnterCase{"135.6", "135.60000", ""}, EnterCase{"178", "178.00000", ""}, EnterCase{"520", "520.00000", ""},
+        EnterCase{" 438.025 ", "438.02500", ""},
+        EnterCase{"136.0134", "136.01250", "136.0134 MHz is not on the channel raster: it became 136.01250."},
+        EnterCase{"435.0031", "435.00000", "435.0031 MHz is not on the channel raster: it became 435.00000."},
+        EnterCase{"145.000001", "145.00000", "145.000001 MHz is not on the channel raster: it became 145.00000."},
+        // beyond the bands: refused, never the band edge in its place
+        EnterCase{"999", nullptr, "999 MHz is outside the radio's bands (136-180 MHz and 330-550 MHz)"},
+        EnterCase{"100", nullptr, "100 MHz is outside"}, EnterCase{"250", nullptr, "250 MHz is outside"},
+        EnterCase{"320", nullptr, "320 MHz is outside"}, EnterCase{"600", nullptr, "600 MHz is outside"},
+        EnterCase{"180.6", nullptr, "180.6 MHz is outside"}, EnterCase{"99999999999999999999", nullptr, "9"},
+        // characters a frequency does not have
+        EnterCase{"4x0.5", nullptr, "\"4x0.5\" is not a frequency"}, EnterCase{"1.2.3", nullptr, "\"1.2.3\" is not"},
+        EnterCase{".", nullptr, "\".\" is not"}, EnterCase{"145,025", nullptr, "\"145,025\" is not"},
+        EnterCase{"-145", nullptr, "\"-145\" is not"}));
+
+TEST(EnterFrequency, SpeaksTheInterfaceLanguage) {
+    EXPECT_EQ(EnterFrequency("999", Language::Chinese).error(), "999 MHz 超出对讲机的频段（136-180 MHz、330-550 MHz），该格未改。");
+    EXPECT_EQ(EnterFrequency("4x0.5", Language::Chinese).error(),
+              "“4x0.5”不是频率：请只输入数字和一个小数点（例如 145.025）。该格未改。");
+    EXPECT_EQ(EnterFrequency("136.0134", Language::Chinese)->note, "136.0134 MHz 不在信道步进上，已改为 136.01250。");
+    EXPECT_EQ(KeyRefusedText(U'x', false, Language::English), "A frequency takes only digits and a point: \"x\" was not typed.");
+    EXPECT_EQ(KeyRefusedText(U'无', true, Language::Chinese), "亚音只能输入数字、小数点和 D、I、N：“无”未输入。");
+}
+
 TEST(NormaliseFrequency, GivesTheShortestText) {
     EXPECT_EQ(NormaliseFrequency("136.0134"), "136.0125");
     EXPECT_EQ(NormaliseFrequency("400"), "400");

@@ -24,6 +24,7 @@
 #include "channels/channel_grid_editor.h"
 #include "csv/backup_diff_view.h"
 #include "files/image_file_io.h"
+#include "history/undo_history.h"
 #include "image/default_image.h"
 #include "link/zr18_rebak_window.h"
 #include "ui/fake_prompter.h"
@@ -220,6 +221,64 @@ TEST_F(ChannelListWindow, RowsCopyAndPasteThroughTheClipboardWithTheImportChecks
     EXPECT_EQ(g.text(2, 1), "145.00500");
     commands->PasteRows->trigger();
     EXPECT_EQ(g.text(2, 1), "136.00000");
+}
+
+// Several channels chosen by Shift/Ctrl-click on their numbers copy, cut, delete and paste together;
+// each command is one step of the Edit menu.
+TEST_F(ChannelListWindow, SelectedChannelsCopyCutDeleteAndPasteTogether) {
+    for (int r = 1; r <= 5; ++r) setRow(r, {QString("14%1.00000").arg(r), QString("14%1.00000").arg(r), "无", "无", "高功率", "无", "无"});
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    g.MSFlexGrid1->setFocus();
+    auto clickNumber = [&](int r, Qt::KeyboardModifiers m) {
+        QTableWidget* t = g.MSFlexGrid1;
+        QTest::mouseClick(t->viewport(), Qt::LeftButton, m, t->visualRect(t->model()->index(r - 1, 0)).center());
+    };
+    clickNumber(2, {});
+    clickNumber(4, Qt::ShiftModifier);
+    EXPECT_EQ(g.selectedChannels(), (std::vector<int>{2, 3, 4}));
+    EXPECT_EQ(g.openEditor(), nullptr);
+    QTest::keyClick(g.MSFlexGrid1, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(QGuiApplication::clipboard()->text().count("\r\n"), 3);
+    EXPECT_TRUE(QGuiApplication::clipboard()->text().startsWith("2\t142.00000"));
+
+    // Pasted from an empty channel picked with Ctrl: the three land on 10, 11, 12.
+    clickNumber(10, Qt::ControlModifier);
+    EXPECT_EQ(g.selectedChannels(), (std::vector<int>{2, 3, 4, 10}));
+    clickNumber(10, Qt::ControlModifier);
+    clickNumber(2, Qt::ControlModifier);
+    clickNumber(3, Qt::ControlModifier);
+    clickNumber(4, Qt::ControlModifier);
+    clickNumber(10, Qt::ControlModifier);
+    ASSERT_EQ(g.selectedChannels(), (std::vector<int>{10}));
+    QTest::keyClick(g.MSFlexGrid1, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(row(10), row(2));
+    EXPECT_EQ(row(12), row(4));
+    EXPECT_TRUE(g.table().rowEmpty(13));
+
+    // Cut 1 and 3 (Ctrl), then delete 4 to 5 (Shift): rows emptied, the clipboard holds the cut ones.
+    clickNumber(1, {});
+    clickNumber(3, Qt::ControlModifier);
+    QTest::keyClick(g.MSFlexGrid1, Qt::Key_X, Qt::ControlModifier);
+    EXPECT_TRUE(g.table().rowEmpty(1));
+    EXPECT_TRUE(g.table().rowEmpty(3));
+    EXPECT_FALSE(g.table().rowEmpty(2));
+    EXPECT_EQ(QGuiApplication::clipboard()->text(),
+              "1\t141.00000\t141.00000\t无\t无\t高功率\t无\t无\r\n3\t143.00000\t143.00000\t无\t无\t高功率\t无\t无\r\n");
+    EXPECT_EQ(w.undoHistory()->undoAction()->text(), "撤销 剪切 2 个信道");
+    clickNumber(4, {});
+    clickNumber(5, Qt::ShiftModifier);
+    QTest::keyClick(g.MSFlexGrid1, Qt::Key_Delete);
+    EXPECT_TRUE(g.table().rowEmpty(4));
+    EXPECT_TRUE(g.table().rowEmpty(5));
+    EXPECT_EQ(w.undoHistory()->undoAction()->text(), "撤销 删除 2 个信道");
+    w.undoHistory()->undo();
+    EXPECT_EQ(g.text(5, 1), "145.00000");
+
+    // Delete on a cell is not a deletion of its channel.
+    g.setCurrentCell(2, 3);
+    QTest::keyClick(g.MSFlexGrid1, Qt::Key_Delete);
+    EXPECT_FALSE(g.table().rowEmpty(2));
 }
 
 // The printed date speaks the interface language, whatever the system's own.
