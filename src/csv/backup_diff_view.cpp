@@ -7,16 +7,28 @@
 #include <QTreeWidget>
 
 #include "csv/image_diff.h"
+#include "image/bilingual.h"
 #include "files/image_file_io.h"
 #include "link/zr18_rebak_window.h"
 #include "ui/result_text.h"
 
 namespace zr {
 
+namespace {
+constexpr Bilingual kDiffLabel{"所选备份与窗口中数据的差别（窗口 -> 备份）：",
+                               "How the chosen backup differs from the data in the window (window -> backup):"};
+constexpr Bilingual kNoneChosen{"（未选择备份）", "(no backup chosen)"};
+constexpr Bilingual kNotAnImage{"该文件不是有效的内存数据：", "The file is not a valid memory image: "};
+constexpr Bilingual kWindowName{"窗口", "window"};
+constexpr Bilingual kBackupName{"备份", "backup"};
+constexpr Bilingual kSame{"与窗口中的数据完全相同。", "The same as the data in the window."};
+QString U(const char* s) { return QString::fromUtf8(s); }
+} // namespace
+
 BackupDiffView::BackupDiffView(ZR18ReBak& recovery, std::function<QString()> windowImage)
     : QWidget(&recovery), recovery_(recovery), windowImage_(std::move(windowImage)) {
     setObjectName("BackupDiffView");
-    DiffLabel = new QLabel(QStringLiteral("所选备份与窗口中数据的差别（窗口 -> 备份）："), this);
+    DiffLabel = new QLabel(U(kDiffLabel.in(recovery.language())), this);
     DiffLabel->setObjectName("DiffLabel");
     DiffText = new QPlainTextEdit(this);
     DiffText->setObjectName("DiffText");
@@ -37,19 +49,20 @@ BackupDiffView::BackupDiffView(ZR18ReBak& recovery, std::function<QString()> win
 }
 
 void BackupDiffView::refresh() {
+    const Language lang = recovery_.language();
     if (recovery_.RestorePath.isEmpty()) {
-        DiffText->setPlainText(QStringLiteral("（未选择备份）"));
+        DiffText->setPlainText(U(kNoneChosen.in(lang)));
         return;
     }
-    const auto backup = LoadImageFile(recovery_.RestorePath, Language::Chinese);
+    const auto backup = LoadImageFile(recovery_.RestorePath, lang);
     if (!backup) {
-        DiffText->setPlainText(QStringLiteral("该文件不是有效的内存数据：") + ErrorText(backup));
+        DiffText->setPlainText(U(kNotAnImage.in(lang)) + ErrorText(backup));
         return;
     }
-    const auto diff = DiffImages(windowImage_().toStdString(), *backup, Language::Chinese, "窗口", "备份");
+    const auto diff = DiffImages(windowImage_().toStdString(), *backup, lang, kWindowName.in(lang), kBackupName.in(lang));
     if (!diff) DiffText->setPlainText(ErrorText(diff));
-    else if (diff->equal) DiffText->setPlainText(QStringLiteral("与窗口中的数据完全相同。"));
-    else DiffText->setPlainText(QString::fromStdString(ImageDiffText(*diff, Language::Chinese)));
+    else if (diff->equal) DiffText->setPlainText(U(kSame.in(lang)));
+    else DiffText->setPlainText(QString::fromStdString(ImageDiffText(*diff, lang)));
 }
 
 } // namespace zr

@@ -20,6 +20,7 @@ public:
         QString text;
         PromptIcon icon = PromptIcon::None;
         QString title;
+        bool cautious = false; // a question asked with No as its default button
     };
 
     std::vector<Shown> shown;
@@ -39,6 +40,11 @@ public:
         if (answers.empty()) return defaultAnswer;
         const bool a = answers.front();
         answers.pop_front();
+        return a;
+    }
+    bool cautiousQuestion(QWidget* parent, const QString& text, PromptIcon icon, const QString& title = {}) override {
+        const bool a = question(parent, text, icon, title);
+        shown.back().cautious = true;
         return a;
     }
     std::optional<QString> inputText(QWidget*, const QString& prompt, const QString& title = {}) override {
