@@ -101,7 +101,8 @@ void DeveloperPanel::applyCaptions(Language lang) {
     for (const auto& b : buttons)
         b.button->setText(lang == Language::Chinese ? (b.chinese ? QString::fromUtf8(b.chinese) : b.button->objectName())
                                                     : QString::fromUtf8(b.english));
-    开启内存表->setText(U(host_.memoryShown() ? kHideTable : kShowTable, lang));
+    // Not asked of the host: the panel is made while the main window is still being built.
+    开启内存表->setText(U(tableShown_ ? kHideTable : kShowTable, lang));
     TraceSwitch->setText(U(kTrace, lang));
     refreshTrace();
 }
@@ -120,6 +121,7 @@ void DeveloperPanel::showPlain(const QString& text, const QString& title) {
 void DeveloperPanel::开启内存表_Click() {
     const bool show = !host_.memoryShown();
     host_.setMemoryShown(show);
+    tableShown_ = show;
     开启内存表->setText(U(show ? kHideTable : kShowTable, lang_));
 }
 

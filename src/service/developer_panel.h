@@ -95,6 +95,7 @@ private:
     Prompter& prompter_;
     std::function<QDateTime()> now_;
     Language lang_ = Language::Chinese;
+    bool tableShown_ = false; // the memory table, as the last click of 开启内存表 left it
 };
 
 } // namespace zr
