@@ -32,11 +32,13 @@
 #include "link/serial_adapter.h"
 #include "link/torv_link.h"
 #include "link/zr18_rebak_window.h"
+#include "service/developer_panel.h"
 #include "service/torv_service.h"
 #include "settings/settings_panel.h"
 #include "signalling/sig_setting2_window.h"
 #include "signalling/sig_setting_window.h"
 #include "ui/captions.h"
+#include "ui/on_screen.h"
 #include "ui/look.h"
 #include "ui/prompter.h"
 #include "ui/qt_translations.h"
@@ -392,6 +394,9 @@ void TORV::applyCaptions(Language lang) {
     settings_->applyCaptions(lang);
     grid_->applyCaptions(lang);
     if (history_) history_->applyCaptions(lang);
+    if (auto* panel = dynamic_cast<DeveloperPanel*>(HLoad)) panel->applyCaptions(lang);
+    // Chinese is the start-up form: the menus that name both languages there ("文件File") do so again.
+    if (lang == Language::Chinese) applyStartupCaptions();
     UseQtTranslations(lang); // standard buttons and file dialogs: 是/否 in Chinese
 }
 
@@ -403,6 +408,7 @@ void TORV::applyStartupCaptions() {
     LanguageMenu->setTitle(Qs(StartupCaption(CaptionId::LanguageMenu)));
     Help->setTitle(Qs(StartupCaption(CaptionId::HelpMenu)));
     About->setText(Qs(StartupCaption(CaptionId::About)));
+    if (history_) history_->applyStartupCaptions();
 }
 
 // ---- memory image ----
@@ -444,11 +450,12 @@ bool TORV::encodeImage() {
         return false;
     }
     const auto ask = [this](const std::string& text) {
-        const bool yes = prompter_.question(this, Qs(text), PromptIcon::Question, kQuestionTitle);
+        // Yes fills the gap from the old image: a stray Enter must not say it for the user.
+        const bool yes = prompter_.cautiousQuestion(this, Qs(text), PromptIcon::Question, kQuestionTitle.in(language()));
         if (!yes) MsgInterrupt();
         return yes;
     };
-    auto result = EncodeImage(sections_, settings_->settings(), grid_->grid(), ask);
+    auto result = EncodeImage(sections_, settings_->settings(), grid_->grid(), ask, language());
     if (!result) {
         // An empty reason: the user answered No, and the question has said so.
         if (!result.error().empty()) prompter_.message(this, Qs(InvalidImageText(language())), PromptIcon::Warning);
@@ -534,14 +541,14 @@ void TORV::Signal1_Click() {
         open->activateWindow();
         return;
     }
-    auto* list = new SigSetting(sections_, prompter_, this);
+    auto* list = new SigSetting(sections_, prompter_, this, language());
     signallingListWindow = list;
     list->installEventFilter(this); // what it stores on closing is one undo step
     connect(list, &SigSetting::detailEditorOpened, this, [this](SigSetting2* editor) {
         signallingDetailWindow = editor;
         editor->installEventFilter(this);
     });
-    list->show();
+    ShowOnScreen(list, this);
 }
 
 // ---- handlers whose work lies with the other parts of the program ----
@@ -555,9 +562,7 @@ void TORV::Write1_Click() { link_->Write1_Click(); }
 void TORV::RandomFreCommand_Click() {
     if (link_->refuseWhileTransferring()) return;
     if (!dialogWindow) dialogWindow = new Dialog(*grid_, language(), nullptr, this);
-    dialogWindow->show();
-    dialogWindow->raise();
-    dialogWindow->activateWindow();
+    ShowOnScreen(dialogWindow, this);
 }
 void TORV::Recovery_Click() {
     if (!recoveryWindow) {
@@ -566,14 +571,13 @@ void TORV::Recovery_Click() {
         link.showProgress = [this](double value) { ProgressBar1->setValue(static_cast<int>(value)); };
         link.setTransferMode = [this](int mode) { link_->setTransferMode(mode); };
         link.transferRunning = [this] { return link_->transferRunning(); };
+        link.language = [this] { return language(); };
         auto* window = new ZR18ReBak(prompter_, std::move(link), this);
         new BackupDiffView(*window, [this] { return memoryText(); });
         window->setAttribute(Qt::WA_DeleteOnClose);
         recoveryWindow = window;
     }
-    recoveryWindow->show();
-    recoveryWindow->raise();
-    recoveryWindow->activateWindow();
+    ShowOnScreen(recoveryWindow, this);
 }
 void TORV::Chinese_Click() { SwitchLanguage(*this, Language::Chinese); }
 void TORV::English_Click() { SwitchLanguage(*this, Language::English); }

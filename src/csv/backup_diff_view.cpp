@@ -7,6 +7,7 @@
 #include <QTreeWidget>
 
 #include "csv/image_diff.h"
+#include "image/bilingual.h"
 #include "files/image_file_io.h"
 #include "image/sections.h"
 #include "link/zr18_rebak_window.h"
@@ -14,10 +15,23 @@
 
 namespace zr {
 
+namespace {
+constexpr Bilingual kDiffLabel{"所选备份与窗口中数据的差别（窗口 -> 备份）：",
+                               "How the chosen backup differs from the data in the window (window -> backup):"};
+constexpr Bilingual kNoneChosen{"（未选择备份）", "(no backup chosen)"};
+constexpr Bilingual kNotAnImage{"该文件不是有效的内存数据：", "The file is not a valid memory image: "};
+constexpr Bilingual kWindowName{"窗口", "window"};
+constexpr Bilingual kBackupName{"备份", "backup"};
+constexpr Bilingual kDamagedBackup{"该备份未通过检查：%1。恢复前会先询问。\n\n",
+                                   "This backup fails its checks: %1. Restoring it asks first.\n\n"};
+constexpr Bilingual kSame{"与窗口中的数据完全相同。", "The same as the data in the window."};
+QString U(const char* s) { return QString::fromUtf8(s); }
+} // namespace
+
 BackupDiffView::BackupDiffView(ZR18ReBak& recovery, std::function<QString()> windowImage)
     : QWidget(&recovery), recovery_(recovery), windowImage_(std::move(windowImage)) {
     setObjectName("BackupDiffView");
-    DiffLabel = new QLabel(QStringLiteral("所选备份与窗口中数据的差别（窗口 -> 备份）："), this);
+    DiffLabel = new QLabel(U(kDiffLabel.in(recovery.language())), this);
     DiffLabel->setObjectName("DiffLabel");
     DiffText = new QPlainTextEdit(this);
     DiffText->setObjectName("DiffText");
@@ -38,23 +52,24 @@ BackupDiffView::BackupDiffView(ZR18ReBak& recovery, std::function<QString()> win
 }
 
 void BackupDiffView::refresh() {
+    const Language lang = recovery_.language();
     if (recovery_.RestorePath.isEmpty()) {
-        DiffText->setPlainText(QStringLiteral("（未选择备份）"));
+        DiffText->setPlainText(U(kNoneChosen.in(lang)));
         return;
     }
-    const auto backup = LoadImageFile(recovery_.RestorePath, Language::Chinese);
+    const auto backup = LoadImageFile(recovery_.RestorePath, lang);
     if (!backup) {
-        DiffText->setPlainText(QStringLiteral("该文件不是有效的内存数据：") + ErrorText(backup));
+        DiffText->setPlainText(U(kNotAnImage.in(lang)) + ErrorText(backup));
         return;
     }
     // A damaged backup says so first: restoring it asks, and the radio would not work with it.
     QString text;
-    if (const std::string failing = FailingChecks(*backup, Language::Chinese); !failing.empty())
-        text = QStringLiteral("该备份未通过检查：%1。恢复前会先询问。\n\n").arg(QString::fromStdString(failing));
-    const auto diff = DiffImages(windowImage_().toStdString(), *backup, Language::Chinese, "窗口", "备份");
+    if (const std::string failing = FailingChecks(*backup, lang); !failing.empty())
+        text = U(kDamagedBackup.in(lang)).arg(QString::fromStdString(failing));
+    const auto diff = DiffImages(windowImage_().toStdString(), *backup, lang, kWindowName.in(lang), kBackupName.in(lang));
     if (!diff) text += ErrorText(diff);
-    else if (diff->equal) text += QStringLiteral("与窗口中的数据完全相同。");
-    else text += QString::fromStdString(ImageDiffText(*diff, Language::Chinese));
+    else if (diff->equal) text += U(kSame.in(lang));
+    else text += QString::fromStdString(ImageDiffText(*diff, lang));
     DiffText->setPlainText(text);
 }
 

@@ -77,10 +77,10 @@ void SortNewestFirst(std::vector<BackupArchive>& archives) {
     });
 }
 
-std::string ReadableBackupTime(const LocalTime& t) {
+std::string ReadableBackupTime(const LocalTime& t, Language lang) {
     char buf[64];
-    std::snprintf(buf, sizeof buf, "%04d年%02d月%02d日 %02d:%02d:%02d", t.year, t.month, t.day, t.hour, t.minute,
-                  t.second);
+    const char* form = lang == Language::Chinese ? "%04d年%02d月%02d日 %02d:%02d:%02d" : "%04d-%02d-%02d %02d:%02d:%02d";
+    std::snprintf(buf, sizeof buf, form, t.year, t.month, t.day, t.hour, t.minute, t.second);
     return buf;
 }
 

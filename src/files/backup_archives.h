@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "files/backup_name.h"
+#include "image/tones.h"
 
 namespace zr {
 
@@ -24,8 +25,8 @@ struct BackupArchive {
 // Newest first; equal times by name, so the order never depends on the folder listing.
 void SortNewestFirst(std::vector<BackupArchive>& archives);
 
-// "2026年12月04日 09:05:07": the window is Chinese only.
-std::string ReadableBackupTime(const LocalTime& t);
+// "2026年12月04日 09:05:07" in Chinese, "2026-12-04 09:05:07" in English.
+std::string ReadableBackupTime(const LocalTime& t, Language lang = Language::Chinese);
 
 // The serial-number digits (the first 20) of an identity block or image; empty when it is too short.
 std::string SerialDigitsOf(std::string_view identityOrImage);

@@ -20,10 +20,9 @@ namespace zr {
 
 namespace {
 
-// These exist in Chinese only, whatever the interface language.
-constexpr const char* kOpenFailed = "读取存档出错！";
-constexpr const char* kSaveFailed = "存档出错！";
-constexpr const char* kOverwrite = "该文件已存在是否覆盖?";
+constexpr Bilingual kOpenFailed{"读取存档出错！", "The file could not be opened!"};
+constexpr Bilingual kSaveFailed{"存档出错！", "The file could not be saved!"};
+constexpr Bilingual kOverwrite{"该文件已存在是否覆盖?", "The file exists. Overwrite it?"};
 
 QString Pick(Language lang, const char* chinese, const char* english) {
     return QString::fromUtf8(lang == Language::Chinese ? chinese : english);
@@ -41,8 +40,8 @@ QString DroppedImageFile(const QMimeData* mime) {
 
 } // namespace
 
-QString ImageFileFilter() {
-    return QString::fromUtf8(kPexFilterEntry) + QStringLiteral(";;") + QString::fromUtf8(kRoxFilterEntry);
+QString ImageFileFilter(Language lang) {
+    return QString::fromUtf8(kPexFilterEntry.in(lang)) + QStringLiteral(";;") + QString::fromUtf8(kRoxFilterEntry.in(lang));
 }
 
 FileCommands::FileCommands(ImageWindow& window, const FileMenuSeam& menu)
@@ -99,8 +98,8 @@ void FileCommands::rebuildRecentMenu() {
 
 void FileCommands::Open1_Click() {
     if (w_.refuseWhileTransferring()) return; // before the dialog, not after it
-    QString selected = QString::fromUtf8(kPexFilterEntry);
-    const QString path = w_.prompter().openFileName(window_, ImageFileFilter(), &selected);
+    QString selected = QString::fromUtf8(kPexFilterEntry.in(w_.language()));
+    const QString path = w_.prompter().openFileName(window_, ImageFileFilter(w_.language()), &selected);
     if (path.isEmpty()) return;
     openFile(path);
 }
@@ -114,7 +113,7 @@ bool FileCommands::openFile(const QString& path) {
     const auto load = LoadImageFile(path, w_.language());
     if (!load) {
         // Under the title line, why: a dealer can mend a line of an archive an editor has spoiled.
-        p.message(window_, QString::fromUtf8(kOpenFailed) + QLatin1Char('\n') + ErrorText(load), PromptIcon::Critical);
+        p.message(window_, QString::fromUtf8(kOpenFailed.in(w_.language())) + QLatin1Char('\n') + ErrorText(load), PromptIcon::Critical);
         return false;
     }
     // A file whose checks fail is opened only when the user says so; it stays marked until mended.
@@ -138,15 +137,18 @@ void FileCommands::Save_Click() {
     Prompter& p = w_.prompter();
     if (!w_.encodeImage()) return; // declined (the encoder has said so) or not an image
 
-    QString selected = QString::fromUtf8(kPexFilterEntry);
-    QString path = p.saveFileName(window_, ImageFileFilter(), &selected);
+    QString selected = QString::fromUtf8(kPexFilterEntry.in(w_.language()));
+    QString path = p.saveFileName(window_, ImageFileFilter(w_.language()), &selected);
     if (path.isEmpty()) return;
     path = QString::fromStdString(
         NameWithImageEnding(path.toStdString(), FormatOfFilterEntry(selected.toStdString())));
 
-    if (QFileInfo::exists(path) && !p.question(window_, QString::fromUtf8(kOverwrite), PromptIcon::None)) return;
+    // No is the default: Enter must not replace a file the user may still need.
+    if (QFileInfo::exists(path) &&
+        !p.cautiousQuestion(window_, QString::fromUtf8(kOverwrite.in(w_.language())), PromptIcon::None))
+        return;
     if (!SaveImageFile(path, w_.memoryText().toStdString())) {
-        p.message(window_, QString::fromUtf8(kSaveFailed), PromptIcon::Critical);
+        p.message(window_, QString::fromUtf8(kSaveFailed.in(w_.language())), PromptIcon::Critical);
         return;
     }
     p.message(window_, Pick(w_.language(), "存档成功！", "Save OK!"), PromptIcon::Information);

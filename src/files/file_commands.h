@@ -13,7 +13,7 @@ class QMenu;
 namespace zr {
 
 // The dialog filter, the data file first (Qt's form of "Pex数据 (*.Pex)| *.Pex|Rox存档 (*.Rox)|*.Rox").
-QString ImageFileFilter();
+QString ImageFileFilter(Language lang);
 
 class FileCommands : public QObject {
     Q_OBJECT

@@ -3,7 +3,8 @@
 namespace zr {
 
 ImageFileFormat FormatOfFilterEntry(std::string_view entry) {
-    return entry == kRoxFilterEntry ? ImageFileFormat::Rox : ImageFileFormat::Pex;
+    const bool rox = entry == kRoxFilterEntry.chinese || entry == kRoxFilterEntry.english;
+    return rox ? ImageFileFormat::Rox : ImageFileFormat::Pex;
 }
 
 std::string NameWithImageEnding(std::string_view name, ImageFileFormat selected) {

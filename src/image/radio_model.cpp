@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "image/bilingual.h"
 #include "image/hex.h"
 #include "image/memory_map.h"
 #include "image/settings_table.h"
@@ -107,13 +108,24 @@ std::optional<DecodedRadio> DecodeImage(std::string_view memoryText, Language la
     return d;
 }
 
-std::string EmptyTableQuestion() {
-    return "信道1不能为空！\r\n已为您补入初始随机频率~_~\r\n频率在您下次读频时显示~_~！是否继续？";
+namespace {
+// The two halves around the channel number, and the tail both questions share.
+constexpr Bilingual kChannelWord{"信道", "Channel "};
+constexpr Bilingual kCannotBeEmpty{"不能为空！\r\n", " cannot be empty!\r\n"};
+constexpr Bilingual kDeleteFromTheEnd{"若要删除信道请从尾部开始删除！\r\n",
+                                      "To delete channels, delete them from the last one backwards.\r\n"};
+constexpr Bilingual kFilledIn{"已为您补入初始随机频率~_~\r\n频率在您下次读频时显示~_~！是否继续？",
+                              "A starting frequency has been filled in for it.\r\n"
+                              "You will see it the next time you read the radio. Continue?"};
+} // namespace
+
+std::string EmptyTableQuestion(Language lang) {
+    return std::string(kChannelWord.in(lang)) + "1" + kCannotBeEmpty.in(lang) + kFilledIn.in(lang);
 }
 
-std::string EmptyChannelQuestion(int channel) {
-    return "信道" + std::to_string(channel) +
-           "不能为空！\r\n若要删除信道请从尾部开始删除！\r\n已为您补入初始随机频率~_~\r\n频率在您下次读频时显示~_~！是否继续？";
+std::string EmptyChannelQuestion(int channel, Language lang) {
+    return std::string(kChannelWord.in(lang)) + std::to_string(channel) + kCannotBeEmpty.in(lang) +
+           kDeleteFromTheEnd.in(lang) + kFilledIn.in(lang);
 }
 
 namespace {
@@ -141,7 +153,7 @@ void EncodeRecord(std::string& record, const ChannelRow& row, const RadioSetting
 } // namespace
 
 Result<EncodedImage> EncodeImage(const Sections& current, const RadioSettings& settings, const ChannelGrid& grid,
-                                 const EncodeQuestion& ask) {
+                                 const EncodeQuestion& ask, Language lang) {
     if (!IsValidImage(current.imageText))
         return Fail("The memory image is not 1024 hexadecimal digits; nothing was changed.");
     EncodedImage result;
@@ -164,12 +176,13 @@ Result<EncodedImage> EncodeImage(const Sections& current, const RadioSettings& s
     for (int r = 1; r <= kMaxChannels; ++r)
         if (!grid[size_t(r - 1)].rxFreq.empty()) newCount = r;
 
+    const bool emptyTable = newCount == 0;
     std::string section = "2AFFFF";
     for (int i = 1; i <= newCount; ++i) section += ByteHex(uint8_t(i)) + std::string(kDefaultChannelRecord + 2);
     if (newCount == 0) {
         newCount = 1;
         section += kDefaultChannelRecord;
-        if (!ask(EmptyTableQuestion())) {
+        if (!ask(EmptyTableQuestion(lang))) {
             // The user stopped: nothing of the image changes.
             return Fail();
         }
@@ -183,7 +196,8 @@ Result<EncodedImage> EncodeImage(const Sections& current, const RadioSettings& s
     for (int i = 1; i <= newCount; ++i) {
         const ChannelRow& row = grid[size_t(i - 1)];
         if (row.rxFreq.empty()) {
-            if (!ask(EmptyChannelQuestion(i))) result.declined = true;
+            // The empty table's channel 1 was asked about just above.
+            if (!emptyTable && !ask(EmptyChannelQuestion(i, lang))) result.declined = true;
             continue;
         }
         std::string record = section.substr(size_t(6 + 36 * (i - 1)), 36);

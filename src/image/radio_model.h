@@ -35,8 +35,8 @@ struct DecodedRadio {
 // nullopt when the memory text is not a valid image. A valid image always decodes.
 std::optional<DecodedRadio> DecodeImage(std::string_view memoryText, Language lang);
 
-// The channel-table questions of the encoder. Each gets the Chinese text with CR LF line breaks and
-// answers Yes (true) or No.
+// The channel-table questions of the encoder. Each gets the text in the interface language, with CR LF
+// line breaks, and answers Yes (true) or No.
 using EncodeQuestion = std::function<bool(const std::string& text)>;
 
 struct EncodedImage {
@@ -47,9 +47,9 @@ struct EncodedImage {
 
 // Writes settings and grid into the sections of the last decode and reassembles the image. Fails, with
 // nothing changed, for an invalid image (with its reason) and for No to the empty-table question (the
-// user has answered: no text).
+// user has answered: no text). An empty table is asked about once.
 Result<EncodedImage> EncodeImage(const Sections& current, const RadioSettings& settings, const ChannelGrid& grid,
-                                 const EncodeQuestion& ask);
+                                 const EncodeQuestion& ask, Language lang = Language::Chinese);
 
 // The settings as bytes of the alignment and options sections (read-modify-write).
 void EncodeSettings(const RadioSettings& settings, std::string& alignment, std::string& options);
@@ -59,7 +59,7 @@ RadioSettings DecodeSettings(const Sections& s, bool* plDevKnown = nullptr);
 constexpr const char* kDefaultChannelRecord = "0180013381419100000000012240C8000000";
 
 // Question texts of the encoder.
-std::string EmptyTableQuestion();
-std::string EmptyChannelQuestion(int channel);
+std::string EmptyTableQuestion(Language lang = Language::Chinese);
+std::string EmptyChannelQuestion(int channel, Language lang = Language::Chinese);
 
 } // namespace zr

@@ -15,4 +15,11 @@ constexpr bool IsProgrammableModel(std::string_view text) {
     return false;
 }
 
+// The model a serial number names by its prefix ("ZR18000123" is a ZR18), empty when it names none.
+constexpr std::string_view ModelOfSerial(std::string_view serial) {
+    for (const char* name : kModelNames)
+        if (serial.starts_with(name)) return name;
+    return {};
+}
+
 } // namespace zr

@@ -32,6 +32,15 @@ std::string ReadOkText(Language lang) { return Pick({"读频成功！", "Read OK
 
 std::string WriteOkText(Language lang) { return Pick({"写频成功！", "Write OK!"}, lang); }
 
+std::string OtherModelQuestion(const std::string& radioModel, const std::string& serial, const std::string& chosen,
+                               Language lang) {
+    if (lang == Language::Chinese)
+        return "读到的对讲机是" + radioModel + "（机身编号" + serial + "），而所选型号是" + chosen + "。是否将型号改为" +
+               radioModel + "？";
+    return "The radio read is a " + radioModel + " (serial " + serial + "), but " + chosen +
+           " is chosen. Switch the model to " + radioModel + "?";
+}
+
 std::string TransferBusyText(Language lang) {
     return lang == Language::Chinese ? "正在读写频，请等待完成后再操作！"
                                      : "A read or write is running: wait until it has finished.";

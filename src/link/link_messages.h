@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "image/bilingual.h"
 #include "image/tones.h"
 
 namespace zr {
@@ -17,21 +18,29 @@ std::string WriteOkText(Language lang); // "写频成功！" / "Write OK!"
 // When no browser could be started for the update page: the address, for the user to copy.
 std::string UpdatePageFallbackText(const std::string& url, Language lang);
 
-// Asked when the automatic restarts are used up (Chinese only).
-inline constexpr const char* kReadRetryQuestion = "读频失败！是否重试？";
-inline constexpr const char* kReadRetryTitle = "读频提示";
-inline constexpr const char* kWriteRetryQuestion = "写频失败！是否重试";
-inline constexpr const char* kWriteRetryTitle = "写频提示";
+// Asked when the automatic restarts are used up.
+inline constexpr Bilingual kReadRetryQuestion{"读频失败！是否重试？", "Read failed! Try again?"};
+inline constexpr Bilingual kReadRetryTitle{"读频提示", "Read"};
+inline constexpr Bilingual kWriteRetryQuestion{"写频失败！是否重试", "Write failed! Try again?"};
+inline constexpr Bilingual kWriteRetryTitle{"写频提示", "Write"};
 
-// A read or write was asked for while the recovery window writes a backup into the radio (Chinese only,
-// like that window).
-inline constexpr const char* kRestoreBusyText = "正在恢复备份，请等待恢复完成后再读写频！";
+// A read or write was asked for while the recovery window writes a backup into the radio.
+inline constexpr Bilingual kRestoreBusyText{"正在恢复备份，请等待恢复完成后再读写频！",
+                                            "A backup is being restored into the radio: wait until it has finished, "
+                                            "then read or write."};
+
+// A read whose radio's serial number names the other model than the one chosen: switch the model?
+std::string OtherModelQuestion(const std::string& radioModel, const std::string& serial, const std::string& chosen,
+                               Language lang);
 
 // Anything that would change the image, or a second transfer, while a read or write runs.
 std::string TransferBusyText(Language lang);
 // Write from an image neither read from a radio nor opened from a file in this run (default No).
 std::string BuiltInTrimsQuestion(Language lang);
-// The developer panel's and the recovery window's write of an image whose checks fail (Chinese only).
-inline constexpr const char* kDamagedImageQuestion = "此数据的校验和或信令地址有误，写入后对讲机可能无法正常工作。仍要写入吗？";
+// The developer panel's and the recovery window's write of an image whose checks fail.
+inline constexpr Bilingual kDamagedImageQuestion{
+    "此数据的校验和或信令地址有误，写入后对讲机可能无法正常工作。仍要写入吗？",
+    "The checksums or the signalling address of this data are wrong: after the write the radio may not work "
+    "properly. Write anyway?"};
 
 } // namespace zr

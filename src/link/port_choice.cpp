@@ -60,8 +60,11 @@ std::string EntryForDevice(std::string_view device) {
 PortInput ParsePortInput(std::string_view answer) {
     const std::string_view text = Trimmed(answer);
     if (text.empty()) return {};
-    if (!AllDigits(text)) return {PortInput::Kind::NotDigits, 0};
-    const int n = Saturated(text);
+    if (text.find_first_of("/\\") != std::string_view::npos) return {PortInput::Kind::Device, 0, std::string(text)};
+    std::string_view digits = text;
+    if (digits.size() > 3 && (digits.substr(0, 3) == "COM" || digits.substr(0, 3) == "com")) digits.remove_prefix(3);
+    if (!AllDigits(digits)) return {PortInput::Kind::NotDigits, 0};
+    const int n = Saturated(digits);
     if (n < 1 || n > kMaxComPort) return {PortInput::Kind::Refused, 0};
     return {PortInput::Kind::Number, n};
 }

@@ -25,15 +25,18 @@ std::string DeviceForEntry(std::string_view entry);
 // else the device itself.
 std::string EntryForDevice(std::string_view device);
 
-// An answer to the port input box.
+// An answer to the port input box: a port number n ("2", or "COM2") or a device path ("/dev/ttyUSB0",
+// "\\.\COM12"). Whether the path is a serial port is said when a transfer opens it.
 struct PortInput {
     enum class Kind {
         Empty,      // cancelled or nothing typed: nothing changes, nothing is shown
-        NotDigits,  // "您输入的不是纯数字！"
+        NotDigits,  // neither a number nor a path: "您输入的不是纯数字！"
         Refused,    // a whole number the port control does not take (0, or above kMaxComPort)
         Number,
+        Device,
     } kind = Kind::Empty;
     int number = 0;
+    std::string device; // Device: the path as typed, without surrounding blanks
 };
 PortInput ParsePortInput(std::string_view answer);
 

@@ -35,8 +35,9 @@ namespace zr {
 namespace {
 QString Qs(const std::string& s) { return QString::fromStdString(s); }
 
-constexpr const char* kPortPrompt = "请输入纯数字的端口号，比如COM2就直接输入2";
-constexpr const char* kNotDigitsText = "您输入的不是纯数字！";
+constexpr Bilingual kPortPrompt{"请输入纯数字的端口号，比如COM2就直接输入2",
+                               "Enter the port number (2 for COM2) or the device path (such as /dev/ttyUSB0):"};
+constexpr Bilingual kNotDigitsText{"您输入的不是纯数字！", "That is neither a port number nor a device path!"};
 
 } // namespace
 
@@ -104,7 +105,7 @@ bool TorvLink::restoreRunning() const {
 // half a backup.
 bool TorvLink::refuseWhileRestoring() {
     if (!restoreRunning()) return false;
-    w_.prompter().message(window_, QString::fromUtf8(kRestoreBusyText), PromptIcon::Warning);
+    w_.prompter().message(window_, QString::fromUtf8(kRestoreBusyText.in(w_.language())), PromptIcon::Warning);
     return true;
 }
 
@@ -175,7 +176,7 @@ void TorvLink::startWrite(Start how) {
     const bool chineseOnly = how == Start::MemoryTable;
     // The panel writes the table as it stands: a damaged one is sent only when the user insists.
     if (how == Start::MemoryTable && !repeating_ && !FailingChecks(w_.memoryText().toStdString()).empty() &&
-        !w_.prompter().cautiousQuestion(window_, QString::fromUtf8(kDamagedImageQuestion), PromptIcon::Warning))
+        !w_.prompter().cautiousQuestion(window_, QString::fromUtf8(kDamagedImageQuestion.in(w_.language())), PromptIcon::Warning))
         return;
     // An image opened although its checks failed: the encode below would seal whatever is wrong in it.
     if (how == Start::Write && !repeating_ && damage_.damaged()) {
@@ -251,8 +252,8 @@ void TorvLink::askRetry() {
         if (start != starts_ || !asking_) return; // a new start or an abort came first
         const bool reading = lastStart_ == Start::Read;
         const bool again = w_.prompter().question(
-            window_, QString::fromUtf8(reading ? kReadRetryQuestion : kWriteRetryQuestion), PromptIcon::Question,
-            QString::fromUtf8(reading ? kReadRetryTitle : kWriteRetryTitle));
+            window_, QString::fromUtf8((reading ? kReadRetryQuestion : kWriteRetryQuestion).in(w_.language())), PromptIcon::Question,
+            QString::fromUtf8((reading ? kReadRetryTitle : kWriteRetryTitle).in(w_.language())));
         if (start != starts_) return;
         asking_ = false;
         if (again) {
@@ -298,6 +299,18 @@ void TorvLink::readFinished(const QString& image) {
     w_.decodeImage();
     w_.recordStep(StepKind::Read);
     resetProgress();
+    offerModelOfRadio();
+}
+
+// A dealer with radios of both models on the bench picks the wrong one easily; the radio says which it is.
+void TorvLink::offerModelOfRadio() {
+    const std::string serial = c_.settings->SerialNO->text().toStdString();
+    const std::string chosen = c_.model->currentText().toStdString();
+    const std::string radioModel(ModelOfSerial(serial));
+    if (radioModel.empty() || radioModel == chosen || !IsProgrammableModel(chosen)) return;
+    if (w_.prompter().question(window_, Qs(OtherModelQuestion(radioModel, serial, chosen, w_.language())),
+                               PromptIcon::Question))
+        c_.model->setCurrentText(Qs(radioModel));
 }
 
 void TorvLink::writeFinished(const QString& written) {
@@ -338,7 +351,7 @@ void TorvLink::MsgInterrupt() {
         driver_->abort();
         c_.port->close();
     }
-    w_.prompter().message(window_, QString::fromUtf8(kAbortedText), PromptIcon::Information);
+    w_.prompter().message(window_, QString::fromUtf8(kAbortedText.in(w_.language())), PromptIcon::Information);
     if (wasWriting) sayStoppedWrite();
     resetProgress();
 }
@@ -351,15 +364,16 @@ void TorvLink::Com_Click() {
 }
 
 void TorvLink::ComSet_Click() {
-    const auto answer = w_.prompter().inputText(window_, QString::fromUtf8(kPortPrompt));
+    const auto answer = w_.prompter().inputText(window_, QString::fromUtf8(kPortPrompt.in(w_.language())));
     if (!answer) return;
     const PortInput input = ParsePortInput(answer->toStdString());
     switch (input.kind) {
     case PortInput::Kind::Empty: return;
     case PortInput::Kind::NotDigits:
-        w_.prompter().message(window_, QString::fromUtf8(kNotDigitsText), PromptIcon::None);
+        w_.prompter().message(window_, QString::fromUtf8(kNotDigitsText.in(w_.language())), PromptIcon::None);
         return;
     case PortInput::Kind::Refused: c_.port->close(); return;
+    case PortInput::Kind::Device: selectDevice(Qs(input.device)); return;
     case PortInput::Kind::Number: break;
     }
     setDevice(Qs(ComDevice(input.number)));

@@ -107,6 +107,7 @@ private:
     void onFinished(const QString& image);
     void onCommandError(int code, const QString& commandText);
     void onReceived();
+    void offerModelOfRadio();
     void readFinished(const QString& image);
     void writeFinished(const QString& written);
     void resetProgress();

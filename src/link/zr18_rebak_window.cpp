@@ -13,6 +13,7 @@
 #include "files/backup_archives.h"
 #include "files/backup_listing.h"
 #include "files/image_file_io.h"
+#include "image/bilingual.h"
 #include "link/link_messages.h"
 #include "link/serial_adapter.h"
 #include "link/stopped_transfer.h"
@@ -27,26 +28,33 @@ namespace {
 
 QString U(const char* s) { return QString::fromUtf8(s); }
 
-constexpr const char* kCaption = "ZR18/ZR420恢复工具";
-constexpr const char* kChooseLabel = "请选择要恢复的文件：";
-constexpr const char* kStart = "开始恢复";
-constexpr const char* kExit = "退出";
-constexpr const char* kExplanation =
+constexpr Bilingual kCaption{"ZR18/ZR420恢复工具", "ZR18/ZR420 Recovery Tool"};
+constexpr Bilingual kChooseLabel{"请选择要恢复的文件：", "Choose the backup to restore:"};
+constexpr Bilingual kStart{"开始恢复", "Start Recovery"};
+constexpr Bilingual kExit{"退出", "Exit"};
+constexpr Bilingual kExplanation{
     "说明：此工具仅用于恢复ZR18/ZR420\n"
     "由于读写频（复制）等原因引起的错误，\n"
     "可用此工具恢复到对应时间点内的文件存档\n"
     "注：每次操作读频成功后，软件会自动进行存档，\n"
-    "当遇到写频后，出现异常情况，可用此工具进行恢复！";
+    "当遇到写频后，出现异常情况，可用此工具进行恢复！",
+    "Note: this tool only restores a ZR18/ZR420\n"
+    "after errors caused by reading or writing (copying):\n"
+    "it writes back the backup of the moment you choose.\n"
+    "After every successful read the program makes a backup by itself;\n"
+    "when a radio misbehaves after a write, restore it with this tool!"};
 
-constexpr const char* kRestored = "恢复成功！";
+constexpr Bilingual kRestored{"恢复成功！", "Recovery OK!"};
 // Refusals: nothing is sent for them.
-constexpr const char* kNoFileChosen = "请先选择要恢复的文件！";
-constexpr const char* kNotAnImage = "所选文件不是有效的存档，无法恢复！";
-constexpr const char* kLinkBusy = "正在读写频，请等待完成后再恢复！";
-constexpr const char* kPortLost = "端口已断开，恢复未完成！";
+constexpr Bilingual kNoFileChosen{"请先选择要恢复的文件！", "Choose the backup to restore first!"};
+constexpr Bilingual kNotAnImage{"所选文件不是有效的存档，无法恢复！",
+                                "The chosen file is not a valid backup; it cannot be restored!"};
+constexpr Bilingual kLinkBusy{"正在读写频，请等待完成后再恢复！",
+                              "A read or write is running: wait until it has finished, then restore."};
+constexpr Bilingual kPortLost{"端口已断开，恢复未完成！", "The port was disconnected; the recovery did not finish!"};
 // A stalled restore: restarted twice like a read, then asked.
-constexpr const char* kRetryQuestion = "恢复失败！是否重试？";
-constexpr const char* kRetryTitle = "恢复提示";
+constexpr Bilingual kRetryQuestion{"恢复失败！是否重试？", "Recovery failed! Try again?"};
+constexpr Bilingual kRetryTitle{"恢复提示", "Recovery"};
 
 } // namespace
 
@@ -54,10 +62,11 @@ ZR18ReBak::ZR18ReBak(Prompter& prompter, RecoveryLink link, QWidget* parent, con
     : QDialog(parent), prompter_(prompter), link_(std::move(link)),
       folder_(QDir::cleanPath(folder.isEmpty() ? BackupFolder() : folder)) {
     setObjectName("ZR18ReBak");
-    setWindowTitle(U(kCaption));
+    const Language lang = language();
+    setWindowTitle(U(kCaption.in(lang)));
     setModal(false);
 
-    Label2 = new QLabel(U(kChooseLabel), this);
+    Label2 = new QLabel(U(kChooseLabel.in(lang)), this);
     Label2->setObjectName("Label2");
     File1 = new QTreeWidget(this);
     File1->setObjectName("File1");
@@ -68,13 +77,13 @@ ZR18ReBak::ZR18ReBak(Prompter& prompter, RecoveryLink link, QWidget* parent, con
     File1->setSelectionMode(QAbstractItemView::SingleSelection);
     File1->header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
     File1->header()->setStretchLastSection(true);
-    StartRecovery = new QPushButton(U(kStart), this);
+    StartRecovery = new QPushButton(U(kStart.in(lang)), this);
     StartRecovery->setObjectName("StartRecovery");
     StartRecovery->setAutoDefault(false);
-    CancelButton = new QPushButton(U(kExit), this);
+    CancelButton = new QPushButton(U(kExit.in(lang)), this);
     CancelButton->setObjectName("CancelButton");
     CancelButton->setAutoDefault(false);
-    Label1 = new QLabel(U(kExplanation), this);
+    Label1 = new QLabel(U(kExplanation.in(lang)), this);
     Label1->setObjectName("Label1");
 
     auto* buttons = new QHBoxLayout;
@@ -114,6 +123,8 @@ ZR18ReBak::~ZR18ReBak() {
     if (driver_ && driver_->isRunning()) driver_->abort();
 }
 
+Language ZR18ReBak::language() const { return link_.language ? link_.language() : Language::Chinese; }
+
 bool ZR18ReBak::restoreRunning() const { return driver_ && driver_->isRunning(); }
 
 void ZR18ReBak::refreshList() {
@@ -125,7 +136,7 @@ void ZR18ReBak::refreshList() {
         File1->clear();
         for (const BackupArchive& a : ListBackupArchives(folder_)) {
             auto* item = new QTreeWidgetItem(File1, {QString::fromStdString(a.name),
-                                                     QString::fromStdString(ReadableBackupTime(a.time))});
+                                                     QString::fromStdString(ReadableBackupTime(a.time, language()))});
             if (item->text(0) == kept) {
                 File1->setCurrentItem(item);
                 item->setSelected(true);
@@ -144,19 +155,19 @@ void ZR18ReBak::File1_Click() {
 void ZR18ReBak::StartRecovery_Click() {
     if (restoreRunning()) return; // Start is disabled meanwhile; a second start would cut in mid-transfer
     if (RestorePath.isEmpty()) {
-        prompter_.message(this, U(kNoFileChosen), PromptIcon::Warning);
+        prompter_.message(this, U(kNoFileChosen.in(language())), PromptIcon::Warning);
         return;
     }
     if (link_.transferRunning && link_.transferRunning()) {
-        prompter_.message(this, U(kLinkBusy), PromptIcon::Warning);
+        prompter_.message(this, U(kLinkBusy.in(language())), PromptIcon::Warning);
         return;
     }
     if (!LoadRestoreFile()) {
-        prompter_.message(this, U(kNotAnImage), PromptIcon::Critical);
+        prompter_.message(this, U(kNotAnImage.in(language())), PromptIcon::Critical);
         return;
     }
     if (!FailingChecks(RestoreImage.toStdString()).empty() &&
-        !prompter_.cautiousQuestion(this, U(kDamagedImageQuestion), PromptIcon::Warning))
+        !prompter_.cautiousQuestion(this, U(kDamagedImageQuestion.in(language())), PromptIcon::Warning))
         return;
     OpenRecoveryLink();
 }
@@ -177,10 +188,10 @@ void ZR18ReBak::OpenRecoveryLink() {
     options.watchdog = true;
     const Result<void> started = driver_ ? driver_->start(TransferKind::Restore, RestoreImage, options) : Fail();
     if (!started) {
-        QString text = QString::fromStdString(LinkErrorText(0, Language::Chinese));
+        QString text = QString::fromStdString(LinkErrorText(0, language()));
         // What a user needs to fix it: why the port was refused, or why the backup was.
         if (driver_ && driver_->portOpenFailed())
-            text += QLatin1Char('\n') + QString::fromStdString(PortRefusalText(driver_->port().refusal(), Language::Chinese));
+            text += QLatin1Char('\n') + QString::fromStdString(PortRefusalText(driver_->port().refusal(), language()));
         else if (!started.error().empty())
             text += QLatin1Char('\n') + ErrorText(started);
         prompter_.message(this, text, PromptIcon::Warning);
@@ -191,17 +202,17 @@ void ZR18ReBak::OpenRecoveryLink() {
 
 void ZR18ReBak::onFinished() {
     setRunning(false);
-    prompter_.message(this, U(kRestored), PromptIcon::Information);
+    prompter_.message(this, U(kRestored.in(language())), PromptIcon::Information);
 }
 
 void ZR18ReBak::onFailed(const QString&) {
     setRunning(false);
-    prompter_.message(this, U(kPortLost) + QLatin1Char('\n') + stoppedText(), PromptIcon::Warning);
+    prompter_.message(this, U(kPortLost.in(language())) + QLatin1Char('\n') + stoppedText(), PromptIcon::Warning);
 }
 
 void ZR18ReBak::askRetry() {
     if (!driver_ || driver_->isRunning()) return;
-    if (prompter_.question(this, U(kRetryQuestion), PromptIcon::Question, U(kRetryTitle))) {
+    if (prompter_.question(this, U(kRetryQuestion.in(language())), PromptIcon::Question, U(kRetryTitle.in(language())))) {
         driver_->answerRetry(true);
         return;
     }
@@ -217,12 +228,12 @@ QString ZR18ReBak::stoppedText() const {
     if (stopped.blocksWritten > 0 && driver_)
         stopped.newestBackup =
             NewestBackupOfSerial(folder_, SerialDigitsOf(driver_->radioIdentity().toStdString())).toStdString();
-    return QString::fromStdString(StoppedTransferText(stopped, Language::Chinese));
+    return QString::fromStdString(StoppedTransferText(stopped, language()));
 }
 
 void ZR18ReBak::onCommandError(int code, const QString& commandText) {
-    // The window speaks Chinese only; #002-#007 name the command that could not be sent.
-    QString text = QString::fromStdString(LinkErrorText(code, Language::Chinese));
+    // #002-#007 name the command that could not be sent.
+    QString text = QString::fromStdString(LinkErrorText(code, language()));
     if (code >= 2) text += commandText;
     prompter_.message(this, text, PromptIcon::Warning);
 }

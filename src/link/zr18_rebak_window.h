@@ -1,13 +1,16 @@
 // The backup recovery window ZR18ReBak: lists the automatic backups and writes the chosen one back into
 // the radio, unchanged (identity block and serial number included), over the main window's port.
 // No encoding before, no decoding after, no watchdog: a silent radio waits until the window is closed.
-// All its texts are Chinese, whatever the interface language.
+// Its captions follow the interface language in force when it opens, its messages the one in force
+// when they are shown.
 #pragma once
 
 #include <functional>
 
 #include <QDialog>
 #include <QString>
+
+#include "image/tones.h"
 
 class QFileSystemWatcher;
 class QLabel;
@@ -27,6 +30,7 @@ struct RecoveryLink {
     std::function<void(double)> showProgress;     // ProgressBar1 (no progress text in a restore)
     std::function<void(int)> setTransferMode;     // TransferMode; 3 from a restore's start on
     std::function<bool()> transferRunning;        // a read or write of the main window is under way
+    std::function<Language()> language;           // the interface language; Chinese when not given
 };
 
 class ZR18ReBak : public QDialog {
@@ -50,6 +54,7 @@ public:
     // Lists the folder again, keeping the selection when its file is still there.
     void refreshList();
     bool restoreRunning() const;
+    Language language() const;
 
 public slots:
     void File1_Click();

@@ -6,6 +6,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "image/bilingual.h"
 #include "image/hex.h"
 #include "image/sections.h"
 #include "link/auto_backup.h"
@@ -21,15 +22,27 @@ QString FromUtf8(const std::string& text) { return QString::fromStdString(text);
 
 constexpr int kButtonColumns = 4;
 
+constexpr Bilingual kPanelTitle{"高级隐藏功能", "Hidden Advanced Functions"};
+constexpr Bilingual kNotice{"本模块功能仅用于内部开发使用，如若随意使用，可能造成严重后果！",
+                            "These functions are for development only; careless use can have serious consequences!"};
+constexpr Bilingual kShowTable{"开启内存表", "Show Memory Table"};
+constexpr Bilingual kHideTable{"关闭内存表", "Hide Memory Table"};
+constexpr Bilingual kTrace{"串口跟踪", "Serial Trace"};
+constexpr Bilingual kTraceFile{"跟踪文件：", "Trace file: "};
+constexpr Bilingual kTraceUnwritable{"无法写入跟踪文件：", "The trace file cannot be written: "};
+constexpr Bilingual kSendFailed{"数据发送失败：", "Sending failed: "};
+
+QString U(const Bilingual& text, Language lang) { return QString::fromUtf8(text.in(lang)); }
+
 } // namespace
 
 DeveloperPanel::DeveloperPanel(DeveloperPanelHost& host, PanelPort& port, Prompter& prompter, QWidget* parent)
-    : QGroupBox(QStringLiteral("高级隐藏功能"), parent), host_(host), port_(port), prompter_(prompter),
+    : QGroupBox(parent), host_(host), port_(port), prompter_(prompter),
       now_([] { return QDateTime::currentDateTime(); }) {
     setObjectName(QStringLiteral("HLoad"));
     auto* outer = new QVBoxLayout(this);
 
-    Notice1 = new QLabel(QStringLiteral("本模块功能仅用于内部开发使用，如若随意使用，可能造成严重后果！"), this);
+    Notice1 = new QLabel(this);
     Notice1->setObjectName(QStringLiteral("Notice1"));
     Notice1->setWordWrap(true);
     outer->addWidget(Notice1);
@@ -37,41 +50,65 @@ DeveloperPanel::DeveloperPanel(DeveloperPanelHost& host, PanelPort& port, Prompt
     auto* grid = new QGridLayout;
     outer->addLayout(grid);
     // Memory table tools first, then the port and its frames, then the read-outs.
-    开启内存表 = addButton(QStringLiteral("开启内存表"), {}, &DeveloperPanel::开启内存表_Click);
-    整理内存 = addButton(QStringLiteral("整理内存"), {}, &DeveloperPanel::整理内存_Click);
-    格式化排列 = addButton(QStringLiteral("格式化排列"), {}, &DeveloperPanel::格式化排列_Click);
-    显示各区块 = addButton(QStringLiteral("显示各区块"), {}, &DeveloperPanel::显示各区块_Click);
-    读内存区 = addButton(QStringLiteral("读内存区"), {}, &DeveloperPanel::读内存区_Click);
-    写内存区 = addButton(QStringLiteral("写内存区"), {}, &DeveloperPanel::写内存区_Click);
-    内存写频 = addButton(QStringLiteral("内存写频"), {}, &DeveloperPanel::内存写频_Click);
-    内存恢复 = addButton(QStringLiteral("内存恢复"), {}, &DeveloperPanel::内存恢复_Click);
-    打开端口 = addButton(QStringLiteral("打开端口"), {}, &DeveloperPanel::打开端口_Click);
-    关闭端口 = addButton(QStringLiteral("关闭端口"), {}, &DeveloperPanel::关闭端口_Click);
-    版本信息 = addButton(QStringLiteral("版本信息"), {}, &DeveloperPanel::版本信息_Click);
-    OwnerNotice = addButton(QStringLiteral("OwnerNotice"), {}, &DeveloperPanel::OwnerNotice_Click);
-    补码提示 = addButton(QStringLiteral("补码提示"), {}, &DeveloperPanel::补码提示_Click);
-    错误信息 = addButton(QStringLiteral("错误信息"), {}, &DeveloperPanel::错误信息_Click);
-    Command1 = addButton(QStringLiteral("Command1"), QStringLiteral("信道数"), &DeveloperPanel::Command1_Click);
-    Command2 = addButton(QStringLiteral("Command2"), QStringLiteral("显示日期"), &DeveloperPanel::Command2_Click);
+    开启内存表 = addButton(QStringLiteral("开启内存表"), &DeveloperPanel::开启内存表_Click);
+    整理内存 = addButton(QStringLiteral("整理内存"), &DeveloperPanel::整理内存_Click);
+    格式化排列 = addButton(QStringLiteral("格式化排列"), &DeveloperPanel::格式化排列_Click);
+    显示各区块 = addButton(QStringLiteral("显示各区块"), &DeveloperPanel::显示各区块_Click);
+    读内存区 = addButton(QStringLiteral("读内存区"), &DeveloperPanel::读内存区_Click);
+    写内存区 = addButton(QStringLiteral("写内存区"), &DeveloperPanel::写内存区_Click);
+    内存写频 = addButton(QStringLiteral("内存写频"), &DeveloperPanel::内存写频_Click);
+    内存恢复 = addButton(QStringLiteral("内存恢复"), &DeveloperPanel::内存恢复_Click);
+    打开端口 = addButton(QStringLiteral("打开端口"), &DeveloperPanel::打开端口_Click);
+    关闭端口 = addButton(QStringLiteral("关闭端口"), &DeveloperPanel::关闭端口_Click);
+    版本信息 = addButton(QStringLiteral("版本信息"), &DeveloperPanel::版本信息_Click);
+    OwnerNotice = addButton(QStringLiteral("OwnerNotice"), &DeveloperPanel::OwnerNotice_Click);
+    补码提示 = addButton(QStringLiteral("补码提示"), &DeveloperPanel::补码提示_Click);
+    错误信息 = addButton(QStringLiteral("错误信息"), &DeveloperPanel::错误信息_Click);
+    Command1 = addButton(QStringLiteral("Command1"), &DeveloperPanel::Command1_Click);
+    Command2 = addButton(QStringLiteral("Command2"), &DeveloperPanel::Command2_Click);
     const auto buttons = findChildren<QPushButton*>(QString(), Qt::FindDirectChildrenOnly);
     for (int i = 0; i < buttons.size(); ++i) grid->addWidget(buttons[i], i / kButtonColumns, i % kButtonColumns);
 
     auto* traceRow = new QHBoxLayout;
     outer->addLayout(traceRow);
-    TraceSwitch = new QCheckBox(QStringLiteral("串口跟踪"), this);
+    TraceSwitch = new QCheckBox(this);
     TraceSwitch->setObjectName(QStringLiteral("TraceSwitch"));
     TraceFileLabel = new QLabel(this);
     TraceFileLabel->setObjectName(QStringLiteral("TraceFileLabel"));
     TraceFileLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
     traceRow->addWidget(TraceSwitch);
     traceRow->addWidget(TraceFileLabel, 1);
-    refreshTrace();
+    applyCaptions(host_.language());
     connect(TraceSwitch, &QCheckBox::toggled, this, [this](bool on) { TraceSwitch_Toggled(on); });
 }
 
-QPushButton* DeveloperPanel::addButton(const QString& name, const QString& caption,
-                                       void (DeveloperPanel::*handler)()) {
-    auto* button = new QPushButton(caption.isEmpty() ? name : caption, this);
+void DeveloperPanel::applyCaptions(Language lang) {
+    lang_ = lang;
+    setTitle(U(kPanelTitle, lang));
+    Notice1->setText(U(kNotice, lang));
+    // Most buttons carry their control's name as their Chinese caption.
+    const struct {
+        QPushButton* button;
+        const char* english;
+        const char* chinese = nullptr; // when it differs from the name
+    } buttons[] = {
+        {整理内存, "Tidy Memory"},        {格式化排列, "Format Lines"},   {显示各区块, "Show Blocks"},
+        {读内存区, "Decode Memory"},      {写内存区, "Encode Memory"},    {内存写频, "Write Memory"},
+        {内存恢复, "Memory Recovery"},    {打开端口, "Open Port"},        {关闭端口, "Close Port"},
+        {版本信息, "Version Info"},       {OwnerNotice, "OwnerNotice"},  {补码提示, "Checksums"},
+        {错误信息, "Error Record"},       {Command1, "Channel Count", "信道数"}, {Command2, "Show Date", "显示日期"},
+    };
+    for (const auto& b : buttons)
+        b.button->setText(lang == Language::Chinese ? (b.chinese ? QString::fromUtf8(b.chinese) : b.button->objectName())
+                                                    : QString::fromUtf8(b.english));
+    // Not asked of the host: the panel is made while the main window is still being built.
+    开启内存表->setText(U(tableShown_ ? kHideTable : kShowTable, lang));
+    TraceSwitch->setText(U(kTrace, lang));
+    refreshTrace();
+}
+
+QPushButton* DeveloperPanel::addButton(const QString& name, void (DeveloperPanel::*handler)()) {
+    auto* button = new QPushButton(this);
     button->setObjectName(name);
     connect(button, &QPushButton::clicked, this, [this, handler] { (this->*handler)(); });
     return button;
@@ -84,18 +121,19 @@ void DeveloperPanel::showPlain(const QString& text, const QString& title) {
 void DeveloperPanel::开启内存表_Click() {
     const bool show = !host_.memoryShown();
     host_.setMemoryShown(show);
-    开启内存表->setText(show ? QStringLiteral("关闭内存表") : QStringLiteral("开启内存表"));
+    tableShown_ = show;
+    开启内存表->setText(U(show ? kHideTable : kShowTable, lang_));
 }
 
 void DeveloperPanel::补码提示_Click() {
-    for (const BlockChecksum& sum : BlockChecksums(host_.memoryText().toStdString()))
+    for (const BlockChecksum& sum : BlockChecksums(host_.memoryText().toStdString(), lang_))
         showPlain(FromUtf8(sum.text()));
 }
 
 void DeveloperPanel::显示各区块_Click() {
     // Shown from a split of its own: the main window's section values may hold signalling edits
     // that are not encoded yet, and looking must not throw them away.
-    for (const ImageBlock& block : ImageBlocks(host_.memoryText().toStdString()))
+    for (const ImageBlock& block : ImageBlocks(host_.memoryText().toStdString(), lang_))
         showPlain(FromUtf8(BlockLines(block.hex)), FromUtf8(block.name));
 }
 
@@ -133,7 +171,7 @@ bool DeveloperPanel::ensurePortOpen() {
 
 void DeveloperPanel::reportSendFailure(const Result<void>& sent) {
     if (sent) return;
-    prompter_.message(window(), QStringLiteral("数据发送失败：") + ErrorText(sent), PromptIcon::Warning);
+    prompter_.message(window(), U(kSendFailed, lang_) + ErrorText(sent), PromptIcon::Warning);
 }
 
 void DeveloperPanel::打开端口_Click() { ensurePortOpen(); }
@@ -169,7 +207,7 @@ void DeveloperPanel::Command2_Click() {
 void DeveloperPanel::TraceSwitch_Toggled(bool on) {
     if (port_.traceEnabled() != on) {
         if (auto set = port_.setTraceEnabled(on); !set)
-            prompter_.message(window(), QStringLiteral("无法写入跟踪文件：") + port_.traceFilePath() + "\n" + ErrorText(set),
+            prompter_.message(window(), U(kTraceUnwritable, lang_) + port_.traceFilePath() + "\n" + ErrorText(set),
                               PromptIcon::Warning);
     }
     refreshTrace();
@@ -182,7 +220,7 @@ void DeveloperPanel::refreshTrace() {
         TraceSwitch->setChecked(on);
     }
     const QString path = port_.traceFilePath();
-    TraceFileLabel->setText(path.isEmpty() ? QString() : QStringLiteral("跟踪文件：") + path);
+    TraceFileLabel->setText(path.isEmpty() ? QString() : U(kTraceFile, lang_) + path);
 }
 
 } // namespace zr

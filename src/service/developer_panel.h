@@ -41,6 +41,8 @@ public:
     DeveloperPanel(DeveloperPanelHost& host, PanelPort& port, Prompter& prompter, QWidget* parent = nullptr);
 
     void setClock(std::function<QDateTime()> now) { now_ = std::move(now); }
+    // Captions and read-outs in the interface language.
+    void applyCaptions(Language lang);
 
     // Button handlers, also callable from the main window (FLIX runs OwnerNotice_Click).
     void 开启内存表_Click();
@@ -82,7 +84,7 @@ public:
     QLabel* TraceFileLabel = nullptr;
 
 private:
-    QPushButton* addButton(const QString& name, const QString& caption, void (DeveloperPanel::*handler)());
+    QPushButton* addButton(const QString& name, void (DeveloperPanel::*handler)());
     bool ensurePortOpen();
     void reportSendFailure(const Result<void>& sent);
     void showPlain(const QString& text, const QString& title = {});
@@ -92,6 +94,8 @@ private:
     PanelPort& port_;
     Prompter& prompter_;
     std::function<QDateTime()> now_;
+    Language lang_ = Language::Chinese;
+    bool tableShown_ = false; // the memory table, as the last click of 开启内存表 left it
 };
 
 } // namespace zr

@@ -1,5 +1,6 @@
 #include "service/developer_tools.h"
 
+#include "image/bilingual.h"
 #include "image/hex.h"
 #include "image/sections.h"
 
@@ -14,23 +15,27 @@ std::string ChecksumOfCopy(std::string copy, int checksumByte) {
 
 } // namespace
 
-std::vector<BlockChecksum> BlockChecksums(std::string_view memoryText) {
+std::vector<BlockChecksum> BlockChecksums(std::string_view memoryText, Language lang) {
     const Sections s = ReadDistinguish(memoryText);
+    const auto say = [lang](const char* chinese, const char* english) { return Bilingual{chinese, english}.in(lang); };
     return {
-        {"机型补码为：", ChecksumOfCopy(s.identity, kIdentityBytes - 1)},
-        {"调试补码为：", ChecksumOfCopy(s.alignment, kAlignmentBytes - 1)},
-        {"地址补码为：", ChecksumOfCopy(s.options, kOptionsBytes - 1)},
-        {"频率补码为：", ChecksumOfCopy(s.channel, 2)},
-        {"信令补码为：", ChecksumOfCopy(s.signalling, 2)},
-        {"全局补码为：", ChecksumOfCopy(StripLineBreaks(memoryText), kImageChecksumByte)},
+        {say("机型补码为：", "Identity checksum: "), ChecksumOfCopy(s.identity, kIdentityBytes - 1)},
+        {say("调试补码为：", "Alignment checksum: "), ChecksumOfCopy(s.alignment, kAlignmentBytes - 1)},
+        {say("地址补码为：", "Options checksum: "), ChecksumOfCopy(s.options, kOptionsBytes - 1)},
+        {say("频率补码为：", "Channel checksum: "), ChecksumOfCopy(s.channel, 2)},
+        {say("信令补码为：", "Signalling checksum: "), ChecksumOfCopy(s.signalling, 2)},
+        {say("全局补码为：", "Image checksum: "), ChecksumOfCopy(StripLineBreaks(memoryText), kImageChecksumByte)},
     };
 }
 
-std::vector<ImageBlock> ImageBlocks(std::string_view memoryText) {
+std::vector<ImageBlock> ImageBlocks(std::string_view memoryText, Language lang) {
     const Sections s = ReadDistinguish(memoryText);
+    const auto say = [lang](const char* chinese, const char* english) { return Bilingual{chinese, english}.in(lang); };
     return {
-        {"机型区", s.identity},   {"调试区", s.alignment},   {"地址区", s.options}, {"字幕区", s.banner},
-        {"频率区", s.channel},    {"信令区", s.signalling}, {"其余", s.tail},
+        {say("机型区", "Identity"), s.identity},     {say("调试区", "Alignment"), s.alignment},
+        {say("地址区", "Options"), s.options},       {say("字幕区", "Banner"), s.banner},
+        {say("频率区", "Channels"), s.channel},      {say("信令区", "Signalling"), s.signalling},
+        {say("其余", "Rest"), s.tail},
     };
 }
 

@@ -24,14 +24,14 @@ struct BlockChecksum {
 
 // The six read-outs in the panel's order: identity, alignment, options, channel, signalling, whole
 // image. Computed on copies (checksum byte set to 00, then RepairCount); the memory text is untouched.
-std::vector<BlockChecksum> BlockChecksums(std::string_view memoryText);
+std::vector<BlockChecksum> BlockChecksums(std::string_view memoryText, Language lang = Language::Chinese);
 
 struct ImageBlock {
     std::string name; // UTF-8 caption for the read-out
     std::string hex;
 };
 // The sections of an image and what follows them, as the split finds them.
-std::vector<ImageBlock> ImageBlocks(std::string_view memoryText);
+std::vector<ImageBlock> ImageBlocks(std::string_view memoryText, Language lang = Language::Chinese);
 // A block's digits in lines of 16 bytes, so that a message box shows all of them.
 std::string BlockLines(std::string_view hex);
 

@@ -2,17 +2,23 @@
 
 #include <array>
 
+#include "image/bilingual.h"
+
 namespace zr {
 
 namespace {
 
 constexpr std::array<ServiceCodeEntry, 6> kCodes{{
-    {ServiceCode::OpenRecovery, "WLTZNOMUFAQ", "已经打开“恢复备份”的功能！"},
-    {ServiceCode::EnableSerialEdit, "KOBRAVENTIQS", "已经打开“系列号修改”的功能！"},
-    {ServiceCode::DisableSerialEdit, "GANTRIXOLEM", "已经关闭“系列号修改”的功能！"},
-    {ServiceCode::ClearFlags, "VOSKILAN", "错误信息已清除，请重新打开软件！"},
-    {ServiceCode::AllowPassword, "QURTZ", "已经允许使用“高级功能”（开发密码框）”！"},
-    {ServiceCode::OwnerNotice, "FLIX", ""},
+    {ServiceCode::OpenRecovery, "WLTZNOMUFAQ", "已经打开“恢复备份”的功能！", "\"Recovery\" is now available!"},
+    {ServiceCode::EnableSerialEdit, "KOBRAVENTIQS", "已经打开“系列号修改”的功能！",
+     "Editing the serial number is now available!"},
+    {ServiceCode::DisableSerialEdit, "GANTRIXOLEM", "已经关闭“系列号修改”的功能！",
+     "Editing the serial number is now switched off!"},
+    {ServiceCode::ClearFlags, "VOSKILAN", "错误信息已清除，请重新打开软件！",
+     "The error record is cleared; please start the program again!"},
+    {ServiceCode::AllowPassword, "QURTZ", "已经允许使用“高级功能”（开发密码框）”！",
+     "\"Advanced Function\" (the debugging password box) is now available!"},
+    {ServiceCode::OwnerNotice, "FLIX", "", ""},
 }};
 
 constexpr int kLockAt = 3;
@@ -33,7 +39,8 @@ std::optional<ServiceCode> FindServiceCode(std::string_view entered) {
     return std::nullopt;
 }
 
-ServiceAction RunServiceCode(ServiceState& state, std::string_view entered) {
+ServiceAction RunServiceCode(ServiceState& state, std::string_view entered, Language lang) {
+    const auto say = [lang](const char* chinese, const char* english) { return Bilingual{chinese, english}.in(lang); };
     ServiceAction act;
     const auto code = FindServiceCode(entered);
     if (code) {
@@ -65,7 +72,7 @@ ServiceAction RunServiceCode(ServiceState& state, std::string_view entered) {
         }
         act.saveFlags = true;
         for (const auto& entry : kCodes)
-            if (entry.code == *code) act.message = std::string(entry.message);
+            if (entry.code == *code) act.message = std::string(lang == Language::Chinese ? entry.message : entry.messageEnglish);
         act.icon = ServiceMessageIcon::Information;
         return act;
     }
@@ -73,14 +80,16 @@ ServiceAction RunServiceCode(ServiceState& state, std::string_view entered) {
     if (!CountWrongEntry(state)) {
         act.icon = ServiceMessageIcon::Warning;
         act.message = state.wrongEntryCount <= 1
-                          ? "代码错误，请检查！"
-                          : "代码错误！\n请不要过多偿试，\n再次输入错误代码将会产生严重后果！";
+                          ? say("代码错误，请检查！", "Wrong code, please check!")
+                          : say("代码错误！\n请不要过多偿试，\n再次输入错误代码将会产生严重后果！",
+                                "Wrong code!\nPlease do not keep trying:\nanother wrong code will have serious consequences!");
         return act;
     }
     state.flags.set(ServiceFlag::AdjustmentLocked, true);
     state.wrongEntryCount = 0;
     act.saveFlags = true;
-    act.message = "您已偿试次数超过错误，软件功率调整与静噪功能被锁定！";
+    act.message = say("您已偿试次数超过错误，软件功率调整与静噪功能被锁定！",
+                      "Too many wrong codes: the power and squelch adjustments of this program are locked!");
     act.icon = ServiceMessageIcon::None;
     act.applyFlags = true;
     return act;
@@ -95,7 +104,9 @@ std::string DeveloperPassword(std::string_view pin, std::string_view shortDateTe
     return password;
 }
 
-ServiceAction CheckDeveloperPassword(ServiceState& state, std::string_view entered, std::string_view expected) {
+ServiceAction CheckDeveloperPassword(ServiceState& state, std::string_view entered, std::string_view expected,
+                                     Language lang) {
+    const auto say = [lang](const char* chinese, const char* english) { return Bilingual{chinese, english}.in(lang); };
     ServiceAction act;
     if (!expected.empty() && entered == expected) {
         act.showPanel = true;
@@ -103,13 +114,17 @@ ServiceAction CheckDeveloperPassword(ServiceState& state, std::string_view enter
     }
     act.icon = ServiceMessageIcon::Warning;
     if (!CountWrongEntry(state)) {
-        act.message = state.wrongEntryCount <= 1 ? "密码错误" : "密码错误！\n请不要过多偿试，错误次数过多会产生严重后果！";
+        act.message = state.wrongEntryCount <= 1
+                          ? say("密码错误", "Wrong password")
+                          : say("密码错误！\n请不要过多偿试，错误次数过多会产生严重后果！",
+                                "Wrong password!\nPlease do not keep trying: too many wrong entries have serious consequences!");
         return act;
     }
     state.flags.set(ServiceFlag::PasswordWithdrawn, true);
     state.wrongEntryCount = 0;
     act.saveFlags = true;
-    act.message = "密码错误！\n您已输入错误次数太多，不再提供高级功能入口！";
+    act.message = say("密码错误！\n您已输入错误次数太多，不再提供高级功能入口！",
+                      "Wrong password!\nToo many wrong entries: the advanced functions are no longer offered!");
     act.applyFlags = true;
     return act;
 }

@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "image/tones.h"
 #include "service/service_flags.h"
 
 namespace zr {
@@ -25,6 +26,7 @@ struct ServiceCodeEntry {
     ServiceCode code;
     std::string_view text;
     std::string_view message; // empty: none
+    std::string_view messageEnglish;
 };
 
 // The six codes, in the order the dealer documentation lists them.
@@ -55,13 +57,14 @@ struct ServiceAction {
     bool applyFlags = false;
 };
 
-ServiceAction RunServiceCode(ServiceState& state, std::string_view entered);
+ServiceAction RunServiceCode(ServiceState& state, std::string_view entered, Language lang = Language::Chinese);
 
 // Seven characters: the six digits of the setting and the last character of the short date text
 // (UTF-8; the last whole character counts, not the last byte).
 std::string DeveloperPassword(std::string_view pin, std::string_view shortDateText);
 // The password box's text on Enter. An empty expected password never matches.
-ServiceAction CheckDeveloperPassword(ServiceState& state, std::string_view entered, std::string_view expected);
+ServiceAction CheckDeveloperPassword(ServiceState& state, std::string_view entered, std::string_view expected,
+                                     Language lang = Language::Chinese);
 
 // What the flags mean for the main window, at start-up and after each lock. Only the password box is
 // both shown and hidden here; the others are only ever shown (or, for the frames, hidden).

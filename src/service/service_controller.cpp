@@ -2,6 +2,7 @@
 
 #include <QLineEdit>
 
+#include "image/bilingual.h"
 #include "service/counter_file.h"
 #include "service/developer_panel.h"
 #include "ui/paths.h"
@@ -54,13 +55,15 @@ void ServiceController::ApplyServiceFlags() {
 }
 
 void ServiceController::AdvancedFunction_Click() {
-    const auto answer = prompter_.inputText(window_, QStringLiteral("请输入高级功能代码"));
+    const Language lang = controls_.language ? controls_.language() : Language::Chinese;
+    const auto answer =
+        prompter_.inputText(window_, QString::fromUtf8(Bilingual{"请输入高级功能代码", "Enter the advanced function code"}.in(lang)));
     if (!answer || answer->isEmpty()) return;
     RunServiceCode(*answer);
 }
 
 void ServiceController::RunServiceCode(const QString& code) {
-    carryOut(zr::RunServiceCode(state_, code.toStdString()));
+    carryOut(zr::RunServiceCode(state_, code.toStdString(), controls_.language ? controls_.language() : Language::Chinese));
 }
 
 void ServiceController::DevPasswordBox_KeyPress(int key) {
@@ -70,7 +73,8 @@ void ServiceController::DevPasswordBox_KeyPress(int key) {
     const QString entered = box ? box->text() : QString();
     // Put together at the moment of the check: the last character follows the date.
     const QString expected = DeveloperPasswordFor(DeveloperPin(), today_());
-    const ServiceAction action = CheckDeveloperPassword(state_, entered.toStdString(), expected.toStdString());
+    const ServiceAction action = CheckDeveloperPassword(state_, entered.toStdString(), expected.toStdString(),
+                                                        controls_.language ? controls_.language() : Language::Chinese);
     if (box) box->clear();
     carryOut(action);
 }

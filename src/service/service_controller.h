@@ -27,6 +27,7 @@ struct ServiceControls {
     QLineEdit* devPasswordBox = nullptr;
     QWidget* devPasswordLabel = nullptr;
     DeveloperPanel* hLoad = nullptr;
+    std::function<Language()> language; // the interface language; Chinese when not given
 };
 
 class ServiceController : public QObject {

@@ -32,6 +32,7 @@ ServiceController& TorvService::controller() {
         controls.devPasswordBox = c_.devPasswordBox;
         controls.devPasswordLabel = c_.devPasswordLabel;
         controls.hLoad = panel_;
+        controls.language = [this] { return language(); };
         controller_ = new ServiceController(controls, window_.prompter(), window_.windowWidget(), this);
     }
     return *controller_;

@@ -95,9 +95,7 @@ SettingsPanel::SettingsPanel(Prompter& prompter, QWidget* parent) : QWidget(pare
     SerialNO->setMinimumWidth(fm.horizontalAdvance("ZR18000001") + 16);
     Version->setMinimumWidth(fm.horizontalAdvance("00.00") + 24);
     PowerSave = PickList("PowerSave", this);
-    PowerSave->setToolTip(kPowerSaveTip);
     VOX = PickList("VOX", this);
-    VOX->setToolTip(kVoxTip);
 
     // Power.
     PowerFrame = new QGroupBox(this);
@@ -274,6 +272,8 @@ void SettingsPanel::applyCaptions(Language lang) {
     set(SaveLabel, CaptionId::SaveLabel);
     set(VoxLabel, CaptionId::VoxLabel);
     SetListTexts(PowerSave, ListCaptions(ListId::PowerSave, lang));
+    PowerSave->setToolTip(kPowerSaveTip.in(lang));
+    VOX->setToolTip(kVoxTip.in(lang));
     SetListTexts(VOX, ListCaptions(ListId::Vox, lang));
     set(PowerFrame, CaptionId::PowerFrame);
     set(PowerLabel[0], CaptionId::PowerLabel0);
@@ -407,7 +407,7 @@ bool SettingsPanel::SerialNOText_KeyPress(QKeyEvent* e) {
     case SerialKeyAction::Pass: return false;
     case SerialKeyAction::Discard: return true;
     case SerialKeyAction::TooLong:
-        prompter_.message(this, kSerialTooLongText, PromptIcon::Warning);
+        prompter_.message(this, kSerialTooLongText.in(lang_), PromptIcon::Warning);
         return true;
     case SerialKeyAction::Insert:
         if (k.character == c) return false;

@@ -29,15 +29,15 @@ using F = SigField;
 // Lays out one type frame as rows of caption | control | limit note, in one or two column groups.
 class FrameGrid {
 public:
-    FrameGrid(QWidget* frame, const std::array<QWidget*, kSigFieldCount>& controls)
-        : grid_(new QGridLayout(frame)), controls_(controls) {
+    FrameGrid(QWidget* frame, const std::array<QWidget*, kSigFieldCount>& controls, Language lang)
+        : grid_(new QGridLayout(frame)), controls_(controls), lang_(lang) {
         grid_->setColumnMinimumWidth(3, 24); // gap between the column groups
         grid_->setColumnStretch(6, 1);
     }
     QGridLayout* grid() const { return grid_; }
 
     // A list or text box with its caption label (and note), or a check box spanning caption and control.
-    void add(F field, int row, int group, const char* note = nullptr) {
+    void add(F field, int row, int group, const Bilingual* note = nullptr) {
         const FieldSpec& s = FieldSpecOf(field);
         QWidget* c = controls_[static_cast<int>(field)];
         const int col = group * 4;
@@ -45,29 +45,40 @@ public:
             grid_->addWidget(c, row, col, 1, 2);
             return;
         }
-        grid_->addWidget(new QLabel(s.caption), row, col, Qt::AlignRight);
+        grid_->addWidget(new QLabel(QString::fromUtf8(FieldCaption(s.id, lang_))), row, col, Qt::AlignRight);
         grid_->addWidget(c, row, col + 1);
-        if (note) grid_->addWidget(new QLabel(note), row, col + 2);
+        if (note) grid_->addWidget(new QLabel(QString::fromUtf8(note->in(lang_))), row, col + 2);
     }
     void addWidget(QWidget* w, int row, int group, int span = 1) { grid_->addWidget(w, row, group * 4 + 1, 1, span); }
 
 private:
     QGridLayout* grid_;
     const std::array<QWidget*, kSigFieldCount>& controls_;
+    Language lang_;
 };
 
-constexpr const char* kMdcIdNote = "（限制：4位数，0-9与A-D）";
-constexpr const char* kMdcGroupNote = "（限制：3位数，0-9与A-E）";
-constexpr const char* kQciiIdNote = "（限制：4位数，0-9与A-E）";
-constexpr const char* kDtmfNote = "（限制：8位，*#与0-9与A-B）";
+constexpr Bilingual kMdcIdNote{"（限制：4位数，0-9与A-D）", "(4 characters: 0-9, A-D)"};
+constexpr Bilingual kMdcGroupNote{"（限制：3位数，0-9与A-E）", "(3 characters: 0-9, A-E)"};
+constexpr Bilingual kQciiIdNote{"（限制：4位数，0-9与A-E）", "(4 characters: 0-9, A-E)"};
+constexpr Bilingual kDtmfNote{"（限制：8位，*#与0-9与A-B）", "(8 characters: *, #, 0-9, A, B)"};
+constexpr Bilingual kQciiFormatEntry{"A-B/长B", "A-B/Long B"};
+constexpr Bilingual kQciiFormatCaption{"呼叫格式：", "Call Format:"};
+constexpr Bilingual kToneFrameCaption{"发射提示音", "Transmit Prompt Tone"};
+constexpr Bilingual kTypeCaption{"信令类型：", "Signalling Type:"};
+constexpr Bilingual kBack{"上一个", "Previous"};
+constexpr Bilingual kNext{"下一个", "Next"};
+constexpr Bilingual kYesOK{"确定修改", "OK"};
+constexpr Bilingual kCancel{"取消退出", "Cancel"};
+
+QString U(const Bilingual& text, Language lang) { return QString::fromUtf8(text.in(lang)); }
 
 } // namespace
 
-SigSetting2::SigSetting2(Sections& sections, QWidget* parent)
-    : QWidget(parent, Qt::Window), sections_(sections), detail_(sections.signalling) {
+SigSetting2::SigSetting2(Sections& sections, QWidget* parent, Language lang)
+    : QWidget(parent, Qt::Window), sections_(sections), lang_(lang), detail_(sections.signalling) {
     setObjectName("SigSetting2");
     setAttribute(Qt::WA_DeleteOnClose);
-    setWindowTitle(kDetailCaption);
+    setWindowTitle(U(kDetailCaption, lang));
 
     for (const FieldSpec& field : AllFieldSpecs()) controls_[static_cast<int>(field.id)] = makeControl(field);
     auto combo = [this](F f) { return static_cast<QComboBox*>(control(f)); };
@@ -94,24 +105,24 @@ SigSetting2::SigSetting2(Sections& sections, QWidget* parent)
 
     QciiFormat = new QComboBox(this);
     QciiFormat->setObjectName("QciiFormat");
-    QciiFormat->addItem("A-B/长B");
+    QciiFormat->addItem(U(kQciiFormatEntry, lang));
 
     // The frames, one per type, stacked in one place.
-    auto frame = [this](const char* name, const char* title) {
+    auto frame = [this](const char* name, const QString& title) {
         auto* f = new QGroupBox(title, this);
         f->setObjectName(name);
         return f;
     };
-    VoidFrame = frame("VoidFrame", "关闭");
+    VoidFrame = frame("VoidFrame", QString::fromUtf8(DetailTypeText(zr::SignallingType::Off, lang)));
     MDC1200Frame = frame("MDC1200Frame", "MDC-1200");
     QCIIFrame = frame("QCIIFrame", "QCII");
     DTMFFrame = frame("DTMFFrame", "DTMF");
     PhoneFrame = frame("PhoneFrame", "DTMF/PHONE");
 
     {
-        FrameGrid g(MDC1200Frame, controls_);
-        g.add(F::MdcID, 0, 0, kMdcIdNote);
-        g.add(F::MdcGroupID, 1, 0, kMdcGroupNote);
+        FrameGrid g(MDC1200Frame, controls_, lang);
+        g.add(F::MdcID, 0, 0, &kMdcIdNote);
+        g.add(F::MdcGroupID, 1, 0, &kMdcGroupNote);
         g.add(F::MdcCallType, 2, 0);
         g.add(F::MdcConverReset, 3, 0);
         g.add(F::MdcToneReset, 4, 0);
@@ -126,17 +137,17 @@ SigSetting2::SigSetting2(Sections& sections, QWidget* parent)
         g.grid()->setRowStretch(7, 1);
     }
     {
-        FrameGrid g(QCIIFrame, controls_);
+        FrameGrid g(QCIIFrame, controls_, lang);
         // The two identifiers share the caption "主ID：".
-        g.grid()->addWidget(new QLabel(FieldSpecOf(F::QciiID1).caption), 0, 0, Qt::AlignRight);
-        g.grid()->addWidget(new QLabel(kQciiIdNote), 0, 2);
+        g.grid()->addWidget(new QLabel(QString::fromUtf8(FieldCaption(F::QciiID1, lang))), 0, 0, Qt::AlignRight);
+        g.grid()->addWidget(new QLabel(U(kQciiIdNote, lang)), 0, 2);
         auto* ids = new QWidget(QCIIFrame);
         auto* idRow = new QHBoxLayout(ids);
         idRow->setContentsMargins(0, 0, 0, 0);
         idRow->addWidget(QciiID1);
         idRow->addWidget(QciiID2);
         g.addWidget(ids, 0, 0);
-        g.grid()->addWidget(new QLabel("呼叫格式："), 1, 0, Qt::AlignRight);
+        g.grid()->addWidget(new QLabel(U(kQciiFormatCaption, lang)), 1, 0, Qt::AlignRight);
         g.addWidget(QciiFormat, 1, 0);
         g.add(F::QciiCallType, 2, 0);
         g.add(F::QciiConverReset, 3, 0);
@@ -147,12 +158,12 @@ SigSetting2::SigSetting2(Sections& sections, QWidget* parent)
         g.grid()->setRowStretch(5, 1);
     }
     // DTMF and DTMF/PHONE gather their prompt tone settings in a frame "发射提示音".
-    auto toneFrame = [](QWidget* parent, std::initializer_list<QWidget*> checks, QComboBox* pttId) {
-        auto* box = new QGroupBox("发射提示音", parent);
+    auto toneFrame = [lang](QWidget* parent, std::initializer_list<QWidget*> checks, QComboBox* pttId) {
+        auto* box = new QGroupBox(U(kToneFrameCaption, lang), parent);
         auto* l = new QGridLayout(box);
         int row = 0;
         if (pttId) {
-            l->addWidget(new QLabel(FieldSpecOf(F::DtmfPTTID).caption), row, 0, Qt::AlignRight);
+            l->addWidget(new QLabel(QString::fromUtf8(FieldCaption(F::DtmfPTTID, lang))), row, 0, Qt::AlignRight);
             l->addWidget(pttId, row++, 1);
         }
         for (QWidget* c : checks) l->addWidget(c, row++, 0, 1, 2);
@@ -160,8 +171,8 @@ SigSetting2::SigSetting2(Sections& sections, QWidget* parent)
         return box;
     };
     {
-        FrameGrid g(DTMFFrame, controls_);
-        g.add(F::DtmfID, 0, 0, kDtmfNote);
+        FrameGrid g(DTMFFrame, controls_, lang);
+        g.add(F::DtmfID, 0, 0, &kDtmfNote);
         g.add(F::DtmfPreTime, 1, 0);
         g.add(F::DtmfDurTime, 2, 0);
         g.add(F::DtmfIntTime, 3, 0);
@@ -169,9 +180,9 @@ SigSetting2::SigSetting2(Sections& sections, QWidget* parent)
         g.grid()->setRowStretch(4, 1);
     }
     {
-        FrameGrid g(PhoneFrame, controls_);
-        g.add(F::PhoneAccCode, 0, 0, kDtmfNote);
-        g.add(F::PhoneDeAccCode, 1, 0, kDtmfNote);
+        FrameGrid g(PhoneFrame, controls_, lang);
+        g.add(F::PhoneAccCode, 0, 0, &kDtmfNote);
+        g.add(F::PhoneDeAccCode, 1, 0, &kDtmfNote);
         g.add(F::PhonePreTime, 2, 0);
         g.add(F::PhoneDurTime, 3, 0);
         g.add(F::PhoneIntTime, 4, 0);
@@ -185,10 +196,10 @@ SigSetting2::SigSetting2(Sections& sections, QWidget* parent)
 
     SigFrame = new QGroupBox(this);
     SigFrame->setObjectName("SigFrame");
-    SignallingTypeLabel = new QLabel("信令类型：", SigFrame);
+    SignallingTypeLabel = new QLabel(U(kTypeCaption, lang), SigFrame);
     SignallingType = new QComboBox(SigFrame);
     SignallingType->setObjectName("SignallingType");
-    for (zr::SignallingType t : kDetailTypes) SignallingType->addItem(DetailTypeText(t));
+    for (zr::SignallingType t : kDetailTypes) SignallingType->addItem(QString::fromUtf8(DetailTypeText(t, lang)));
     connect(SignallingType, &QComboBox::activated, this, &SigSetting2::SignallingType_Click);
     auto* typeRow = new QHBoxLayout;
     typeRow->addWidget(SignallingTypeLabel);
@@ -198,17 +209,17 @@ SigSetting2::SigSetting2(Sections& sections, QWidget* parent)
     slotLayout->addLayout(typeRow);
     slotLayout->addWidget(typeFrames_, 1);
 
-    auto button = [this](const char* name, const char* text, void (SigSetting2::*slot)()) {
-        auto* b = new QPushButton(text, this);
+    auto button = [this, lang](const char* name, const Bilingual& text, void (SigSetting2::*slot)()) {
+        auto* b = new QPushButton(U(text, lang), this);
         b->setObjectName(name);
         b->setAutoDefault(false);
         connect(b, &QPushButton::clicked, this, slot);
         return b;
     };
-    BackChannel = button("BackChannel", "上一个", &SigSetting2::BackChannel_Click);
-    NextChannel = button("NextChannel", "下一个", &SigSetting2::NextChannel_Click);
-    YesOK = button("YesOK", "确定修改", &SigSetting2::YesOK_Click);
-    Cancel = button("Cancel", "取消退出", &SigSetting2::Cancel_Click);
+    BackChannel = button("BackChannel", kBack, &SigSetting2::BackChannel_Click);
+    NextChannel = button("NextChannel", kNext, &SigSetting2::NextChannel_Click);
+    YesOK = button("YesOK", kYesOK, &SigSetting2::YesOK_Click);
+    Cancel = button("Cancel", kCancel, &SigSetting2::Cancel_Click);
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(BackChannel);
     buttons->addWidget(NextChannel);
@@ -228,7 +239,7 @@ QWidget* SigSetting2::makeControl(const FieldSpec& field) {
     QWidget* w = nullptr;
     switch (field.kind) {
     case FieldKind::Flag: {
-        auto* c = new QCheckBox(field.caption, this);
+        auto* c = new QCheckBox(QString::fromUtf8(FieldCaption(id, lang_)), this);
         connect(c, &QCheckBox::clicked, this, [this, id](bool on) { fieldEdited(id, FieldValue{on ? 1 : 0, {}}); });
         w = c;
         break;
@@ -238,7 +249,7 @@ QWidget* SigSetting2::makeControl(const FieldSpec& field) {
     case FieldKind::Seconds:
     case FieldKind::Milliseconds: {
         auto* c = new QComboBox(this);
-        for (const std::string& entry : FieldEntries(id)) c->addItem(Qs(entry));
+        for (const std::string& entry : FieldEntries(id, lang_)) c->addItem(Qs(entry));
         c->setSizeAdjustPolicy(QComboBox::AdjustToContents);
         // A value shown without an entry (see showField) is a real value, not a hint: draw it as text.
         QPalette palette = c->palette();
@@ -291,7 +302,10 @@ bool SigSetting2::filterKey(SigField field, QLineEdit* edit, QEvent* event) {
     if (text.isEmpty() || text.at(0).unicode() < 0x20 || text.at(0).unicode() == 0x7F) return false;
     const char16_t u = text.at(0).unicode();
     const char typed = u < 0x80 ? static_cast<char>(u) : '\0';
-    const auto passed = FilterKey(field, edit->text().toStdString(), typed);
+    // A typed key replaces the selection: the length limit counts the text that stays.
+    QString staying = edit->text();
+    if (edit->hasSelectedText()) staying.remove(edit->selectionStart(), edit->selectedText().size());
+    const auto passed = FilterKey(field, staying.toStdString(), typed);
     if (!passed) return true;
     if (*passed == typed) return false;
     edit->insert(QString(QChar(*passed))); // the upper-case letter
@@ -319,7 +333,7 @@ void SigSetting2::showField(SigField field) {
         c->setCurrentIndex(index);
         // A value without its own entry (0.0 s where the list starts at 0.1) is shown as it is, and
         // kept unless the user picks an entry.
-        c->setPlaceholderText(index < 0 ? Qs(FieldDisplayText(field, v)) : QString());
+        c->setPlaceholderText(index < 0 ? Qs(FieldDisplayText(field, v, lang_)) : QString());
         break;
     }
     case FieldKind::Identifier:
@@ -333,7 +347,7 @@ void SigSetting2::showField(SigField field) {
 }
 
 void SigSetting2::ShowCurrentSlot() {
-    SigFrame->setTitle(Qs(detail_.slotCaption()));
+    SigFrame->setTitle(Qs(detail_.slotCaption(lang_)));
     {
         const QSignalBlocker block(SignallingType);
         SignallingType->setCurrentIndex(DetailTypeIndex(detail_.type()));

@@ -26,7 +26,7 @@ class SigSetting2 : public QWidget {
 public:
     // Form_Load: works on a copy of `sections.signalling`; "确定修改" writes the block and a count of 3
     // back. `sections` must outlive the window. Shown without blocking anything; deletes itself when closed.
-    explicit SigSetting2(Sections& sections, QWidget* parent = nullptr);
+    explicit SigSetting2(Sections& sections, QWidget* parent = nullptr, Language lang = Language::Chinese);
 
     QGroupBox* SigFrame;
     QLabel* SignallingTypeLabel;
@@ -84,6 +84,7 @@ private:
     bool filterKey(SigField field, QLineEdit* edit, QEvent* event);
 
     Sections& sections_;
+    Language lang_;
     SignallingDetail detail_;
     QStackedWidget* typeFrames_;
     std::array<QWidget*, kSigFieldCount> controls_{};

@@ -12,33 +12,38 @@
 
 #include "image/sections.h"
 #include "signalling/sig_setting2_window.h"
+#include "ui/on_screen.h"
 #include "ui/prompter.h"
 #include "ui/result_text.h"
 
 namespace zr {
 
-SigSetting::SigSetting(Sections& sections, Prompter& prompter, QWidget* parent)
-    : QWidget(parent, Qt::Window), sections_(sections), prompter_(prompter),
+namespace {
+QString U(const Bilingual& text, Language lang) { return QString::fromUtf8(text.in(lang)); }
+} // namespace
+
+SigSetting::SigSetting(Sections& sections, Prompter& prompter, QWidget* parent, Language lang)
+    : QWidget(parent, Qt::Window), sections_(sections), prompter_(prompter), lang_(lang),
       list_(sections.signallingCount, sections.signalling) {
     setObjectName("SigSetting");
     setAttribute(Qt::WA_DeleteOnClose);
-    setWindowTitle(kListCaption);
+    setWindowTitle(U(kListCaption, lang));
 
     auto* layout = new QVBoxLayout(this);
     for (int i = 0; i < kSignallingSlots; ++i) {
         const QString n = QString::number(i);
-        SigFrame[i] = new QGroupBox(QString("信令%1").arg(i + 1), this);
+        SigFrame[i] = new QGroupBox(U(kSlotCaption, lang) + QString::number(i + 1), this);
         SigFrame[i]->setObjectName("SigFrame" + n);
-        SigEnabled[i] = new QCheckBox("启用", SigFrame[i]);
+        SigEnabled[i] = new QCheckBox(U(kEnabledCaption, lang), SigFrame[i]);
         SigEnabled[i]->setObjectName("SigEnabled" + n);
         SigType[i] = new QComboBox(SigFrame[i]);
         SigType[i]->setObjectName("SigType" + n);
-        for (SignallingType t : kListTypes) SigType[i]->addItem(ListTypeText(t));
+        for (SignallingType t : kListTypes) SigType[i]->addItem(QString::fromUtf8(ListTypeText(t, lang)));
         SigType[i]->setSizeAdjustPolicy(QComboBox::AdjustToContents);
         // The two option buttons of a slot exclude each other because they share its frame.
-        Pre[i] = new QRadioButton("发射前提示音", SigFrame[i]);
+        Pre[i] = new QRadioButton(U(kPreCaption, lang), SigFrame[i]);
         Pre[i]->setObjectName("Pre" + n);
-        Post[i] = new QRadioButton("发射后提示音", SigFrame[i]);
+        Post[i] = new QRadioButton(U(kPostCaption, lang), SigFrame[i]);
         Post[i]->setObjectName("Post" + n);
 
         auto* row = new QHBoxLayout(SigFrame[i]);
@@ -63,17 +68,17 @@ SigSetting::SigSetting(Sections& sections, Prompter& prompter, QWidget* parent)
         });
     }
 
-    auto button = [this](const char* name, const char* text, void (SigSetting::*slot)()) {
-        auto* b = new QPushButton(text, this);
+    auto button = [this, lang](const char* name, const Bilingual& text, void (SigSetting::*slot)()) {
+        auto* b = new QPushButton(U(text, lang), this);
         b->setObjectName(name);
         b->setAutoDefault(false);
         connect(b, &QPushButton::clicked, this, slot);
         return b;
     };
-    OKButton = button("OKButton", "确定", &SigSetting::OKButton_Click);
-    CancelButton = button("CancelButton", "取消", &SigSetting::CancelButton_Click);
-    Senior = button("Senior", "高级设置", &SigSetting::Senior_Click);
-    Help = button("Help", "帮助", &SigSetting::Help_Click);
+    OKButton = button("OKButton", kListOk, &SigSetting::OKButton_Click);
+    CancelButton = button("CancelButton", kListCancel, &SigSetting::CancelButton_Click);
+    Senior = button("Senior", kListSenior, &SigSetting::Senior_Click);
+    Help = button("Help", kListHelp, &SigSetting::Help_Click);
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(Senior);
     buttons->addWidget(Help);
@@ -111,7 +116,7 @@ void SigSetting::showSlots() {
 }
 
 void SigSetting::SigEnabled_Click(int i) {
-    const Result<void> enabled = list_.setEnabled(i, SigEnabled[i]->isChecked());
+    const Result<void> enabled = list_.setEnabled(i, SigEnabled[i]->isChecked(), lang_);
     if (!enabled && !enabled.error().empty())
         prompter_.message(this, ErrorText(enabled), PromptIcon::Warning);
     showSlots(); // a refused click puts the box back
@@ -138,14 +143,14 @@ void SigSetting::OKButton_Click() {
 
 void SigSetting::Senior_Click() {
     storeBlock();
-    auto* editor = new SigSetting2(sections_, parentWidget());
-    editor->show();
+    auto* editor = new SigSetting2(sections_, parentWidget(), lang_);
+    ShowOnScreen(editor, this);
     emit detailEditorOpened(editor);
     close();
 }
 
 void SigSetting::CancelButton_Click() { close(); }
 
-void SigSetting::Help_Click() { prompter_.message(this, kListHelpText, PromptIcon::Information); }
+void SigSetting::Help_Click() { prompter_.message(this, U(kListHelpText, lang_), PromptIcon::Information); }
 
 } // namespace zr

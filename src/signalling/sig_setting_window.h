@@ -27,7 +27,8 @@ public:
     // Reads the count and section of `sections` now and writes them back only on OK or "高级设置";
     // `sections` must outlive the window (the main window's, with the main window as parent).
     // Shown without blocking anything; deletes itself when closed.
-    SigSetting(Sections& sections, Prompter& prompter, QWidget* parent = nullptr);
+    // Its texts are those of `lang`, the interface language when it opens.
+    SigSetting(Sections& sections, Prompter& prompter, QWidget* parent = nullptr, Language lang = Language::Chinese);
 
     // Per slot i = 0..2; object names SigFrame0, SigEnabled0, SigType0, Pre0, Post0 and so on.
     std::array<QGroupBox*, kSignallingSlots> SigFrame;
@@ -60,6 +61,7 @@ private:
 
     Sections& sections_;
     Prompter& prompter_;
+    Language lang_;
     SignallingList list_;
 };
 

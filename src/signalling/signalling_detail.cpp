@@ -4,8 +4,8 @@
 
 namespace zr {
 
-const char* DetailTypeText(SignallingType type) {
-    return type == SignallingType::Off ? "关闭" : TypeName(type);
+const char* DetailTypeText(SignallingType type, Language lang) {
+    return type == SignallingType::Off ? Bilingual{"关闭", "Off"}.in(lang) : TypeName(type);
 }
 
 int DetailTypeIndex(SignallingType type) {
@@ -21,7 +21,9 @@ SignallingDetail::SignallingDetail(std::string_view section)
     showCurrentSlot();
 }
 
-std::string SignallingDetail::slotCaption() const { return "共3个信令，当前：信令" + std::to_string(currentSlot_); }
+std::string SignallingDetail::slotCaption(Language lang) const {
+    return Bilingual{"共3个信令，当前：信令", "3 signalling entries; now showing entry "}.in(lang) + std::to_string(currentSlot_);
+}
 
 void SignallingDetail::showCurrentSlot() {
     const std::string_view record = RecordOfSlot(workingBlock_, currentSlot_);

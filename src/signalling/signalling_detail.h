@@ -19,10 +19,10 @@ constexpr std::array<SignallingType, 5> kDetailTypes = {SignallingType::Off, Sig
                                                         SignallingType::Qcii, SignallingType::Dtmf,
                                                         SignallingType::DtmfPhone};
 // "关闭", "MDC-1200", "QCII", "DTMF", "DTMF/PHONE".
-const char* DetailTypeText(SignallingType type);
+const char* DetailTypeText(SignallingType type, Language lang = Language::Chinese);
 int DetailTypeIndex(SignallingType type);
 
-constexpr const char* kDetailCaption = "信令设置";
+constexpr Bilingual kDetailCaption{"信令设置", "Signalling Details"};
 
 class SignallingDetail {
 public:
@@ -31,7 +31,7 @@ public:
 
     int currentSlot() const { return currentSlot_; }
     // "共3个信令，当前：信令2"
-    std::string slotCaption() const;
+    std::string slotCaption(Language lang = Language::Chinese) const;
     const std::string& workingBlock() const { return workingBlock_; }
 
     SignallingType type() const { return type_; }

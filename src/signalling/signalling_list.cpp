@@ -26,12 +26,12 @@ bool TakesTone(SignallingType t) { return t == SignallingType::Mdc1200 || t == S
 
 } // namespace
 
-const char* ListTypeText(SignallingType type) {
+const char* ListTypeText(SignallingType type, Language lang) {
     switch (type) {
     case SignallingType::Mdc1200: return "MDC-1200";
     case SignallingType::Qcii: return "QCII";
     case SignallingType::Dtmf: return "DTMF";
-    default: return "无";
+    default: return Bilingual{"无", "None"}.in(lang);
     }
 }
 
@@ -55,16 +55,24 @@ SignallingList::SignallingList(int oldCount, std::string_view oldSection)
     loaded_ = slots_;
 }
 
-Result<void> SignallingList::setEnabled(int i, bool enabled) {
+namespace {
+// "无法开启信令" + n + "！\n请按顺序开启信令！": the number goes between the two halves.
+constexpr Bilingual kCannotEnable{"无法开启信令", "Cannot enable signalling "};
+constexpr Bilingual kEnableInOrder{"！\n请按顺序开启信令！", "!\nEnable the signalling entries in order!"};
+constexpr Bilingual kCannotDisable{"无法关闭信令", "Cannot disable signalling "};
+constexpr Bilingual kDisableInOrder{"！\n请按顺序关闭信令！", "!\nDisable the signalling entries in order, the last first!"};
+} // namespace
+
+Result<void> SignallingList::setEnabled(int i, bool enabled, Language lang) {
     if (i < 0 || i >= kSignallingSlots) return Fail();
     if (enabled) {
         const bool lowerOff = (i >= 1 && !slots_[0].enabled) || (i == 2 && !slots_[1].enabled);
-        if (lowerOff) return Fail("无法开启信令" + std::to_string(i + 1) + "！\n请按顺序开启信令！");
+        if (lowerOff) return Fail(kCannotEnable.in(lang) + std::to_string(i + 1) + kEnableInOrder.in(lang));
         slots_[i].enabled = true;
         slots_[i].type = SignallingType::Mdc1200;
     } else {
         const bool higherOn = (i == 0 && (slots_[1].enabled || slots_[2].enabled)) || (i == 1 && slots_[2].enabled);
-        if (higherOn) return Fail("无法关闭信令" + std::to_string(i + 1) + "！\n请按顺序关闭信令！");
+        if (higherOn) return Fail(kCannotDisable.in(lang) + std::to_string(i + 1) + kDisableInOrder.in(lang));
         slots_[i].enabled = false;
         slots_[i].type = SignallingType::Off;
     }

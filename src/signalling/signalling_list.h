@@ -11,6 +11,7 @@
 #include <string>
 #include <string_view>
 
+#include "image/bilingual.h"
 #include "image/result.h"
 #include "signalling/signalling_record.h"
 
@@ -35,15 +36,27 @@ struct SignallingBlock {
 // The entries of SigType in list order: "MDC-1200", "QCII", "DTMF", "无".
 constexpr std::array<SignallingType, 4> kListTypes = {SignallingType::Mdc1200, SignallingType::Qcii,
                                                       SignallingType::Dtmf, SignallingType::Off};
-const char* ListTypeText(SignallingType type);
+const char* ListTypeText(SignallingType type, Language lang = Language::Chinese);
 int ListTypeIndex(SignallingType type); // DTMF/PHONE shows as "无"
 
-// The list's texts, shown exactly.
-constexpr const char* kListCaption = "信令功能设置";
-constexpr const char* kListHelpText = "1、信令开启后方可使用，否则会影响通话。\n"
-                                      "2、MDC1200信令仅可用于发射提示音。\n"
-                                      "3、QCII信令可以用于接收或发射，但需要某种设备实现！\n"
-                                      "4、DTMF信令，ID取的是默认值！";
+// The list's texts.
+constexpr Bilingual kListCaption{"信令功能设置", "Signalling Setting"};
+constexpr Bilingual kListHelpText{"1、信令开启后方可使用，否则会影响通话。\n"
+                                  "2、MDC1200信令仅可用于发射提示音。\n"
+                                  "3、QCII信令可以用于接收或发射，但需要某种设备实现！\n"
+                                  "4、DTMF信令，ID取的是默认值！",
+                                  "1. A signalling entry works only once it is enabled; otherwise calls are affected.\n"
+                                  "2. MDC1200 signalling serves only as the transmit prompt tone.\n"
+                                  "3. QCII signalling works for receiving or transmitting, but needs suitable equipment!\n"
+                                  "4. DTMF signalling uses the default ID!"};
+constexpr Bilingual kSlotCaption{"信令", "Signalling "}; // followed by the slot number
+constexpr Bilingual kEnabledCaption{"启用", "Enable"};
+constexpr Bilingual kPreCaption{"发射前提示音", "Prompt tone before transmit"};
+constexpr Bilingual kPostCaption{"发射后提示音", "Prompt tone after transmit"};
+constexpr Bilingual kListOk{"确定", "OK"};
+constexpr Bilingual kListCancel{"取消", "Cancel"};
+constexpr Bilingual kListSenior{"高级设置", "Advanced"};
+constexpr Bilingual kListHelp{"帮助", "Help"};
 
 class SignallingList {
 public:
@@ -57,7 +70,7 @@ public:
     // SigEnabled_Click: slots are enabled from slot 1 upwards and disabled from slot 3 downwards. A
     // refused click leaves the slot as it was and gives the warning to show (with "\n" for its line
     // break); a slot number out of range is refused with nothing to show.
-    Result<void> setEnabled(int i, bool enabled);
+    Result<void> setEnabled(int i, bool enabled, Language lang = Language::Chinese);
     // SigType_Click. Ignored for a disabled slot (its list cannot be used).
     void setType(int i, SignallingType type);
     // Pre / Post. Ignored while the buttons are disabled.

@@ -11,13 +11,16 @@ namespace {
 constexpr std::string_view kOffRecord = "FFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFF";
 static_assert(kOffRecord.size() == kRecordDigits);
 
-constexpr ChoiceEntry kPttIdChoices[] = {{"前置", "pre", 1}, {"后置", "post", 0}};
-constexpr ChoiceEntry kConverResetChoices[] = {{"手动复位", "manual", 0}, {"自动复位", "automatic", 1}};
-constexpr ChoiceEntry kToneResetChoices[] = {{"手动", "manual", 1}, {"自动", "automatic", 0}};
-constexpr ChoiceEntry kMdcCallTypeChoices[] = {{"呼叫提示", "call alert", 0}, {"语音呼叫提示", "voice call alert", 1}};
+constexpr ChoiceEntry kPttIdChoices[] = {{"前置", "pre", 1, "Pre"}, {"后置", "post", 0, "Post"}};
+constexpr ChoiceEntry kConverResetChoices[] = {{"手动复位", "manual", 0, "Manual Reset"},
+                                               {"自动复位", "automatic", 1, "Auto Reset"}};
+constexpr ChoiceEntry kToneResetChoices[] = {{"手动", "manual", 1, "Manual"}, {"自动", "automatic", 0, "Auto"}};
+constexpr ChoiceEntry kMdcCallTypeChoices[] = {{"呼叫提示", "call alert", 0, "Call Alert"},
+                                               {"语音呼叫提示", "voice call alert", 1, "Voice Call Alert"}};
 // Both voice entries store the same bit; a stored 1 reads back as the first of them.
-constexpr ChoiceEntry kQciiCallTypeChoices[] = {
-    {"呼叫提示", "call alert", 0}, {"语音呼叫提示", "voice call alert", 1}, {"语音选呼", "voice selective call", 1}};
+constexpr ChoiceEntry kQciiCallTypeChoices[] = {{"呼叫提示", "call alert", 0, "Call Alert"},
+                                                {"语音呼叫提示", "voice call alert", 1, "Voice Call Alert"},
+                                                {"语音选呼", "voice selective call", 1, "Voice Selective Call"}};
 
 constexpr const char* kMdcIdSet = "0123456789ABCD";
 constexpr const char* kHexIdSet = "0123456789ABCDE";
@@ -30,83 +33,83 @@ using F = SigField;
 // Seconds lists: ACK 0.5-2.1 s (x30), retry wait 0.0-4.2 s, pre-times 0.1-4.2 s (x60).
 // Millisecond lists: durations 66.0-4191.0 (byte = index + 4), intervals and hold 49.5-4191.0 (+3).
 constexpr FieldSpec kFields[] = {
-    {.id = F::MdcACK, .type = T::Mdc1200, .kind = K::Seconds, .control = "MdcACK", .caption = "应答前导时间(秒)：",
+    {.id = F::MdcACK, .type = T::Mdc1200, .kind = K::Seconds, .control = "MdcACK", .caption = "应答前导时间(秒)：", .captionEnglish = "ACK Preamble (s):",
      .key = "ack_preamble_s", .firstDigit = 3, .width = 2, .factor = 30, .minTenths = 5, .maxTenths = 21, .loadMinTenths = 5},
-    {.id = F::MdcDOS, .type = T::Mdc1200, .kind = K::Seconds, .control = "MdcDOS", .caption = "固定重试等待时间(秒)：",
+    {.id = F::MdcDOS, .type = T::Mdc1200, .kind = K::Seconds, .control = "MdcDOS", .caption = "固定重试等待时间(秒)：", .captionEnglish = "Retry Wait (s):",
      .key = "retry_wait_s", .firstDigit = 5, .width = 2, .factor = 60, .minTenths = 0, .maxTenths = 42},
-    {.id = F::MdcPreTime, .type = T::Mdc1200, .kind = K::Seconds, .control = "MdcPreTime", .caption = "前导时间(秒)：",
+    {.id = F::MdcPreTime, .type = T::Mdc1200, .kind = K::Seconds, .control = "MdcPreTime", .caption = "前导时间(秒)：", .captionEnglish = "Preamble (s):",
      .key = "pre_time_s", .firstDigit = 7, .width = 2, .factor = 60, .minTenths = 1, .maxTenths = 42},
-    {.id = F::MDCPTTID, .type = T::Mdc1200, .kind = K::PttId, .control = "MDCPTTID", .caption = "PTT ID类型 ：",
+    {.id = F::MDCPTTID, .type = T::Mdc1200, .kind = K::PttId, .control = "MDCPTTID", .caption = "PTT ID类型 ：", .captionEnglish = "PTT ID Type:",
      .key = "ptt_id", .firstDigit = 11, .width = 1, .choices = kPttIdChoices},
-    {.id = F::MdcSideTone, .type = T::Mdc1200, .kind = K::Flag, .control = "MdcSideTone", .caption = "PTT侧音 ：",
+    {.id = F::MdcSideTone, .type = T::Mdc1200, .kind = K::Flag, .control = "MdcSideTone", .caption = "PTT侧音 ：", .captionEnglish = "PTT Side Tone",
      .key = "ptt_side_tone", .firstDigit = 11, .width = 1, .bitPosition = 2},
-    {.id = F::MdcShort, .type = T::Mdc1200, .kind = K::Flag, .control = "MdcShort", .caption = "PTT短侧音：",
+    {.id = F::MdcShort, .type = T::Mdc1200, .kind = K::Flag, .control = "MdcShort", .caption = "PTT短侧音：", .captionEnglish = "PTT Short Side Tone",
      .key = "ptt_short_side_tone", .firstDigit = 11, .width = 1, .bitPosition = 3},
-    {.id = F::MdcDPL, .type = T::Mdc1200, .kind = K::Flag, .control = "MdcDPL", .caption = "PL/DPL私线发射：",
+    {.id = F::MdcDPL, .type = T::Mdc1200, .kind = K::Flag, .control = "MdcDPL", .caption = "PL/DPL私线发射：", .captionEnglish = "PL/DPL on Transmit",
      .key = "pl_dpl_on_transmit", .firstDigit = 12, .width = 1, .bitPosition = 2},
-    {.id = F::MdcSQ, .type = T::Mdc1200, .kind = K::Flag, .control = "MdcSQ", .caption = "信令静噪：",
+    {.id = F::MdcSQ, .type = T::Mdc1200, .kind = K::Flag, .control = "MdcSQ", .caption = "信令静噪：", .captionEnglish = "Signalling Squelch",
      .key = "signalling_squelch", .firstDigit = 12, .width = 1, .bitPosition = 3},
-    {.id = F::MdcConverReset, .type = T::Mdc1200, .kind = K::Choice, .control = "MdcConverReset", .caption = "会话重置：",
+    {.id = F::MdcConverReset, .type = T::Mdc1200, .kind = K::Choice, .control = "MdcConverReset", .caption = "会话重置：", .captionEnglish = "Conversation Reset:",
      .key = "conversation_reset", .firstDigit = 13, .width = 1, .bitPosition = 1, .choices = kConverResetChoices},
-    {.id = F::MdcToneReset, .type = T::Mdc1200, .kind = K::Choice, .control = "MdcToneReset", .caption = "提示音重置：",
+    {.id = F::MdcToneReset, .type = T::Mdc1200, .kind = K::Choice, .control = "MdcToneReset", .caption = "提示音重置：", .captionEnglish = "Tone Reset:",
      .key = "tone_reset", .firstDigit = 13, .width = 1, .bitPosition = 2, .choices = kToneResetChoices},
-    {.id = F::MdcCallType, .type = T::Mdc1200, .kind = K::Choice, .control = "MdcCallType", .caption = "呼叫类型：",
+    {.id = F::MdcCallType, .type = T::Mdc1200, .kind = K::Choice, .control = "MdcCallType", .caption = "呼叫类型：", .captionEnglish = "Call Type:",
      .key = "call_type", .firstDigit = 14, .width = 1, .bitPosition = 4, .choices = kMdcCallTypeChoices},
-    {.id = F::MdcID, .type = T::Mdc1200, .kind = K::Identifier, .control = "MdcID", .caption = "主ID：",
+    {.id = F::MdcID, .type = T::Mdc1200, .kind = K::Identifier, .control = "MdcID", .caption = "主ID：", .captionEnglish = "Primary ID:",
      .key = "id", .firstDigit = 19, .width = 4, .accepted = kMdcIdSet, .maxTyped = 4},
-    {.id = F::MdcGroupID, .type = T::Mdc1200, .kind = K::Identifier, .control = "MdcGroupID", .caption = "组ID：",
+    {.id = F::MdcGroupID, .type = T::Mdc1200, .kind = K::Identifier, .control = "MdcGroupID", .caption = "组ID：", .captionEnglish = "Group ID:",
      .key = "group_id", .firstDigit = 24, .width = 3, .accepted = kHexIdSet, .maxTyped = 3},
 
-    {.id = F::QciiLED, .type = T::Qcii, .kind = K::Flag, .control = "QciiLED", .caption = "呼叫提示指示灯：",
+    {.id = F::QciiLED, .type = T::Qcii, .kind = K::Flag, .control = "QciiLED", .caption = "呼叫提示指示灯：", .captionEnglish = "Call Alert Light",
      .key = "call_led", .firstDigit = 3, .width = 1, .bitPosition = 2, .checkedBit = 0},
-    {.id = F::QciiDPL, .type = T::Qcii, .kind = K::Flag, .control = "QciiDPL", .caption = "PL/DPL私线发射：",
+    {.id = F::QciiDPL, .type = T::Qcii, .kind = K::Flag, .control = "QciiDPL", .caption = "PL/DPL私线发射：", .captionEnglish = "PL/DPL on Transmit",
      .key = "pl_dpl_on_transmit", .firstDigit = 12, .width = 1, .bitPosition = 2},
-    {.id = F::QciiSQ, .type = T::Qcii, .kind = K::Flag, .control = "QciiSQ", .caption = "信令静噪：",
+    {.id = F::QciiSQ, .type = T::Qcii, .kind = K::Flag, .control = "QciiSQ", .caption = "信令静噪：", .captionEnglish = "Signalling Squelch",
      .key = "signalling_squelch", .firstDigit = 12, .width = 1, .bitPosition = 3},
-    {.id = F::QciiConverReset, .type = T::Qcii, .kind = K::Choice, .control = "QciiConverReset", .caption = "会话重置：",
+    {.id = F::QciiConverReset, .type = T::Qcii, .kind = K::Choice, .control = "QciiConverReset", .caption = "会话重置：", .captionEnglish = "Conversation Reset:",
      .key = "conversation_reset", .firstDigit = 13, .width = 1, .bitPosition = 1, .choices = kConverResetChoices},
-    {.id = F::QciiToneReset, .type = T::Qcii, .kind = K::Choice, .control = "QciiToneReset", .caption = "提示音重置：",
+    {.id = F::QciiToneReset, .type = T::Qcii, .kind = K::Choice, .control = "QciiToneReset", .caption = "提示音重置：", .captionEnglish = "Tone Reset:",
      .key = "tone_reset", .firstDigit = 13, .width = 1, .bitPosition = 2, .choices = kToneResetChoices},
-    {.id = F::QciiCallType, .type = T::Qcii, .kind = K::Choice, .control = "QciiCallType", .caption = "呼叫类型：",
+    {.id = F::QciiCallType, .type = T::Qcii, .kind = K::Choice, .control = "QciiCallType", .caption = "呼叫类型：", .captionEnglish = "Call Type:",
      .key = "call_type", .firstDigit = 14, .width = 1, .bitPosition = 4, .choices = kQciiCallTypeChoices},
-    {.id = F::QciiID1, .type = T::Qcii, .kind = K::Identifier, .control = "QciiID1", .caption = "主ID：",
+    {.id = F::QciiID1, .type = T::Qcii, .kind = K::Identifier, .control = "QciiID1", .caption = "主ID：", .captionEnglish = "Primary ID:",
      .key = "id1", .firstDigit = 19, .width = 4, .accepted = kHexIdSet, .maxTyped = 4},
-    {.id = F::QciiID2, .type = T::Qcii, .kind = K::Identifier, .control = "QciiID2", .caption = "",
+    {.id = F::QciiID2, .type = T::Qcii, .kind = K::Identifier, .control = "QciiID2", .caption = "", .captionEnglish = "",
      .key = "id2", .firstDigit = 23, .width = 4, .accepted = kHexIdSet, .maxTyped = 4},
 
-    {.id = F::DtmfPreTime, .type = T::Dtmf, .kind = K::Seconds, .control = "DtmfPreTime", .caption = "前导时间(秒)：",
+    {.id = F::DtmfPreTime, .type = T::Dtmf, .kind = K::Seconds, .control = "DtmfPreTime", .caption = "前导时间(秒)：", .captionEnglish = "Preamble (s):",
      .key = "pre_time_s", .firstDigit = 7, .width = 2, .factor = 60, .minTenths = 1, .maxTenths = 42},
-    {.id = F::DtmfPTTID, .type = T::Dtmf, .kind = K::PttId, .control = "DtmfPTTID", .caption = "PTT ID类型 ：",
+    {.id = F::DtmfPTTID, .type = T::Dtmf, .kind = K::PttId, .control = "DtmfPTTID", .caption = "PTT ID类型 ：", .captionEnglish = "PTT ID Type:",
      .key = "ptt_id", .firstDigit = 11, .width = 1, .choices = kPttIdChoices},
-    {.id = F::DtmfSideTone, .type = T::Dtmf, .kind = K::Flag, .control = "DtmfSideTone", .caption = "PTT侧音 ",
+    {.id = F::DtmfSideTone, .type = T::Dtmf, .kind = K::Flag, .control = "DtmfSideTone", .caption = "PTT侧音 ", .captionEnglish = "PTT Side Tone",
      .key = "ptt_side_tone", .firstDigit = 11, .width = 1, .bitPosition = 2},
-    {.id = F::DtmfShort, .type = T::Dtmf, .kind = K::Flag, .control = "DtmfShort", .caption = "PTT短侧音",
+    {.id = F::DtmfShort, .type = T::Dtmf, .kind = K::Flag, .control = "DtmfShort", .caption = "PTT短侧音", .captionEnglish = "PTT Short Side Tone",
      .key = "ptt_short_side_tone", .firstDigit = 11, .width = 1, .bitPosition = 3},
     // Typing stops at 3 characters although the field holds 8: the radio's DTMF ID is three digits.
-    {.id = F::DtmfID, .type = T::Dtmf, .kind = K::DtmfCode, .control = "DtmfID", .caption = "主ID：",
+    {.id = F::DtmfID, .type = T::Dtmf, .kind = K::DtmfCode, .control = "DtmfID", .caption = "主ID：", .captionEnglish = "Primary ID:",
      .key = "id", .firstDigit = 19, .width = 8, .accepted = kDtmfSet, .maxTyped = 3},
-    {.id = F::DtmfDurTime, .type = T::Dtmf, .kind = K::Milliseconds, .control = "DtmfDurTime", .caption = "持续时间（毫秒）：",
+    {.id = F::DtmfDurTime, .type = T::Dtmf, .kind = K::Milliseconds, .control = "DtmfDurTime", .caption = "持续时间（毫秒）：", .captionEnglish = "Duration (ms):",
      .key = "duration_ms", .firstDigit = 35, .width = 2, .offset = 4, .entries = 251},
-    {.id = F::DtmfIntTime, .type = T::Dtmf, .kind = K::Milliseconds, .control = "DtmfIntTime", .caption = "间隔时间（毫秒）：",
+    {.id = F::DtmfIntTime, .type = T::Dtmf, .kind = K::Milliseconds, .control = "DtmfIntTime", .caption = "间隔时间（毫秒）：", .captionEnglish = "Interval (ms):",
      .key = "interval_ms", .firstDigit = 37, .width = 2, .offset = 3, .entries = 252},
 
-    {.id = F::PhonePreTime, .type = T::DtmfPhone, .kind = K::Seconds, .control = "PhonePreTime", .caption = "前导时间(秒)：",
+    {.id = F::PhonePreTime, .type = T::DtmfPhone, .kind = K::Seconds, .control = "PhonePreTime", .caption = "前导时间(秒)：", .captionEnglish = "Preamble (s):",
      .key = "pre_time_s", .firstDigit = 7, .width = 2, .factor = 60, .minTenths = 1, .maxTenths = 42},
-    {.id = F::PhoneSideTone, .type = T::DtmfPhone, .kind = K::Flag, .control = "PhoneSideTone", .caption = "PTT侧音 ",
+    {.id = F::PhoneSideTone, .type = T::DtmfPhone, .kind = K::Flag, .control = "PhoneSideTone", .caption = "PTT侧音 ", .captionEnglish = "PTT Side Tone",
      .key = "ptt_side_tone", .firstDigit = 11, .width = 1, .bitPosition = 2},
-    {.id = F::PhoneShort, .type = T::DtmfPhone, .kind = K::Flag, .control = "PhoneShort", .caption = "PTT短侧音",
+    {.id = F::PhoneShort, .type = T::DtmfPhone, .kind = K::Flag, .control = "PhoneShort", .caption = "PTT短侧音", .captionEnglish = "PTT Short Side Tone",
      .key = "ptt_short_side_tone", .firstDigit = 11, .width = 1, .bitPosition = 3},
-    {.id = F::PhoneOver, .type = T::DtmfPhone, .kind = K::Flag, .control = "PhoneOver", .caption = "覆盖BCL",
+    {.id = F::PhoneOver, .type = T::DtmfPhone, .kind = K::Flag, .control = "PhoneOver", .caption = "覆盖BCL", .captionEnglish = "Override BCL",
      .key = "override_bcl", .firstDigit = 13, .width = 1, .bitPosition = 4, .checkedBit = 0},
-    {.id = F::PhoneAccCode, .type = T::DtmfPhone, .kind = K::DtmfCode, .control = "PhoneAccCode", .caption = "上线码：",
+    {.id = F::PhoneAccCode, .type = T::DtmfPhone, .kind = K::DtmfCode, .control = "PhoneAccCode", .caption = "上线码：", .captionEnglish = "Access Code:",
      .key = "access_code", .firstDigit = 19, .width = 8, .accepted = kDtmfSet, .maxTyped = 8},
-    {.id = F::PhoneDeAccCode, .type = T::DtmfPhone, .kind = K::DtmfCode, .control = "PhoneDeAccCode", .caption = "下线码：",
+    {.id = F::PhoneDeAccCode, .type = T::DtmfPhone, .kind = K::DtmfCode, .control = "PhoneDeAccCode", .caption = "下线码：", .captionEnglish = "De-access Code:",
      .key = "deaccess_code", .firstDigit = 27, .width = 8, .accepted = kDtmfSet, .maxTyped = 8},
-    {.id = F::PhoneDurTime, .type = T::DtmfPhone, .kind = K::Milliseconds, .control = "PhoneDurTime", .caption = "持续时间（毫秒）：",
+    {.id = F::PhoneDurTime, .type = T::DtmfPhone, .kind = K::Milliseconds, .control = "PhoneDurTime", .caption = "持续时间（毫秒）：", .captionEnglish = "Duration (ms):",
      .key = "duration_ms", .firstDigit = 35, .width = 2, .offset = 4, .entries = 251},
-    {.id = F::PhoneIntTime, .type = T::DtmfPhone, .kind = K::Milliseconds, .control = "PhoneIntTime", .caption = "间隔时间（毫秒）：",
+    {.id = F::PhoneIntTime, .type = T::DtmfPhone, .kind = K::Milliseconds, .control = "PhoneIntTime", .caption = "间隔时间（毫秒）：", .captionEnglish = "Interval (ms):",
      .key = "interval_ms", .firstDigit = 37, .width = 2, .offset = 3, .entries = 252},
-    {.id = F::PhoneHoldTime, .type = T::DtmfPhone, .kind = K::Milliseconds, .control = "PhoneHoldTime", .caption = "挂起时间（毫秒）：",
+    {.id = F::PhoneHoldTime, .type = T::DtmfPhone, .kind = K::Milliseconds, .control = "PhoneHoldTime", .caption = "挂起时间（毫秒）：", .captionEnglish = "Hold Time (ms):",
      .key = "hold_ms", .firstDigit = 39, .width = 2, .offset = 3, .entries = 252},
 };
 static_assert(std::size(kFields) == kSigFieldCount);
@@ -344,13 +347,18 @@ std::string StoreChangedFields(std::string_view record, SignallingType type, con
     return r;
 }
 
-std::vector<std::string> FieldEntries(SigField field) {
+const char* FieldCaption(SigField field, Language lang) {
+    const FieldSpec& f = FieldSpecOf(field);
+    return lang == Language::Chinese ? f.caption : f.captionEnglish;
+}
+
+std::vector<std::string> FieldEntries(SigField field, Language lang) {
     const FieldSpec& f = FieldSpecOf(field);
     std::vector<std::string> out;
     switch (f.kind) {
     case K::Choice:
     case K::PttId:
-        for (const auto& c : f.choices) out.emplace_back(c.text);
+        for (const auto& c : f.choices) out.emplace_back(lang == Language::Chinese ? c.text : c.english);
         break;
     case K::Seconds:
         for (int t = f.minTenths; t <= f.maxTenths; ++t) out.push_back(TenthsText(t));
@@ -383,14 +391,15 @@ FieldValue FieldValueFromEntry(SigField field, int index) {
     return v;
 }
 
-std::string FieldDisplayText(SigField field, const FieldValue& value) {
+std::string FieldDisplayText(SigField field, const FieldValue& value, Language lang) {
     const FieldSpec& f = FieldSpecOf(field);
     switch (f.kind) {
     case K::Flag: return value.number ? "1" : "0";
     case K::Choice:
     case K::PttId: {
         const int i = FieldEntryIndex(field, value);
-        return i < 0 ? std::string() : std::string(f.choices[i].text);
+        if (i < 0) return std::string();
+        return lang == Language::Chinese ? f.choices[i].text : f.choices[i].english;
     }
     case K::Seconds: return TenthsText(value.number);
     case K::Milliseconds: {

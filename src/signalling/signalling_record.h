@@ -22,6 +22,8 @@
 #include <string_view>
 #include <vector>
 
+#include "image/tones.h"
+
 namespace zr {
 
 constexpr int kRecordDigits = 46;
@@ -77,6 +79,7 @@ struct ChoiceEntry {
     const char* text;     // the list entry
     const char* readable; // the entry as the decoded view names it
     int bit;              // the bit the entry stores
+    const char* english;  // the list entry in the English interface
 };
 
 struct FieldSpec {
@@ -85,6 +88,7 @@ struct FieldSpec {
     FieldKind kind;
     const char* control;    // the control's name
     const char* caption;    // check box text or label; "" where the window gives none
+    const char* captionEnglish; // the same in the English interface
     const char* key;        // the decoded view's name for it
     int firstDigit;         // 1-based
     int width;              // digits
@@ -131,14 +135,16 @@ std::string StoreChangedFields(std::string_view record, SignallingType type, con
                                FieldValues& values);
 
 // List entries of a Choice, PttId, Seconds or Milliseconds field.
-std::vector<std::string> FieldEntries(SigField field);
+std::vector<std::string> FieldEntries(SigField field, Language lang = Language::Chinese);
+// The check box text or label of a field.
+const char* FieldCaption(SigField field, Language lang);
 // The list index that shows the value, or -1 when no entry does (an empty milliseconds field, 0.0 s in
 // a list that starts at 0.1).
 int FieldEntryIndex(SigField field, const FieldValue& value);
 // The value list entry index selects.
 FieldValue FieldValueFromEntry(SigField field, int index);
 // The text a control shows for the value ("0.5", "297.0", "" when empty, the entry, or the text).
-std::string FieldDisplayText(SigField field, const FieldValue& value);
+std::string FieldDisplayText(SigField field, const FieldValue& value, Language lang = Language::Chinese);
 // Whether the control can be used: the conversation reset of MDC-1200 only with a voice call.
 bool FieldEnabled(SigField field, const FieldValues& values);
 

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "image/bilingual.h"
 #include "image/tones.h"
 
 namespace zr {
@@ -42,14 +43,15 @@ std::string TotOffText(Language lang);
 // Window title: product text immediately followed by "V" and the version.
 std::string WindowTitle(Language lang);
 
-// Tooltips (Chinese only, as the radio's dealers know them).
-constexpr const char* kPowerSaveTip = "省电功能开启时，接收反应可能会有延迟现像。";
-constexpr const char* kVoxTip = "VOX功能需要配合耳机使用";
+// Tooltips.
+constexpr Bilingual kPowerSaveTip{"省电功能开启时，接收反应可能会有延迟现像。",
+                                  "With power saving on, the radio may answer a call a moment late."};
+constexpr Bilingual kVoxTip{"VOX功能需要配合耳机使用", "VOX works with an earpiece."};
 
 // Messages of the main window.
-constexpr const char* kAbortedText = "操作已被中止！"; // Chinese only
-constexpr const char* kSerialTooLongText = "机身号长度不能超过10位"; // Chinese only
-constexpr const char* kQuestionTitle = "提示";
+constexpr Bilingual kAbortedText{"操作已被中止！", "The operation was stopped!"};
+constexpr Bilingual kSerialTooLongText{"机身号长度不能超过10位", "The serial number cannot be longer than 10 characters."};
+constexpr Bilingual kQuestionTitle{"提示", "Question"};
 std::string InvalidImageText(Language lang);
 std::string AboutText(Language lang);
 

@@ -78,7 +78,9 @@ TEST_F(LanguageTest, WithoutChannelsTheSwitchChangesCaptionsOnly) {
     EXPECT_TRUE(prompter.shown.empty());
 
     w.Chinese->trigger();
-    EXPECT_EQ(w.File->title(), "文件"); // the table's text, not the start-up "文件File"
+    EXPECT_EQ(w.File->title(), "文件File"); // as at start-up, not a third form
+    EXPECT_EQ(w.LanguageMenu->title(), "语言选择");
+    EXPECT_EQ(w.About->text(), "关于我们");
     EXPECT_EQ(w.SSTab1->tabText(0), "信息数据");
     EXPECT_EQ(g.text(0, 1), "接收频率");
     EXPECT_EQ(items(s.PowerSave), (QStringList{"关闭", "低省电", "中省电", "高省电"}));
@@ -133,8 +135,10 @@ TEST_F(LanguageTest, AnEncodeThatIsStoppedLeavesTheChannelsOnScreen) {
     g.setText(3, 1, ""); // a gap in the list: the encoder asks, and No stops it
     prompter.answers = {false};
     w.English->trigger();
-    EXPECT_EQ(prompter.texts().back(), "操作已被中止！"); // Chinese only, whatever the language
-    EXPECT_TRUE(prompter.shown.front().text.startsWith("信道3不能为空"));
+    EXPECT_EQ(prompter.texts().back(), "The operation was stopped!");
+    EXPECT_TRUE(prompter.shown.front().text.startsWith("Channel 3 cannot be empty!"));
+    EXPECT_EQ(prompter.shown.front().title, "Question");
+    EXPECT_TRUE(prompter.shown.front().defaultNo); // Enter answers No
     EXPECT_TRUE(g.table().rowEmpty(3)); // not filled again from the old image
     EXPECT_EQ(g.text(1, 5), "High");
     EXPECT_EQ(w.File->title(), "File");
@@ -157,7 +161,7 @@ TEST_F(LanguageTest, MessagesFollowTheMarkAtTheMomentTheyAreShown) {
     EXPECT_FALSE(w.decodeImage());
     EXPECT_TRUE(prompter.texts().back().startsWith("The memory image is not valid"));
     w.MsgInterrupt();
-    EXPECT_EQ(prompter.texts().back(), "操作已被中止！");
+    EXPECT_EQ(prompter.texts().back(), "The operation was stopped!");
 
     w.Chinese->trigger();
     w.About->trigger();

@@ -173,16 +173,23 @@ TEST_F(TorvTest, AnInvalidImageIsRefusedWithAMessageAndChangesNothing) {
     EXPECT_EQ(g.text(1, 1), "410.00000"); // the default image's channel 1 stays shown
 }
 
-TEST_F(TorvTest, AnEmptyChannelListAsksAndNoLeavesTheImage) {
+TEST_F(TorvTest, AnEmptyChannelListAsksOnceWithNoAsDefaultAndNoLeavesTheImage) {
     prompter.answers = {false};
     EXPECT_FALSE(w.encodeImage());
     ASSERT_EQ(prompter.shown.size(), 2u);
     EXPECT_EQ(prompter.shown[0].kind, FakePrompter::Kind::Question);
+    EXPECT_TRUE(prompter.shown[0].defaultNo);
     EXPECT_EQ(prompter.shown[0].title, "提示");
     EXPECT_TRUE(prompter.shown[0].text.startsWith("信道1不能为空！\r\n"));
     EXPECT_EQ(prompter.shown[1].text, "操作已被中止！");
     EXPECT_EQ(prompter.shown[1].icon, PromptIcon::Information);
     EXPECT_EQ(w.memoryText().toStdString(), DefaultImage());
+
+    prompter.clear();
+    prompter.answers = {true};
+    EXPECT_TRUE(w.encodeImage());
+    ASSERT_EQ(prompter.shown.size(), 1u); // Yes once is enough: channel 1 is not asked about again
+    EXPECT_EQ(w.sections().channelCount, 1);
 }
 
 TEST_F(TorvTest, AGapInTheChannelListIsAskedAboutAndKeepsItsOldRecord) {

@@ -179,6 +179,7 @@ TEST_F(FileCommandsTest, SavingOverAFileAsksFirstAndNoLeavesItUntouched) {
     EXPECT_EQ(prompter.shown[1].kind, Kind::Question);
     EXPECT_EQ(prompter.shown[1].text, "该文件已存在是否覆盖?");
     EXPECT_EQ(prompter.shown[1].icon, PromptIcon::None);
+    EXPECT_TRUE(prompter.shown[1].defaultNo); // Enter answers No: a file is never replaced by a stray key
     EXPECT_EQ(ReadAll(file("x.Pex")), old);
 
     // The question also covers the file that the added ending points at.
@@ -276,8 +277,9 @@ TEST_F(FileCommandsTest, SaveStopsWhenTheEncoderIsDeclinedAndCancelledDialogsDoN
     // The start-up image has no channels: the encoder asks, and No ends the save before its dialog.
     prompter.answers = {false};
     save(file("never.Pex"));
-    ASSERT_EQ(prompter.shown.size(), 2u);
+    ASSERT_EQ(prompter.shown.size(), 2u); // one question for the empty table, not two
     EXPECT_EQ(prompter.shown[0].kind, Kind::Question);
+    EXPECT_TRUE(prompter.shown[0].defaultNo);
     EXPECT_EQ(prompter.shown[1].text, "操作已被中止！");
     EXPECT_FALSE(QFile::exists(file("never.Pex")));
 
@@ -292,7 +294,7 @@ TEST_F(FileCommandsTest, SaveStopsWhenTheEncoderIsDeclinedAndCancelledDialogsDoN
     EXPECT_EQ(QDir(env.path()).entryList(QDir::Files), QStringList{"three.Pex"});
 }
 
-TEST_F(FileCommandsTest, SuccessFollowsTheInterfaceLanguageWhileFileErrorsStayChinese) {
+TEST_F(FileCommandsTest, SuccessAndFileErrorsFollowTheInterfaceLanguage) {
     w.applyCaptions(Language::English);
     WriteAll(file("in.Pex"), Fixture("three_channels.Pex"));
     open(file("in.Pex"));
@@ -300,14 +302,15 @@ TEST_F(FileCommandsTest, SuccessFollowsTheInterfaceLanguageWhileFileErrorsStayCh
     WriteAll(file("bad.Pex"), "x");
     open(file("bad.Pex"));
     EXPECT_EQ(messages(), (QStringList{"Open OK!", "Save OK!",
-                                       "读取存档出错！\na data file holds exactly 512 bytes; this one holds 1"}));
+                                       "The file could not be opened!\na data file holds exactly 512 bytes; this one holds 1"}));
     // The place of a bad character in an archive, for the dealer to mend it.
     QByteArray spoiled = Fixture("default.Rox");
     spoiled[1000] = 'G';
     WriteAll(file("spoiled.Rox"), spoiled);
     prompter.clear();
     open(file("spoiled.Rox"));
-    EXPECT_EQ(messages(), QStringList{"读取存档出错！\nline 1, character 1001: 'G' is not a hexadecimal digit"});
+    EXPECT_EQ(messages(), QStringList{"The file could not be opened!\nline 1, character 1001: 'G' is not a hexadecimal digit"});
+    EXPECT_EQ(prompter.shown.front().text, "Pex data (*.Pex);;Rox archive (*.Rox)"); // the dialog's filter
     EXPECT_EQ(recentMenu()->title(), "Recent Files");
     w.applyCaptions(Language::Chinese);
     EXPECT_EQ(recentMenu()->title(), "最近的文件");

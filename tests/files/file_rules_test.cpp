@@ -22,6 +22,8 @@ TEST(SaveName, AnEndingIsAddedOnlyWhenTheNameHasNeither) {
 TEST(SaveName, FilterEntriesSelectTheirFormat) {
     EXPECT_EQ(FormatOfFilterEntry("Pex数据 (*.Pex)"), ImageFileFormat::Pex);
     EXPECT_EQ(FormatOfFilterEntry("Rox存档 (*.Rox)"), ImageFileFormat::Rox);
+    EXPECT_EQ(FormatOfFilterEntry("Pex data (*.Pex)"), ImageFileFormat::Pex);
+    EXPECT_EQ(FormatOfFilterEntry("Rox archive (*.Rox)"), ImageFileFormat::Rox);
     EXPECT_EQ(FormatOfFilterEntry(""), ImageFileFormat::Pex); // nothing reported: the preselected first entry
 }
 
@@ -48,6 +50,7 @@ TEST(BackupArchives, TheMomentIsReadFromTheArchiveName) {
         EXPECT_EQ(ReadableBackupTime(*t), ReadableBackupTime(c.t)) << c.name;
     }
     EXPECT_EQ(ReadableBackupTime({2026, 12, 4, 9, 5, 7}), "2026年12月04日 09:05:07");
+    EXPECT_EQ(ReadableBackupTime({2026, 12, 4, 9, 5, 7}, Language::English), "2026-12-04 09:05:07");
     // Another radio read in the same second: the same moment, a name of its own.
     for (const char* name : {"2026-12-04(9.05.07)-2.rox", "2026-12-04(9.05.07)-17.ROX"}) {
         const auto t = TimeOfBackupName(name);

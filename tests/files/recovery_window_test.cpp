@@ -128,7 +128,7 @@ TEST_F(RecoveryTest, RestoreWritesTheBackupIntoTheRadioUnchanged) {
     EXPECT_FALSE(w->StartRecovery->isEnabled()); // no second start into a running restore
     ASSERT_TRUE(QTest::qWaitFor([&] { return prompter.shown.size() >= 2; }, 30000));
     // A pattern is no image the radio would accept: asked first (answered Yes here).
-    ASSERT_EQ(prompter.texts(), (QStringList{kDamagedImageQuestion, "恢复成功！"}));
+    ASSERT_EQ(prompter.texts(), (QStringList{kDamagedImageQuestion.chinese, "恢复成功！"}));
     EXPECT_EQ(prompter.shown[1].icon, PromptIcon::Information);
 
     const VirtualRadio& after = sim.Stop();
@@ -221,7 +221,7 @@ TEST_F(RecoveryTest, ClosingTheWindowStopsARestoreThatWaitsForASilentRadio) {
     EXPECT_FALSE(w->isVisible());
     EXPECT_FALSE(port.isOpen());
     EXPECT_FALSE(w->restoreRunning());
-    EXPECT_EQ(prompter.texts(), (QStringList{kDamagedImageQuestion, "对讲机未被改写（尚未写入任何数据）。"}));
+    EXPECT_EQ(prompter.texts(), (QStringList{kDamagedImageQuestion.chinese, "对讲机未被改写（尚未写入任何数据）。"}));
     EXPECT_EQ(sim.Stop().framesReceived(), 1); // the first StartProgram, never repeated
 }
 
@@ -237,7 +237,7 @@ TEST_F(RecoveryTest, ADamagedBackupIsAskedForAndAStalledRestoreEndsInAQuestion) 
     select(*w, "2026-12-04(9.05.07).rox");
     prompter.answers = {false};
     w->StartRecovery->click();
-    EXPECT_EQ(prompter.texts(), QStringList{kDamagedImageQuestion});
+    EXPECT_EQ(prompter.texts(), QStringList{kDamagedImageQuestion.chinese});
     EXPECT_FALSE(port.isOpen());
 
     prompter.clear();
@@ -273,7 +273,7 @@ TEST_F(RecoveryTest, TheMainWindowOpensOneWindowBesideItAndLendsItsPortAndBar) {
     select(*w, "2026-12-04(9.05.07).rox");
     w->StartRecovery->click();
     ASSERT_TRUE(QTest::qWaitFor([&] { return prompter.shown.size() >= 2; }, 30000));
-    EXPECT_EQ(prompter.texts(), (QStringList{kDamagedImageQuestion, "恢复成功！"}));
+    EXPECT_EQ(prompter.texts(), (QStringList{kDamagedImageQuestion.chinese, "恢复成功！"}));
     EXPECT_EQ(main.ProgressBar1->value(), 98);
     EXPECT_EQ(main.memoryText(), image); // the window's own image is not touched
     EXPECT_FALSE(main.MSComm1->isOpen());

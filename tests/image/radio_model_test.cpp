@@ -168,15 +168,15 @@ TEST(Encode, ChannelFieldsVoxAndPowerSaveInEveryRecord) {
     EXPECT_EQ(back.grid[0], (ChannelRow{"145.00500", "", "67.0", "D023I", "低功率", "02", "无"}));
 }
 
-TEST(Encode, EmptyGridAsksTwiceOrStopsWithNothingChanged) {
+TEST(Encode, EmptyGridAsksOnceOrStopsWithNothingChanged) {
     DecodedRadio d = Decode(DefaultImage());
     d.grid = {};
     Asked yes;
     const auto e = Encode(d, yes);
     ASSERT_TRUE(e.ok());
-    ASSERT_EQ(yes.questions.size(), 2u);
-    EXPECT_EQ(yes.questions[0], EmptyTableQuestion());
-    EXPECT_EQ(yes.questions[1], EmptyChannelQuestion(1));
+    ASSERT_EQ(yes.questions.size(), 1u);
+    EXPECT_EQ(yes.questions[0], "信道1不能为空！\r\n已为您补入初始随机频率~_~\r\n频率在您下次读频时显示~_~！是否继续？");
+    EXPECT_FALSE(e->declined);
     EXPECT_EQ(*ByteAt(e->memory, 126), 1);
     EXPECT_EQ(e->memory.substr(256, 36), DefaultImage().substr(256, 36)) << "record 1 of the old section";
 

@@ -24,6 +24,7 @@
 #include "image/default_image.h"
 #include "image/sections.h"
 #include "image/hex.h"
+#include "image/sections.h"
 #include "link/frame.h"
 #include "link/link_messages.h"
 #include "link/serial_adapter.h"
@@ -389,13 +390,13 @@ TEST_F(TorvLinkTest, TheMemoryTableIsWrittenAsItStandsAndAnInvalidOneNeverReache
     const std::string table = ImageFromMemory(PatternMemory(7));
     w.setMemoryText(Q(table.substr(0, 500) + "\r\n" + table.substr(500)));
     w.内存写频_Click(); // No
-    EXPECT_EQ(prompter.texts(), QStringList{kDamagedImageQuestion});
+    EXPECT_EQ(prompter.texts(), QStringList{kDamagedImageQuestion.chinese});
     EXPECT_FALSE(w.MSComm1->isOpen());
     prompter.clear();
     prompter.answers = {true};
     w.内存写频_Click();
     ASSERT_TRUE(waitForShown(2));
-    EXPECT_EQ(prompter.texts(), (QStringList{kDamagedImageQuestion, "写频成功！"}));
+    EXPECT_EQ(prompter.texts(), (QStringList{kDamagedImageQuestion.chinese, "写频成功！"}));
     const std::string written = ImageFromMemory(sim.Stop().memory());
     std::string expected = table;
     MergeRadioHeader(expected, ImageFromMemory(PatternMemory(1)).substr(0, 32), "");
@@ -437,7 +438,7 @@ TEST_F(TorvLinkTest, ReadWriteAndARestoreOfTheRecoveryWindowNeverShareTheLine) {
     prompter.clear();
     w.Read->click();
     w.Write1->click();
-    EXPECT_EQ(prompter.texts(), (QStringList{kRestoreBusyText, kRestoreBusyText}));
+    EXPECT_EQ(prompter.texts(), (QStringList{kRestoreBusyText.chinese, kRestoreBusyText.chinese}));
     EXPECT_TRUE(recovery->restoreRunning());
     EXPECT_TRUE(w.MSComm1->isOpen());
     recovery->close();
@@ -499,6 +500,52 @@ TEST_F(TorvLinkTest, PortInputTakesANumberRefusesTextAndIgnoresAnEmptyAnswer) {
     w.ComSet_Click();
     EXPECT_EQ(w.MSComm1->portName(), "ttyS32");
     EXPECT_EQ(w.Com->currentText(), "COM33");
+
+    // A device path, as a USB cable or a virtual radio has, is taken as typed.
+    prompter.clear();
+    prompter.inputs = {" " + sim.path() + " "};
+    w.ComSet_Click();
+    EXPECT_EQ(prompter.shown.size(), 1u);
+    EXPECT_EQ(w.MSComm1->portName(), simName);
+    EXPECT_EQ(w.Com->currentText(), sim.path());
+    EXPECT_TRUE(w.MSComm1->open());
+}
+
+// A dealer with both models on the bench: the radio's serial number says which one it is.
+TEST_F(TorvLinkTest, AReadOfTheOtherModelSaysSoAndOffersToSwitch) {
+    const struct {
+        const char* serial;
+        const char* chosen;
+        bool asked;
+        bool answer;
+        const char* modelAfter;
+    } cases[] = {
+        {"ZR42000001", "ZR18", true, true, "ZR420"},
+        {"ZR18000001", "ZR420", true, false, "ZR420"},
+        {"ZR18000001", "ZR18", false, false, "ZR18"},
+        {"AB12000000", "ZR420", false, false, "ZR420"}, // a serial naming no model says nothing
+    };
+    for (const auto& c : cases) {
+        Sections sections = ReadDistinguish(FixtureImage("three_channels.Pex"));
+        for (int i = 0; i < 10; ++i) SetByte(sections.identity, i, uint8_t(c.serial[i]));
+        SimThread sim(MemoryOf(AssembleImage(sections)), {}, false);
+        w.setPort(sim.path());
+        w.Model->setCurrentText(c.chosen);
+        prompter.clear();
+        prompter.answers = {c.answer};
+        w.Read->click();
+        ASSERT_TRUE(waitForShown(c.asked ? 2 : 1)) << c.serial;
+        QTest::qWait(50);
+        EXPECT_EQ(prompter.shown[0].text, "读频成功！");
+        ASSERT_EQ(prompter.shown.size(), c.asked ? 2u : 1u) << c.serial;
+        if (c.asked) {
+            EXPECT_EQ(prompter.shown[1].kind, Kind::Question);
+            EXPECT_EQ(prompter.shown[1].text, QString("读到的对讲机是%1（机身编号%2），而所选型号是%3。是否将型号改为%1？")
+                                                  .arg(c.serial[2] == '4' ? "ZR420" : "ZR18", c.serial, c.chosen));
+        }
+        EXPECT_EQ(w.Model->currentText(), c.modelAfter) << c.serial;
+        EXPECT_EQ(s.SerialNO->text(), c.serial);
+    }
 }
 
 class UrlCatcher : public QObject {

@@ -23,23 +23,28 @@ TEST(PortChoice, ComEntriesNameTheUartsOfThisPlatform) {
     EXPECT_EQ(DeviceForEntry("/dev/pts/7"), "/dev/pts/7");
 }
 
-TEST(PortChoice, PortInputTakesWholeNumbersTheControlAccepts) {
+TEST(PortChoice, PortInputTakesWholeNumbersTheControlAcceptsOrADevicePath) {
     using K = PortInput::Kind;
     const struct {
         const char* answer;
         K kind;
         int number;
+        const char* device = "";
     } cases[] = {
         {"", K::Empty, 0},          {"   ", K::Empty, 0},      {"2", K::Number, 2},
         {" 12 ", K::Number, 12},    {"255", K::Number, 255},   {"007", K::Number, 7},
         {"abc", K::NotDigits, 0},   {"2.5", K::NotDigits, 0},  {"-3", K::NotDigits, 0},
-        {"COM2", K::NotDigits, 0},  {"1 2", K::NotDigits, 0},  {"0", K::Refused, 0},
-        {"256", K::Refused, 0},     {"99999999999999999999", K::Refused, 0},
+        {"COM2", K::Number, 2},     {"com12", K::Number, 12},  {"COM", K::NotDigits, 0},
+        {"COM2x", K::NotDigits, 0}, {"1 2", K::NotDigits, 0},  {"0", K::Refused, 0},
+        {"COM0", K::Refused, 0},    {"256", K::Refused, 0},    {"99999999999999999999", K::Refused, 0},
+        {" /dev/ttyUSB0 ", K::Device, 0, "/dev/ttyUSB0"},       {"/dev/pts/7", K::Device, 0, "/dev/pts/7"},
+        {"\\\\.\\COM12", K::Device, 0, "\\\\.\\COM12"},
     };
     for (const auto& c : cases) {
         const PortInput in = ParsePortInput(c.answer);
         EXPECT_EQ(in.kind, c.kind) << '"' << c.answer << '"';
         EXPECT_EQ(in.number, c.number) << '"' << c.answer << '"';
+        EXPECT_EQ(in.device, c.device) << '"' << c.answer << '"';
     }
 }
 

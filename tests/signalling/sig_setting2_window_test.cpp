@@ -191,6 +191,34 @@ TEST_F(SigSetting2Test, KeyFiltersHoldEachTextBoxToItsCharactersAndLength) {
     EXPECT_EQ(w->PhoneAccCode->text(), "*#0AB123");
 }
 
+// A full box takes a key that replaces selected characters, as every text box does.
+TEST_F(SigSetting2Test, TypingOverASelectionReplacesItInAFullBox) {
+    open("5A0300" + kMdc + kQcii + "2C0F001E00E0000000FFFFFFFFFFFFFFFF120400940000");
+    const struct {
+        SigField field;
+        int slot;
+        const char* before; // typed first
+        int from, length;   // the selection
+        char key;
+        const char* shown;
+    } cases[] = {
+        {SigField::MdcID, 1, "", 0, 4, '9', "9"},          // all of "1234"
+        {SigField::MdcGroupID, 1, "", 1, 1, 'a', "5A7"},   // the middle of "567", lower case raised
+        {SigField::QciiID1, 2, "", 0, 4, 'x', "15A6"},     // a key outside the set changes nothing
+        {SigField::DtmfID, 3, "*#0", 0, 1, '1', "1#0"},    // full at three characters
+    };
+    for (const auto& c : cases) {
+        while (w->detail().currentSlot() != c.slot) Click(w->NextChannel);
+        auto* edit = static_cast<QLineEdit*>(w->control(c.field));
+        if (*c.before) Retype(edit, c.before);
+        edit->setFocus();
+        edit->setSelection(c.from, c.length);
+        QTest::keyClick(edit, c.key);
+        EXPECT_EQ(edit->text(), c.shown) << c.key;
+        EXPECT_EQ(w->detail().value(c.field).text, c.shown) << c.key;
+    }
+}
+
 TEST_F(SigSetting2Test, PastedTextIsHeldLikeTypedText) {
     open("5A0100" + kMdc, 1);
     QApplication::clipboard()->setText("9x8y7-6");
