@@ -6,6 +6,7 @@
 #include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
@@ -27,6 +28,7 @@
 #include "files/image_file_io.h"
 #include "image/hex.h"
 #include "image/sections.h"
+#include "link/torv_link.h"
 #include "link/zr18_rebak_window.h"
 #include "service/developer_panel.h"
 #include "signalling/sig_setting_window.h"
