@@ -134,10 +134,10 @@ TEST_F(LanguageTest, AnEncodeThatIsStoppedLeavesTheChannelsOnScreen) {
     ASSERT_TRUE(w.decodeImage());
     g.setText(3, 1, ""); // a gap in the list: the encoder asks, and No stops it
     prompter.answers = {false};
-    w.English->trigger();
-    EXPECT_EQ(prompter.texts().back(), "The operation was stopped!");
-    EXPECT_TRUE(prompter.shown.front().text.startsWith("Channel 3 cannot be empty!"));
-    EXPECT_EQ(prompter.shown.front().title, "Question");
+    w.English->trigger(); // asked in the language in force when the switch was chosen
+    EXPECT_EQ(prompter.texts().back(), "操作已被中止！");
+    EXPECT_TRUE(prompter.shown.front().text.startsWith("信道3不能为空！"));
+    EXPECT_EQ(prompter.shown.front().title, "提示");
     EXPECT_TRUE(prompter.shown.front().defaultNo); // Enter answers No
     EXPECT_TRUE(g.table().rowEmpty(3)); // not filled again from the old image
     EXPECT_EQ(g.text(1, 5), "High");

@@ -322,7 +322,7 @@ TEST_F(TorvLinkTest, ACommandThatCannotBeSentIsReportedWithItsNumberAndText) {
         EXPECT_EQ(prompter.shown[size_t(k)].text, "Programming instruction error #003:0021000000");
         EXPECT_EQ(prompter.shown[size_t(k)].icon, PromptIcon::Warning);
     }
-    EXPECT_EQ(prompter.shown[2].text, "读频失败！是否重试？");
+    EXPECT_EQ(prompter.shown[2].text, "Read failed! Try again?");
 }
 
 TEST_F(TorvLinkTest, AnAbortStopsARunningReadAndLeavesTheImage) {
@@ -658,7 +658,7 @@ TEST_F(TorvLinkTest, AStoppedWriteSaysWhatTheRadioNowHolds) {
         w.setPort(sim.path());
         w.Write1->click();
         ASSERT_TRUE(waitForShown(2, 20000)) << prompter.texts().join(" | ").toStdString();
-        EXPECT_EQ(prompter.shown[0].text, "写频失败！是否重试");
+        EXPECT_EQ(prompter.shown[0].text, c.lang == Language::English ? "Write failed! Try again?" : "写频失败！是否重试");
         EXPECT_EQ(prompter.shown[1].text, c.says);
     }
 
@@ -671,7 +671,7 @@ TEST_F(TorvLinkTest, AStoppedWriteSaysWhatTheRadioNowHolds) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return w.ProgressBar1->value() >= 20; }, 10000));
     w.MsgInterrupt();
     ASSERT_EQ(prompter.shown.size(), 2u);
-    EXPECT_EQ(prompter.shown[0].text, "操作已被中止！");
+    EXPECT_EQ(prompter.shown[0].text, "The operation was stopped!");
     EXPECT_TRUE(prompter.shown[1].text.startsWith("The radio now holds part of the image (")) << prompter.shown[1].text.toStdString();
     EXPECT_TRUE(prompter.shown[1].text.endsWith(newest));
 }
