@@ -74,6 +74,8 @@ install(CODE "
   endforeach()")
 
 set(CPACK_GENERATOR "NSIS;ZIP")
+# The NSIS lines below hold backslashes and quotes: CPack must write them into its config unchanged.
+set(CPACK_VERBATIM_VARIABLES ON)
 set(CPACK_PACKAGE_NAME zrprog)
 set(CPACK_PACKAGE_VENDOR zrprog)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})

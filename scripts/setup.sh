@@ -21,7 +21,7 @@ install_check_packages=(librsvg2-bin desktop-file-utils appstream lintian dpkg-d
 case "$mode" in
 run) packages=("${run_packages[@]}") ;;
 package) packages=("${run_packages[@]}" "${install_check_packages[@]}") ;;
-test) packages+=("${install_check_packages[@]}" "${windows_core_packages[@]}") ;;
+test) packages+=("${install_check_packages[@]}" "${windows_core_packages[@]}" "${windows_packages[@]}") ;;
 windows) packages=("${windows_packages[@]}") ;;
 *) echo "usage: scripts/setup.sh test|run|package|windows" >&2; exit 2 ;;
 esac
@@ -67,6 +67,8 @@ test)
   (cd build && ctest --output-on-failure -j"$jobs") | tee build/ctest.log
   echo "== core tests cross-built for Windows, run under wine"
   scripts/windows-core-tests.sh
+  echo "== the Windows programs and installer under wine (builds Qt for Windows once, into ~/.cache/zrprog)"
+  scripts/windows-tests.sh
   echo "== tests again under AddressSanitizer and UndefinedBehaviorSanitizer"
   cmake -S . -B build-asan -DZR_SANITIZE=ON -DZR_BUILD_BENCH=OFF -DCMAKE_BUILD_TYPE=Debug >/dev/null
   cmake --build build-asan -j"$jobs"

@@ -52,6 +52,8 @@ start_radio() { # FILE-TO-SAVE [zrsim options...]
   pty=$(head -n 1 "$work/sim.out")
   [ -e "$pty" ] || { fail "zrsim gave no device"; return 1; }
   ln -sfn "$pty" "$WINEPREFIX/dosdevices/com5"
+  # A server of our own, so that what it says when it ends does not land in a program's stderr.
+  wineserver --persistent >/dev/null 2>&1
 }
 stop_radio() {
   kill "$sim_pid" 2>/dev/null || true
@@ -91,7 +93,7 @@ both() { # NAME ZRSIM-OPTIONS -- ZRTOOL-ARGS (the word PORT stands for the port,
   if diffs=$(diff -r "$work/$name-linux" "$work/$name-windows"); then
     echo "windows: zrtool $name as on Linux (exit $(cat "$work/$name-linux/status"))"
   else
-    fail "zrtool $name differs from Linux:"; echo "$diffs" | head -20 >&2
+    fail "zrtool $name differs from Linux:"; head -n 20 <<<"$diffs" >&2
   fi
 }
 

@@ -1,5 +1,5 @@
 // The serial device on Windows, on the Win32 communications API. A reader thread waits for received
-// bytes (WaitCommEvent, overlapped) and hands them to the event loop; writes are overlapped and not
+// bytes (WaitCommEvent, then reads of what is there) and hands them to the event loop; writes are overlapped and not
 // waited for, so nothing here ever blocks the window.
 #include "link/serial_port.h"
 
@@ -106,8 +106,8 @@ std::optional<SystemSerialPort::Refused> SystemSerialPort::open() {
     }
     d_->handle = h;
     SetupComm(h, 4096, 4096);
-    // Reads take what is there and return at once (the reader thread waits on the event instead), so a
-    // USB cable's bytes are handed on without a read timeout in between.
+    // Reads take what is there and return at once (the reader thread waits for the first byte with
+    // WaitCommEvent), so bytes are handed on as they come, without a read timeout in between.
     COMMTIMEOUTS timeouts {MAXDWORD, 0, 0, 0, 5000};
     SetCommTimeouts(h, &timeouts);
     SetCommMask(h, EV_RXCHAR);
@@ -154,61 +154,49 @@ std::optional<SystemSerialPort::Refused> SystemSerialPort::open() {
     d_->reader = std::thread([h, stop = d_->stop, post] {
         OVERLAPPED ov {};
         ov.hEvent = CreateEventW(nullptr, TRUE, FALSE, nullptr);
-        auto failed = [&](const char* what) {
-            const DWORD error = GetLastError();
-            if (error != ERROR_OPERATION_ABORTED) post({}, QString::fromLatin1(what) + QStringLiteral(": ") + SystemMessage(error));
+        QByteArray buffer(4096, Qt::Uninitialized);
+        // Waits for an overlapped operation or the stop event (then cancels it); false when stopped.
+        auto finish = [&](DWORD* count) {
+            HANDLE both[2] = {ov.hEvent, stop};
+            if (WaitForMultipleObjects(2, both, FALSE, INFINITE) == WAIT_OBJECT_0) return true;
+            CancelIoEx(h, &ov);
+            GetOverlappedResult(h, &ov, count, TRUE);
+            return false;
         };
-        // Waits for an overlapped operation, or for the stop event (then cancels it). False when stopped.
-        auto finish = [&](BOOL started, DWORD* count) -> int {
-            if (!started) {
-                if (GetLastError() != ERROR_IO_PENDING) return -1;
-                HANDLE both[2] = {ov.hEvent, stop};
-                if (WaitForMultipleObjects(2, both, FALSE, INFINITE) != WAIT_OBJECT_0) {
-                    CancelIoEx(h, &ov);
-                    GetOverlappedResult(h, &ov, count, TRUE);
-                    return 0;
-                }
-                if (!GetOverlappedResult(h, &ov, count, FALSE)) return -1;
-            }
-            return 1;
-        };
-        for (;;) {
-            if (WaitForSingleObject(stop, 0) == WAIT_OBJECT_0) break;
+        for (bool stopped = false; !stopped && WaitForSingleObject(stop, 0) != WAIT_OBJECT_0;) {
+            // Waits for the first byte. How the wait ended is not trusted (wine ends it as "aborted" when
+            // bytes come): the reads below find out what is there, and whether the port still works.
             DWORD mask = 0, count = 0;
             ResetEvent(ov.hEvent);
-            const int waited = finish(WaitCommEvent(h, &mask, &ov), &count);
-            if (waited == 0) break;
-            if (waited < 0) {
-                failed("the port stopped answering");
-                break;
+            if (!WaitCommEvent(h, &mask, &ov) && GetLastError() == ERROR_IO_PENDING) {
+                if (!finish(&count)) break;
+                GetOverlappedResult(h, &ov, &count, FALSE);
             }
-            // Everything waiting, in as many reads as it takes.
-            bool broken = false, any = false;
+            // Everything waiting, in as many reads as it takes; each returns at once (COMMTIMEOUTS).
+            bool any = false;
             for (;;) {
-                DWORD errors = 0;
-                COMSTAT status {};
-                if (!ClearCommError(h, &errors, &status)) {
-                    failed("the port went away");
-                    broken = true;
-                    break;
-                }
-                if (status.cbInQue == 0) break;
-                QByteArray bytes(int(status.cbInQue), Qt::Uninitialized);
                 DWORD got = 0;
                 ResetEvent(ov.hEvent);
-                const int read = finish(ReadFile(h, bytes.data(), DWORD(bytes.size()), &got, &ov), &got);
-                if (read <= 0) {
-                    if (read < 0) failed("reading from the port failed");
-                    broken = true;
+                BOOL read = ReadFile(h, buffer.data(), DWORD(buffer.size()), &got, &ov);
+                if (!read && GetLastError() == ERROR_IO_PENDING) {
+                    if (!finish(&got)) {
+                        stopped = true;
+                        break;
+                    }
+                    read = GetOverlappedResult(h, &ov, &got, FALSE);
+                }
+                if (!read) {
+                    const DWORD error = GetLastError();
+                    if (error != ERROR_OPERATION_ABORTED)
+                        post({}, QStringLiteral("reading from the port failed: ") + SystemMessage(error));
+                    stopped = true;
                     break;
                 }
                 if (got == 0) break;
-                bytes.truncate(int(got));
-                post(bytes, QString());
+                post(buffer.left(int(got)), QString());
                 any = true;
             }
-            if (broken) break;
-            if (!any && mask == 0) Sleep(5); // a driver that ends the wait without an event must not spin
+            if (!any && !stopped) Sleep(5); // a wait that ends without bytes must not spin
         }
         CloseHandle(ov.hEvent);
     });
