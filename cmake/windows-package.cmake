@@ -88,7 +88,7 @@ set(CPACK_PROJECT_CONFIG_FILE ${CMAKE_CURRENT_SOURCE_DIR}/cmake/windows-cpack-na
 # without installing anything; Program Files, not Program Files (x86).
 set(CPACK_NSIS_DEFINES "Target amd64-unicode")
 set(CPACK_NSIS_INSTALL_ROOT "$PROGRAMFILES64")
-set(CPACK_NSIS_PACKAGE_NAME "zrprog ${PROJECT_VERSION}")
+set(CPACK_NSIS_PACKAGE_NAME zrprog) # also the Start-menu folder
 set(CPACK_NSIS_DISPLAY_NAME "zrprog ${PROJECT_VERSION}")
 set(CPACK_NSIS_MUI_ICON ${ZR_ICO})
 set(CPACK_NSIS_MUI_UNIICON ${ZR_ICO})

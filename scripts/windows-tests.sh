@@ -4,7 +4,7 @@
 #   - zrtool.exe read, write, restore, a stopped write and a damaged image through COM5 (the virtual
 #     radio's pseudo-terminal mapped as $WINEPREFIX/dosdevices/com5), each byte for byte against the Linux
 #     zrtool on the same input; and a data file with CR, LF and 0x1A bytes read back unchanged;
-#   - zrprog.exe started under Xvfb: its platform plugin, style and Qt's Chinese texts load;
+#   - zrprog.exe started under Xvfb: its platform plugin, style and Qt's Chinese texts load (wine's trace);
 #   - the installer run silently, the installed zrtool.exe --version, the Start-menu entry, the
 #     uninstaller run silently, leaving nothing.
 # Needs the Linux build in build/ (zrtool, zrsim) and what scripts/setup.sh test and windows install.
@@ -129,13 +129,31 @@ else
   fail "zrtool.exe does not end its lines in CR LF"
 fi
 
-# The window: starts, loads the windows platform plugin and its style, shows, quits.
+# The window: starts, shows and quits; wine's own trace (the program's stderr goes nowhere, it is a
+# window program) shows the platform and style plugins loaded from the folder beside it and Qt's Chinese
+# texts read whole.
 wineserver --kill >/dev/null 2>&1 || true
-if QT_DEBUG_PLUGINS=1 xvfb-run -a -s "-screen 0 1280x1024x24" wine "$root/$stage/zrprog.exe" --quit-after-show \
-     >"$work/zrprog.log" 2>&1; then
+if WINEDEBUG=-all,+loaddll,trace+file xvfb-run -a -s "-screen 0 1280x1024x24" \
+     wine "$root/$stage/zrprog.exe" --quit-after-show >"$work/zrprog.log" 2>&1; then
   echo "windows: zrprog.exe showed its window and quit"
 else
-  fail "zrprog.exe did not start: $(tail -5 "$work/zrprog.log")"
+  fail "zrprog.exe did not start: $(grep -v ':trace:' "$work/zrprog.log" | tail -n 5)"
+fi
+for plugin in platforms/qwindows.dll styles/qwindowsvistastyle.dll; do
+  # wine writes the path with each backslash doubled: stage\\plugins\\platforms\\qwindows.dll
+  loaded='stage\\plugins\\'"${plugin%/*}"'\\'"${plugin#*/}"'" at'
+  if grep ':loaddll:.*Loaded L"' "$work/zrprog.log" | grep -qF "$loaded"; then
+    echo "windows: zrprog.exe loaded plugins/$plugin"
+  else
+    fail "zrprog.exe did not load plugins/$plugin"
+  fi
+done
+qm_size=$(stat -c %s "$stage/translations/qtbase_zh_CN.qm")
+if awk -v size="$qm_size" '/CreateFileW L".*translations.*qtbase_zh_CN\.qm"/ { opened = 1 }
+       opened && index($0, "NtReadFile = SUCCESS (" size ")") { found = 1 } END { exit !found }' "$work/zrprog.log"; then
+  echo "windows: zrprog.exe read Qt's Chinese texts ($qm_size bytes)"
+else
+  fail "zrprog.exe did not read Qt's Chinese texts (translations/qtbase_zh_CN.qm)"
 fi
 
 # The installer: silent install into Program Files, Start-menu entry, the installed program, silent

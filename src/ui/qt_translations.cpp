@@ -1,6 +1,7 @@
 #include "ui/qt_translations.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QLibraryInfo>
 #include <QPointer>
 #include <QTranslator>
@@ -20,8 +21,13 @@ bool UseQtTranslations(Language lang) {
     }
     if (!chinese) {
         auto* t = new QTranslator(app);
-        if (!t->load(QStringLiteral("qtbase_zh_CN"), QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        const QString folder = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
+        if (!t->load(QStringLiteral("qtbase_zh_CN"), folder)) {
             delete t;
+            static bool said = false; // a broken installation is told once, not at every switch
+            if (!said) qWarning("Qt's Chinese texts (qtbase_zh_CN.qm) are not in %s: its standard buttons stay in English",
+                                qPrintable(QDir::toNativeSeparators(folder)));
+            said = true;
             return false;
         }
         chinese = t;
