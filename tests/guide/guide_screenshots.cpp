@@ -154,6 +154,8 @@ protected:
 
     void SetUp() override {
         QDir().mkpath(env.backupFolder());
+        // The machine that makes the pictures has no cable: the port list shows what a dealer's has.
+        TorvLink::setPortLister([] { return std::vector<std::string>{"/dev/ttyS0", "/dev/ttyUSB0", "/dev/ttyUSB1"}; });
         w = std::make_unique<TORV>(prompter);
         prompter.window = w.get();
         w->link()->setBackupClock([] { return QDateTime(QDate(2026, 12, 4), QTime(9, 5, 7)); });
@@ -168,6 +170,7 @@ protected:
         for (QWidget* t : QApplication::topLevelWidgets())
             if (t != w.get() && t->isVisible()) t->close();
         w.reset();
+        TorvLink::setPortLister({});
     }
     void shot(const QString& name, const std::vector<QWidget*>& over = {}) {
         QApplication::processEvents();
@@ -202,6 +205,7 @@ protected:
 
 // First start: the window, and the port list open to choose the cable's port.
 TEST_P(Guide, FirstStartAndThePort) {
+    ASSERT_TRUE(QTest::qWaitFor([&] { return w->Com->count() == 3; }, 5000));
     shot("start");
     w->Com->showPopup();
     QWidget* list = w->Com->view()->window();
