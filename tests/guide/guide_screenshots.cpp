@@ -67,7 +67,14 @@ QImage Compose(QWidget* window, const std::vector<QWidget*>& over = {}) {
     auto paint = [&](QWidget* w) { p.drawPixmap(w->mapToGlobal(QPoint(0, 0)) - area.topLeft(), w->grab()); };
     paint(window);
     for (QWidget* w : over)
-        if (w && w->isVisible()) paint(w);
+        if (w && w->isVisible()) {
+            paint(w);
+            // No window manager under Xvfb: a dialog gets the edge its frame would give it.
+            if (qobject_cast<QDialog*>(w)) {
+                p.setPen(w->palette().color(QPalette::Dark));
+                p.drawRect(QRect(w->mapToGlobal(QPoint(0, 0)) - area.topLeft(), w->size()).adjusted(0, 0, -1, -1));
+            }
+        }
     return image;
 }
 
@@ -242,18 +249,21 @@ TEST_P(Guide, EditChannelsAndTones) {
     QTest::keyClick(keys(), Qt::Key_Escape);
 }
 
-// The signalling list, then its detail editor.
+// The signalling list of a radio that uses two entries, then the detail editor on one of them.
 TEST_P(Guide, Signalling) {
+    SimThread radio(FixtureMemory("three_channels.Pex"), {}, false);
+    ASSERT_TRUE(readRadio(radio));
     w->Signal1->click();
     auto* list = qobject_cast<SigSetting*>(w->signallingListWindow.data());
     ASSERT_TRUE(list);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(list));
-    list->SigEnabled[0]->click();
     Save(Compose(list), "signalling" + suffix);
     list->Senior->click();
     ASSERT_TRUE(QTest::qWaitFor([&] { return w->signallingDetailWindow && w->signallingDetailWindow->isVisible(); }, 5000));
-    QWidget* detail = w->signallingDetailWindow;
+    auto* detail = qobject_cast<SigSetting2*>(w->signallingDetailWindow.data());
+    ASSERT_TRUE(detail);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(detail));
+    for (int i = 0; i < 2 && detail->SignallingType->currentIndex() == 0; ++i) detail->NextChannel->click();
     Save(Compose(detail), "signalling-detail" + suffix);
     detail->close();
 }
