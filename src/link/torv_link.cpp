@@ -81,10 +81,12 @@ void TorvLink::setPortLister(PortLister lister) { Lister() = std::move(lister); 
 void TorvLink::addDetectedPorts() { addPortEntries(DetectPorts()); }
 
 // Entries are only added: the one in use must not vanish from under the port. A list that had nothing
-// to choose (no device at start-up) takes its first entry as a choice of the user's.
+// to choose (no device at start-up) takes its first entry as a choice of the user's, unless a port was
+// set meanwhile.
 void TorvLink::addPortEntries(const std::vector<std::string>& detected) { mergePortEntries(detected, true); }
 
 void TorvLink::mergePortEntries(const std::vector<std::string>& detected, bool chooseFirst) {
+    chooseFirst = chooseFirst && c_.port->portName().isEmpty(); // never moves a port set another way
     std::vector<std::string> held;
     for (int i = 0; i < com_->count(); ++i) held.push_back(com_->itemText(i).toStdString());
     const std::vector<std::string> entries = PortListEntries(held, detected);

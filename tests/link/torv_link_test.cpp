@@ -548,6 +548,17 @@ TEST(TorvPortList, ShowsTheDevicesThereUsbFirstAndAddsACablePluggedInLater) {
     EXPECT_EQ(prompter.shown.size(), 1u);
 }
 
+TEST(TorvPortList, TheLookBesideTheStartUpNeverMovesAPortSetBeforeItAnswers) {
+    FilesTestEnv env;
+    FakePrompter prompter;
+    FakePorts ports({"/dev/ttyUSB0"});
+    TORV w(prompter);
+    w.MSComm1->setPortName("/dev/pts/9"); // as the recovery window's tests and the developer panel do
+    ASSERT_TRUE(QTest::qWaitFor([&] { return w.Com->count() > 0; }, 10000));
+    EXPECT_EQ(w.MSComm1->portName(), "pts/9"); // the serial library's short name
+    EXPECT_EQ(w.Com->currentIndex(), -1);
+}
+
 TEST(TorvPortList, WithNoSerialDeviceReadSaysNoPortIsChosen) {
     FilesTestEnv env;
     FakePrompter prompter;
