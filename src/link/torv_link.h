@@ -5,12 +5,16 @@
 #pragma once
 
 #include <functional>
+#include <optional>
+#include <vector>
 
 #include <QObject>
 #include <QPointer>
 #include <QString>
 #include <QUrl>
 
+#include "files/backup_archives.h"
+#include "image/alignment_rule.h"
 #include "link/auto_backup.h"
 #include "ui/image_window.h"
 
@@ -47,6 +51,9 @@ public:
 
     void Read_Click();
     void Write1_Click();
+    // Program > Write with this data's alignment: the image's trims go even into a radio it was not read
+    // from (the user's explicit choice; Write keeps such a radio's own).
+    void WriteWithAlignment();
     // The developer panel's write: the memory table as it stands, no encoding first.
     void WriteMemoryTable();
     // Stops the window's transfer, closes the port and says so.
@@ -74,6 +81,10 @@ public:
     // Lists detected serial devices not yet in Com.
     void addDetectedPorts();
 
+    // The backup this run made of the radio whose bytes 0-95 were radioHead before a transfer wrote
+    // anything (BackupOfThisRadio); empty when none is known.
+    QString backupOfThisRadio(const QString& radioHead) const;
+
     // The moment that names the automatic backup (tests fix it); none means now.
     void setBackupClock(AutoBackupWriter::Clock clock) { backupClock_ = std::move(clock); }
 
@@ -81,7 +92,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
-    enum class Start { Read, Write, MemoryTable };
+    enum class Start { Read, Write, WriteWithAlignment, MemoryTable };
 
     void startWrite(Start how);
     // Opens the port when closed; #000 with the system's reason when it cannot.
@@ -115,8 +126,10 @@ private:
     bool asking_ = false;   // a retry question is waiting or open
     bool repeating_ = false;   // a retry answered Yes: the blocks of the attempts before still count
     int earlierBlocks_ = 0;    // blocks written by earlier attempts of this user start
-    QString earlierIdentity_;
+    QString earlierHead_; // the radio's bytes 0-95 as an earlier attempt of this start read them
     bool imageFromRadioOrFile_ = false;
+    std::vector<RunBackup> runBackups_; // the automatic backups of this run's reads, oldest first
+    std::optional<AlignmentWrite> alignment_; // what the rule decided for the write now running
 };
 
 } // namespace zr

@@ -7,6 +7,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
+#include <QTimer>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -14,6 +15,7 @@
 #include "files/backup_listing.h"
 #include "files/image_file_io.h"
 #include "link/link_messages.h"
+#include "link/many_ports.h"
 #include "link/serial_adapter.h"
 #include "link/stopped_transfer.h"
 #include "link/torv_link.h"
@@ -44,6 +46,8 @@ constexpr const char* kNoFileChosen = "请先选择要恢复的文件！";
 constexpr const char* kNotAnImage = "所选文件不是有效的存档，无法恢复！";
 constexpr const char* kLinkBusy = "正在读写频，请等待完成后再恢复！";
 constexpr const char* kPortLost = "端口已断开，恢复未完成！";
+constexpr const char* kOtherRadioQuestion =
+    "此备份属于对讲机 %1，而连接的对讲机是 %2。恢复会把另一台对讲机的序列号和校准值写入这台对讲机。对讲机尚未被改写。仍要恢复吗？";
 // A stalled restore: restarted twice like a read, then asked.
 constexpr const char* kRetryQuestion = "恢复失败！是否重试？";
 constexpr const char* kRetryTitle = "恢复提示";
@@ -169,12 +173,13 @@ bool ZR18ReBak::LoadRestoreFile() {
     return true;
 }
 
-void ZR18ReBak::OpenRecoveryLink() {
+void ZR18ReBak::OpenRecoveryLink(bool otherRadio) {
     if (link_.setTransferMode) link_.setTransferMode(TorvLink::Restoring);
     TransferOptions options;
     // The watchdog of a read: a radio that stops answering is not waited for without end.
     options.autoRetries = 2;
     options.watchdog = true;
+    options.otherRadio = otherRadio;
     const Result<void> started = driver_ ? driver_->start(TransferKind::Restore, RestoreImage, options) : Fail();
     if (!started) {
         QString text = QString::fromStdString(LinkErrorText(0, Language::Chinese));
@@ -196,6 +201,18 @@ void ZR18ReBak::onFinished() {
 
 void ZR18ReBak::onFailed(const QString&) {
     setRunning(false);
+    // Another radio's backup: nothing was written. Its serial number and calibration would replace this
+    // radio's, so it goes in only when the user says so.
+    if (driver_ && driver_->machine() && driver_->machine()->otherRadioRefused()) {
+        const QString backup = QString::fromStdString(SerialTextOf(RestoreImage.toStdString()));
+        const QString radio = QString::fromStdString(SerialTextOf(driver_->radioIdentity().toStdString()));
+        // Asked once the driver has finished the batch it is in: a box's own event loop must not run it.
+        QTimer::singleShot(0, this, [this, backup, radio] {
+            if (prompter_.cautiousQuestion(this, U(kOtherRadioQuestion).arg(backup, radio), PromptIcon::Warning))
+                OpenRecoveryLink(true);
+        });
+        return;
+    }
     prompter_.message(this, U(kPortLost) + QLatin1Char('\n') + stoppedText(), PromptIcon::Warning);
 }
 
@@ -214,9 +231,8 @@ QString ZR18ReBak::stoppedText() const {
     StoppedTransfer stopped;
     stopped.kind = TransferKind::Restore;
     stopped.blocksWritten = driver_ ? driver_->blocksWritten() : 0;
-    if (stopped.blocksWritten > 0 && driver_)
-        stopped.newestBackup =
-            NewestBackupOfSerial(folder_, SerialDigitsOf(driver_->radioIdentity().toStdString())).toStdString();
+    if (stopped.blocksWritten > 0 && driver_ && link_.backupOfThisRadio)
+        stopped.runBackup = link_.backupOfThisRadio(driver_->radioHead()).toStdString();
     return QString::fromStdString(StoppedTransferText(stopped, Language::Chinese));
 }
 
