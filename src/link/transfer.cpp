@@ -280,7 +280,12 @@ TransferEvents TransferMachine::WatchdogTick() {
 }
 
 std::string TransferMachine::StallReason() const {
-    const std::string name = std::string(readingHead_ ? "reading the radio's alignment: " : "") + Info(awaiting_).name;
+    // A write that stalls while it reads the radio's alignment has written nothing: said first.
+    return (readingHead_ ? "reading the radio's alignment: " : "") + StallWhy();
+}
+
+std::string TransferMachine::StallWhy() const {
+    const std::string name = Info(awaiting_).name;
     const CommandInfo& info = Info(awaiting_);
     const size_t got = rxHex_.size() / 2;
     const size_t want = static_cast<size_t>(info.waitChars / 2);

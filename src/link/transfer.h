@@ -135,6 +135,7 @@ private:
     // Write/restore, after the last alignment block: the rule applied, the writes begin at block 96.
     void BeginWrites(TransferEvents& out);
     std::string StallReason() const;
+    std::string StallWhy() const;
 
     TransferKind kind_;
     TransferOptions options_;

@@ -81,10 +81,12 @@ TEST(KeepRadioAlignment, ACheckThatFailedBeforeIsNotSealedOverAndAShortHeadIsRef
     SetByte(damaged, 63, uint8_t(*ByteAt(damaged, 63) + 1)); // the alignment checksum, sent with --force
     const auto kept = KeepRadioAlignment(damaged, RadioHead());
     ASSERT_TRUE(kept);
+    // The checks that failed (alignment, and with it the whole image's) still fail; the rest still hold.
     const ChecksumReport r = CheckImage(*kept);
     EXPECT_FALSE(r.alignment);
+    EXPECT_FALSE(r.image);
+    EXPECT_TRUE(r.identity && r.options && r.channel && r.signalling && r.signallingAddress);
     EXPECT_EQ(ByteAt(*kept, 63), ByteAt(damaged, 63));
-    EXPECT_TRUE(r.options && r.image && r.identity && r.channel);
 
     EXPECT_FALSE(KeepRadioAlignment(DefaultImage(), RadioHead().substr(0, 150)));
     EXPECT_FALSE(KeepRadioAlignment("12", RadioHead()));

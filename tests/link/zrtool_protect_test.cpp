@@ -30,9 +30,10 @@ void SealAt(std::string& image, int first, int bytes) {
 }
 
 // A radio of its own: serial ZR18000nnn, its own trims and calibration bytes, every check sealed.
-std::string RadioImage(int n) {
+std::string RadioImage(int radio) {
+    const int n = radio % 50;
     std::string image = DefaultImage();
-    const std::string serial = QStringLiteral("ZR18000%1").arg(n, 3, 10, QLatin1Char('0')).toStdString();
+    const std::string serial = QStringLiteral("ZR18000%1").arg(radio, 3, 10, QLatin1Char('0')).toStdString();
     for (int k = 0; k < 10; ++k) SetByte(image, k, uint8_t(serial[size_t(k)]));
     for (int k = 18; k <= 41; ++k) SetByte(image, k, uint8_t(k + 5 * n)); // undisplayed calibration
     SetByte(image, 42, Reverse7Bits(uint8_t(20 + n)));
@@ -62,32 +63,6 @@ std::string ImageOf(const QString& roxOrPex) {
     return raw.trimmed().toUpper().toStdString();
 }
 
-// zrsim --count N: the N device paths it prints.
-class Batch {
-public:
-    explicit Batch(const QStringList& args, int n) {
-        process_.start(QStringLiteral(ZR_BINARY_DIR "/src/sim/zrsim"), args);
-        while (paths_.size() < n && (process_.canReadLine() || process_.waitForReadyRead(5000)))
-            while (process_.canReadLine()) paths_ << QString::fromLocal8Bit(process_.readLine()).trimmed();
-    }
-    ~Batch() {
-        if (process_.state() != QProcess::NotRunning) {
-            process_.kill();
-            process_.waitForFinished(5000);
-        }
-    }
-    const QStringList& paths() const { return paths_; }
-    int Terminate() {
-        ::kill(static_cast<pid_t>(process_.processId()), SIGTERM);
-        if (!process_.waitForFinished(5000) || process_.exitStatus() != QProcess::NormalExit) return -1;
-        return process_.exitCode();
-    }
-
-private:
-    QProcess process_;
-    QStringList paths_;
-};
-
 // What a write of the image into a radio leaves there: the radio's identity block and alignment, the rest
 // of the image, every check sealed.
 std::string Expected(const std::string& image, const std::string& radio) {
@@ -107,13 +82,13 @@ QStringList Line(const QByteArray& text, const QString& start) {
 
 TEST(ZrtoolAlignment, EightRadiosFromOneTemplateEachKeepItsOwnAlignmentAndOneHangingUpIsSaidAlone) {
     QTemporaryDir dir;
-    for (int n = 1; n <= 8; ++n) WriteRox(dir.filePath(QStringLiteral("radio%1.Rox").arg(n)), RadioImage(n));
-    // The template: a channel file made on another radio.
+    // ZR18000011 ... ZR18000018
+    for (int n = 1; n <= 8; ++n) WriteRox(dir.filePath(QStringLiteral("radio%1.Rox").arg(n)), RadioImage(10 + n));
+    // The template: a channel file made on another radio (ZR18000001).
     const QString templ = kFixtures + "/three_channels.Pex";
     const std::string t = ImageOf(templ);
-    Batch seven({"--count", "7", "--image", dir.filePath("radio%n.Rox"), "--save", dir.filePath("after%n.Rox"),
-                 "--no-pace"},
-                7);
+    SimBatch seven({"--count", "7", "--image", dir.filePath("radio%n.Rox"), "--save", dir.filePath("after%n.Rox"),
+                    "--no-pace"});
     // The eighth answers 20 frames: the handshake, its alignment, 11 blocks; the 12th goes unanswered.
     SimProcess eighth({"--image", dir.filePath("radio8.Rox"), "--save", dir.filePath("after8.Rox"), "--no-pace",
                        "--hang-up-after", "20"});
@@ -128,7 +103,7 @@ TEST(ZrtoolAlignment, EightRadiosFromOneTemplateEachKeepItsOwnAlignmentAndOneHan
     ASSERT_EQ(eighth.Terminate(), 0);
 
     for (int n = 1; n <= 7; ++n) {
-        const std::string own = RadioImage(n), after = ImageOf(dir.filePath(QStringLiteral("after%1.Rox").arg(n)));
+        const std::string own = RadioImage(10 + n), after = ImageOf(dir.filePath(QStringLiteral("after%1.Rox").arg(n)));
         ASSERT_EQ(after.size(), 1024u) << n;
         EXPECT_EQ(after.substr(0, 32), own.substr(0, 32)) << n << ": its identity";
         EXPECT_EQ(after, Expected(t, own)) << n;
@@ -152,7 +127,7 @@ TEST(ZrtoolAlignment, EightRadiosFromOneTemplateEachKeepItsOwnAlignmentAndOneHan
     EXPECT_EQ(Line(r.err, "write failed").size(), 1) << r.err.toStdString();
     EXPECT_TRUE(r.err.contains(("to run just those again: --port " + eighth.path()).toUtf8())) << r.err.toStdString();
     const std::string eighthAfter = ImageOf(dir.filePath("after8.Rox"));
-    EXPECT_EQ(eighthAfter.substr(36, 92), RadioImage(8).substr(36, 92)) << "its alignment went in unharmed";
+    EXPECT_EQ(eighthAfter.substr(36, 92), RadioImage(18).substr(36, 92)) << "its alignment went in unharmed";
 }
 
 TEST(ZrtoolAlignment, TheImagesAlignmentGoesInOnlyWhenReadFromThisRadioOrAskedFor) {
