@@ -14,7 +14,7 @@ runs=${3:-5}
 tmp=$(mktemp -d)
 trap 'kill "${sim:-}" 2>/dev/null || true; rm -rf "$tmp"' EXIT
 export ZRPROG_BACKUP_DIR=$tmp/bk
-# A template (three channels) written into a factory radio, whose serial number differs.
+# A template (three channels, serial ZR18000001) written into the second radio of a batch (ZR18000002).
 image=tests/fixtures/three_channels.Pex
 
 median() { sort -g | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
@@ -26,9 +26,9 @@ elapsed() { # build -> seconds of one write
   awk -v a="$t0" -v b="$t1" 'BEGIN { printf "%.3f", b - a }'
 }
 
-"$new/src/sim/zrsim" > "$tmp/path" & sim=$!
-for _ in $(seq 50); do [ -s "$tmp/path" ] && break; sleep 0.1; done
-port=$(head -1 "$tmp/path")
+"$new/src/sim/zrsim" --count 2 > "$tmp/path" & sim=$!
+for _ in $(seq 50); do [ "$(wc -l < "$tmp/path")" -ge 2 ] && break; sleep 0.1; done
+port=$(sed -n 2p "$tmp/path")
 
 old_times=(); new_times=()
 for _ in $(seq "$runs"); do
