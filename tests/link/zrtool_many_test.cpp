@@ -11,6 +11,8 @@
 #include <QThread>
 #include <csignal>
 
+#include "image/alignment_rule.h"
+#include "image/sections.h"
 #include "link/virtual_radio.h"
 #include "sim_process.h"
 #include "zrtool_process.h"
@@ -70,7 +72,14 @@ TEST(ZrtoolMany, WriteIntoFourRadiosEachKeepsItsIdentity) {
         const QByteArray radio = ReadAll(dir.filePath(QStringLiteral("radio-%1.Pex").arg(n)));
         ASSERT_EQ(radio.size(), 512) << n;
         EXPECT_EQ(radio.left(16), BatchRadio(pex, n).left(16)) << n; // its own identity block
-        EXPECT_EQ(radio.mid(18), image.mid(18)) << n;               // byte for byte the image after it
+        // Radio 1 shares IN's serial number and takes it as it is; the others keep their own alignment.
+        const std::string own = BatchRadio(pex, n).toHex().toUpper().toStdString();
+        std::string expected = own.substr(0, 32) + image.toHex().toUpper().toStdString().substr(32);
+        std::string identity = expected.substr(0, 36);
+        zr::FixIdentityChecksum(identity);
+        expected.replace(0, 36, identity);
+        if (n > 1) expected = *zr::KeepRadioAlignment(expected, own);
+        EXPECT_EQ(radio.mid(18).toHex().toUpper().toStdString(), expected.substr(36)) << n;
         // One trace per port, named by its device.
         EXPECT_TRUE(ReadAll(dir.filePath("cable-" + QFileInfo(port).fileName() + ".txt")).contains(" 9600  TX")) << n;
     }
