@@ -146,11 +146,15 @@ TEST(ZrtoolMany, ASilentRadioAndAHangUpFailOnlyTheirOwnPorts) {
     // The last line names just the failed ports, ready to run again.
     EXPECT_EQ(err.trimmed().split('\n').last(), QStringLiteral("zrtool: 2 of 4 ports failed; to run just those again: --port %1 --port %2")
                                                    .arg(silent.path(), hangUp.path()));
-    // The good radios were written whole.
+    // The good radios were written whole: radio 1 (IN's serial number) as it is, radio 2 with its own
+    // alignment kept (bytes 18-62), the rest IN's.
     ASSERT_EQ(good.Terminate(), 0);
     const QByteArray image = QByteArray::fromHex(ReadAll(in).trimmed());
-    for (int n = 1; n <= 2; ++n)
-        EXPECT_EQ(ReadAll(dir.filePath(QStringLiteral("good-%1.Pex").arg(n))).mid(18), image.mid(18)) << n;
+    for (int n = 1; n <= 2; ++n) {
+        const QByteArray radio = ReadAll(dir.filePath(QStringLiteral("good-%1.Pex").arg(n)));
+        EXPECT_EQ(radio.mid(18, 45), (n == 1 ? image : BatchRadio(pex, n)).mid(18, 45)) << n;
+        EXPECT_EQ(radio.mid(97), image.mid(97)) << n;
+    }
 }
 
 TEST(ZrtoolMany, PortNamedTwiceAndOtherUsageErrors) {

@@ -172,7 +172,7 @@ TEST(ZrtoolAlignment, AWriteThatCannotLearnTheRadiosAlignmentWritesNothingAndSay
                              dir.filePath("bk"));
     EXPECT_EQ(r.code, 1);
     EXPECT_TRUE(r.err.contains("reading the radio's alignment: nothing came back for ProgramRead")) << r.err.toStdString();
-    EXPECT_TRUE(r.err.contains("The radio is unchanged")) << r.err.toStdString();
+    EXPECT_TRUE(r.err.contains("the radio is unchanged")) << r.err.toStdString();
     ASSERT_EQ(sim.Terminate(), 0);
     EXPECT_EQ(ImageOf(dir.filePath("after.Rox")), RadioImage(3));
 }
@@ -185,7 +185,7 @@ TEST(ZrtoolBackups, AnotherRadiosBackupIsRestoredOnlyWithForceAndBothSerialsAreN
     ToolRun r = Zrtool({"restore", "--port", sim.path(), backup}, dir.filePath("bk"));
     EXPECT_EQ(r.code, 1);
     EXPECT_TRUE(r.err.contains("restore failed: the backup is of radio ZR18000001, but this radio is ZR18000777; "
-                               "nothing was written (--force restores it anyway); The radio is unchanged"))
+                               "nothing was written (--force restores it anyway); the radio is unchanged"))
         << r.err.toStdString();
     r = Zrtool({"restore", "--port", sim.path(), backup, "--force"}, dir.filePath("bk"));
     EXPECT_EQ(r.code, 0) << r.err.toStdString();
