@@ -141,6 +141,7 @@ void TORV::buildMenus() {
     Program->setObjectName("Program");
     ReadData2 = action(Program, "ReadData2", &TORV::ReadData2_Click);
     WriteData = action(Program, "WriteData", &TORV::WriteData_Click);
+    WriteAlignment = action(Program, "WriteAlignment", &TORV::WriteAlignment_Click);
 
     Setting = menuBar()->addMenu(QString());
     Setting->setObjectName("Setting");
@@ -367,6 +368,7 @@ void TORV::applyCaptions(Language lang) {
     Program->setTitle(text(CaptionId::ProgramMenu));
     ReadData2->setText(text(CaptionId::ReadData2));
     WriteData->setText(text(CaptionId::WriteData));
+    WriteAlignment->setText(text(CaptionId::WriteAlignment));
     Setting->setTitle(text(CaptionId::SettingMenu));
     LanguageMenu->setTitle(text(CaptionId::LanguageMenu));
     ComSet->setText(text(CaptionId::ComSet));
@@ -559,6 +561,9 @@ void TORV::Open1_Click() { files_->Open1_Click(); }
 void TORV::Save_Click() { files_->Save_Click(); }
 void TORV::Read_Click() { link_->Read_Click(); }
 void TORV::Write1_Click() { link_->Write1_Click(); }
+
+void TORV::WriteAlignment_Click() { link_->WriteWithAlignment(); }
+
 void TORV::RandomFreCommand_Click() {
     if (link_->refuseWhileTransferring()) return;
     if (!dialogWindow) dialogWindow = new Dialog(*grid_, language(), nullptr, this);
@@ -572,6 +577,7 @@ void TORV::Recovery_Click() {
         link.setTransferMode = [this](int mode) { link_->setTransferMode(mode); };
         link.transferRunning = [this] { return link_->transferRunning(); };
         link.language = [this] { return language(); };
+        link.backupOfThisRadio = [this](const QString& head) { return link_->backupOfThisRadio(head); };
         auto* window = new ZR18ReBak(prompter_, std::move(link), this);
         new BackupDiffView(*window, [this] { return memoryText(); });
         window->setAttribute(Qt::WA_DeleteOnClose);

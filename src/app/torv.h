@@ -57,6 +57,7 @@ public:
     QMenu* Program;
     QAction* ReadData2;
     QAction* WriteData;
+    QAction* WriteAlignment; // writes this data's trims even into a radio it was not read from
     QMenu* Setting;
     QMenu* LanguageMenu; // object name "Language"
     QAction* Chinese;
@@ -161,6 +162,7 @@ public slots:
     void SaveAs_Click() { Save_Click(); }
     void ReadData2_Click() { Read_Click(); }
     void WriteData_Click() { Write1_Click(); }
+    void WriteAlignment_Click();
     void Exit_Click();
     void CmdExit_Click();
     void Model_Click();

@@ -9,6 +9,8 @@
 #include <vector>
 
 #include <functional>
+#include <optional>
+#include <vector>
 
 #include <QObject>
 #include <QPointer>
@@ -16,6 +18,8 @@
 #include <QUrl>
 
 #include "history/damage_mark.h"
+#include "files/backup_archives.h"
+#include "image/alignment_rule.h"
 #include "link/auto_backup.h"
 #include "ui/image_window.h"
 
@@ -53,6 +57,9 @@ public:
 
     void Read_Click();
     void Write1_Click();
+    // Program > Write with this data's alignment: the image's trims go even into a radio it was not read
+    // from (the user's explicit choice; Write keeps such a radio's own).
+    void WriteWithAlignment();
     // The developer panel's write: the memory table as it stands, no encoding first.
     void WriteMemoryTable();
     // Stops the window's transfer, closes the port and says so.
@@ -84,6 +91,10 @@ public:
     void addDetectedPorts();
     void addPortEntries(const std::vector<std::string>& detected);
 
+    // The backup this run made of the radio whose bytes 0-95 were radioHead before a transfer wrote
+    // anything (BackupOfThisRadio); empty when none is known.
+    QString backupOfThisRadio(const QString& radioHead) const;
+
     // The moment that names the automatic backup (tests fix it); none means now.
     void setBackupClock(AutoBackupWriter::Clock clock) { backupClock_ = std::move(clock); }
 
@@ -91,7 +102,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
-    enum class Start { Read, Write, MemoryTable };
+    enum class Start { Read, Write, WriteWithAlignment, MemoryTable };
 
     void startWrite(Start how);
     // Opens the port when closed; #000 with the system's reason when it cannot.
@@ -127,9 +138,11 @@ private:
     bool asking_ = false;   // a retry question is waiting or open
     bool repeating_ = false;   // a retry answered Yes: the blocks of the attempts before still count
     int earlierBlocks_ = 0;    // blocks written by earlier attempts of this user start
-    QString earlierIdentity_;
+    QString earlierHead_; // the radio's bytes 0-95 as an earlier attempt of this start read them
     bool imageFromRadioOrFile_ = false;
     DamageMark damage_;
+    std::vector<RunBackup> runBackups_; // the automatic backups of this run's reads, oldest first
+    std::optional<AlignmentWrite> alignment_; // what the rule decided for the write now running
 };
 
 } // namespace zr

@@ -31,6 +31,8 @@ struct RecoveryLink {
     std::function<void(int)> setTransferMode;     // TransferMode; 3 from a restore's start on
     std::function<bool()> transferRunning;        // a read or write of the main window is under way
     std::function<Language()> language;           // the interface language; Chinese when not given
+    // The backup the main window's run made of the radio whose bytes 0-95 these are (empty: none known).
+    std::function<QString(const QString& radioHead)> backupOfThisRadio;
 };
 
 class ZR18ReBak : public QDialog {
@@ -68,7 +70,7 @@ protected:
 
 private:
     bool LoadRestoreFile();
-    void OpenRecoveryLink();
+    void OpenRecoveryLink(bool otherRadio = false);
     void onFinished();
     void onFailed(const QString& reason);
     void askRetry();

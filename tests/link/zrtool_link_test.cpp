@@ -222,7 +222,7 @@ TEST(ZrtoolLink, StoppedWriteSaysWhatTheRadioHoldsAndNamesItsBackup) {
         const QStringList archives = QDir(backups).entryList({"*.rox"});
         if (c.namesBackup) {
             ASSERT_EQ(archives.size(), 1) << c.name;
-            EXPECT_TRUE(err.contains("newest automatic backup of this radio: " + QDir(backups).filePath(archives[0])))
+            EXPECT_TRUE(err.contains("the backup this run made of this radio: " + QDir(backups).filePath(archives[0])))
                 << err.toStdString();
         }
     }
