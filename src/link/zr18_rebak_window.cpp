@@ -15,6 +15,7 @@
 #include "files/backup_listing.h"
 #include "files/image_file_io.h"
 #include "image/bilingual.h"
+#include "image/sections.h"
 #include "link/link_messages.h"
 #include "link/many_ports.h"
 #include "link/serial_adapter.h"

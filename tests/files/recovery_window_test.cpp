@@ -289,10 +289,14 @@ TEST_F(RecoveryTest, TheMainWindowOpensOneWindowBesideItAndLendsItsPortAndBar) {
 
     const QString image = main.memoryText();
     prompter.clear();
+    prompter.answers = {true, true}; // a pattern, and another radio's backup: both asked, both Yes
     select(*w, "2026-12-04(9.05.07).rox");
     w->StartRecovery->click();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return prompter.shown.size() >= 2; }, 30000));
-    EXPECT_EQ(prompter.texts(), (QStringList{kDamagedImageQuestion.chinese, "恢复成功！"}));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return prompter.shown.size() >= 3; }, 30000));
+    ASSERT_EQ(prompter.shown.size(), 3u);
+    EXPECT_EQ(prompter.texts()[0], kDamagedImageQuestion.chinese);
+    EXPECT_TRUE(prompter.texts()[1].startsWith("此备份属于对讲机 ")) << prompter.texts()[1].toStdString();
+    EXPECT_EQ(prompter.texts()[2], "恢复成功！");
     EXPECT_EQ(main.ProgressBar1->value(), 98);
     EXPECT_EQ(main.memoryText(), image); // the window's own image is not touched
     EXPECT_FALSE(main.MSComm1->isOpen());

@@ -192,7 +192,7 @@ TEST_F(TorvLinkTest, TheNewSerialNumberIsWrittenOnlyWithTheEditBoxTicked) {
 
         w.Write1->click();
         ASSERT_TRUE(waitForShown(1));
-        ASSERT_EQ(prompter.texts(), QStringList{"写频成功！"});
+        ASSERT_EQ(prompter.heads(), QStringList{"写频成功！"});
         const std::string written = ImageFromMemory(sim.Stop().memory());
         const std::string radioHex = ImageFromMemory(radio);
         if (ticked) {
@@ -250,7 +250,8 @@ TEST_F(TorvLinkTest, BadRepliesAndAHangUpLeaveImageEditorsAndFilesAsTheyWere) {
         {"block data not digits", false, faulty([](RadioFaults& f) { f.nonDigitData = true; f.faultsFrom = 4; })},
         {"a cable without echo", false, faulty([](RadioFaults& f) { f.noEcho = true; })},
         {"hang-up in the block phase of a read", false, faulty([](RadioFaults& f) { f.hangUpAfter = 10; })},
-        {"hang-up in the block phase of a write", true, faulty([](RadioFaults& f) { f.hangUpAfter = 10; })},
+        // A write first reads the radio's five alignment blocks.
+        {"hang-up in the block phase of a write", true, faulty([](RadioFaults& f) { f.hangUpAfter = 15; })},
     };
     w.setMemoryText(Q(FixtureImage("three_channels.Pex")));
     ASSERT_TRUE(w.decodeImage());
@@ -397,7 +398,7 @@ TEST_F(TorvLinkTest, TheMemoryTableIsWrittenAsItStandsAndAnInvalidOneNeverReache
     EXPECT_EQ(w.memoryText(), "0123ABCD");
 
     // A table of bytes no encoder would leave alone (checksums of nothing): asked first, then it goes out
-    // unchanged.
+    // unchanged but for the radio's identity and, its serial number being another's, the radio's own alignment.
     prompter.clear();
     const std::string table = ImageFromMemory(PatternMemory(7));
     w.setMemoryText(Q(table.substr(0, 500) + "\r\n" + table.substr(500)));
@@ -408,10 +409,11 @@ TEST_F(TorvLinkTest, TheMemoryTableIsWrittenAsItStandsAndAnInvalidOneNeverReache
     prompter.answers = {true};
     w.内存写频_Click();
     ASSERT_TRUE(waitForShown(2));
-    EXPECT_EQ(prompter.texts(), (QStringList{kDamagedImageQuestion.chinese, "写频成功！"}));
+    EXPECT_EQ(prompter.heads(), (QStringList{kDamagedImageQuestion.chinese, "写频成功！"}));
     const std::string written = ImageFromMemory(sim.Stop().memory());
     std::string expected = table;
     MergeRadioHeader(expected, ImageFromMemory(PatternMemory(1)).substr(0, 32), "");
+    expected = *KeepRadioAlignment(expected, ImageFromMemory(PatternMemory(1)));
     EXPECT_EQ(written, expected);
     EXPECT_EQ(w.memoryText().toStdString(), expected); // not encoded; the editors show what the radio holds
 }
@@ -751,7 +753,7 @@ TEST_F(TorvLinkTest, SerialNumberWrittenIsTheOneOnScreenAndTheEditorsFollowTheRa
         s.SerialNOText->setText("ZZZ9");
         w.WriteData->trigger();
         ASSERT_TRUE(waitForShown(1));
-        EXPECT_EQ(prompter.texts(), QStringList{"写频成功！"});
+        EXPECT_EQ(prompter.heads(), QStringList{"写频成功！"});
         EXPECT_EQ(ImageFromMemory(sim.Stop().memory()).substr(0, 20), "5A5A5A39303030303030");
         EXPECT_EQ(s.SerialNO->text(), "ZZZ9000000");
     }
@@ -762,7 +764,7 @@ TEST_F(TorvLinkTest, SerialNumberWrittenIsTheOneOnScreenAndTheEditorsFollowTheRa
     w.setPort(sim.path());
     w.Write1->click();
     ASSERT_TRUE(waitForShown(1));
-    EXPECT_EQ(prompter.texts(), QStringList{"写频成功！"});
+    EXPECT_EQ(prompter.heads(), QStringList{"写频成功！"});
     EXPECT_EQ(w.memoryText().toStdString().substr(0, 32), ImageFromMemory(radio).substr(0, 32));
     EXPECT_EQ(ImageFromMemory(sim.Stop().memory()), w.memoryText().toStdString());
 }
@@ -861,18 +863,18 @@ TEST_F(TorvLinkTest, AFileWhoseChecksFailOpensOnlyWhenAskedAndItsWriteAsksUntilE
     EXPECT_TRUE(refused[0].contains("此数据打开时未通过检查：信道区校验和、整体校验和")) << refused[0].toStdString();
     EXPECT_FALSE(w.MSComm1->isOpen());
     // Yes without an edit writes, and the next Write asks again.
-    EXPECT_EQ(write(true).last(), "写频成功！");
+    EXPECT_EQ(write(true).last().section(QLatin1Char('\n'), 0, 0), "写频成功！");
     EXPECT_TRUE(write(false)[0].contains("此数据打开时未通过检查"));
 
     // Edited (channel 5 mended) and confirmed once: the mark is gone.
     typeIntoCell(5, 1, "440.06250");
     const QStringList confirmed = write(true);
     EXPECT_TRUE(confirmed[0].contains("请确认已检查并改正数据")) << confirmed[0].toStdString();
-    EXPECT_EQ(confirmed.last(), "写频成功！");
+    EXPECT_EQ(confirmed.last().section(QLatin1Char('\n'), 0, 0), "写频成功！");
     prompter.clear();
     w.Write1->click();
     ASSERT_TRUE(waitForShown(1));
-    EXPECT_EQ(prompter.texts(), QStringList{"写频成功！"});
+    EXPECT_EQ(prompter.heads(), QStringList{"写频成功！"});
     EXPECT_EQ(ImageFromMemory(sim.Stop().memory()).substr(2 * 200, 8), w.memoryText().toStdString().substr(2 * 200, 8));
 
     // Undoing the edit brings the mark back with the state it belongs to.
@@ -904,7 +906,7 @@ TEST_F(TorvLinkTest, AnAllZeroSerialNumberGoesIntoARadioOnlyWhenConfirmedForTheW
     prompter.answers = {true};
     w.Write1->click();
     ASSERT_TRUE(waitForShown(2));
-    EXPECT_EQ(prompter.texts().last(), "写频成功！");
+    EXPECT_EQ(prompter.heads().last(), "写频成功！");
     const std::string written = ImageFromMemory(sim.Stop().memory());
     EXPECT_EQ(written.substr(0, 20), "30303030303030303030");
 }

@@ -65,6 +65,12 @@ public:
         for (const auto& s : shown) t << s.text;
         return t;
     }
+    // The first line of each: the outcome without the note that may follow it.
+    QStringList heads() const {
+        QStringList t;
+        for (const auto& s : shown) t << s.text.section(QLatin1Char('\n'), 0, 0);
+        return t;
+    }
     void clear() { shown.clear(); }
 
 private:
