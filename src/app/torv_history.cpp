@@ -16,6 +16,7 @@ void TORV::buildUndo() {
     UndoLink link;
     link.capture = [this] { return editState(); };
     link.restore = [this](const EditState& s) { showEditState(s); };
+    link.transferRunning = [this] { return link_->transferRunning(); };
     link.refuseWhileTransferring = [this] { return link_->refuseWhileTransferring(); };
     link.language = [this] { return language(); };
     history_ = new UndoHistory(std::move(link), this);
@@ -25,7 +26,8 @@ void TORV::buildUndo() {
     history_->watch(*grid_, *settings_);
     // Typing into the developer panel's memory table is not a step, but the next step starts from it.
     connect(Memory, &QPlainTextEdit::textChanged, this, [this] {
-        if (!quietMemory_) rebaselineUndo();
+        if (quietMemory_ || history_->refuseChangeWhileTransferring()) return;
+        rebaselineUndo();
     });
 }
 

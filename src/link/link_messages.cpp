@@ -37,6 +37,24 @@ std::string TransferBusyText(Language lang) {
                                      : "A read or write is running: wait until it has finished.";
 }
 
+std::string ExitDuringTransferQuestion(TransferKind kind, Language lang) {
+    const bool zh = lang == Language::Chinese;
+    switch (kind) {
+    case TransferKind::Read:
+        return zh ? "正在读频。现在退出将中止读频（对讲机不会被改写）。\n是否中止读频并退出？"
+                  : "A read is running. Exiting now stops it (the radio is not changed).\nStop the read and exit?";
+    case TransferKind::Write:
+        return zh ? "正在写频。现在退出将中止写频，对讲机只会存有部分新数据，可能无法正常工作。\n是否中止写频并退出？"
+                  : "A write is running. Exiting now stops it and leaves the radio with part of the image; it may "
+                    "not work.\nStop the write and exit?";
+    case TransferKind::Restore:
+        return zh ? "正在恢复备份。现在退出将中止恢复，对讲机只会存有部分备份数据，可能无法正常工作。\n是否中止恢复并退出？"
+                  : "A restore is running. Exiting now stops it and leaves the radio with part of the backup; it may "
+                    "not work.\nStop the restore and exit?";
+    }
+    return {};
+}
+
 std::string BuiltInTrimsQuestion(Language lang) {
     return lang == Language::Chinese
                ? "当前数据既不是从对讲机读取的，也不是从文件打开的。写频将用软件内置的数值替换对讲机的功率、静噪和校准微调。仍要写频吗？"

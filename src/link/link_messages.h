@@ -5,6 +5,7 @@
 #include <string>
 
 #include "image/tones.h"
+#include "link/transfer.h"
 
 namespace zr {
 
@@ -31,6 +32,8 @@ inline constexpr const char* kRestoreBusyText = "正在恢复备份，请等待�
 std::string TransferBusyText(Language lang);
 // Write from an image neither read from a radio nor opened from a file in this run (default No).
 std::string BuiltInTrimsQuestion(Language lang);
+// Exit, or closing the main window, while a transfer runs: stop it and end? (No keeps it going.)
+std::string ExitDuringTransferQuestion(TransferKind kind, Language lang);
 // The developer panel's and the recovery window's write of an image whose checks fail (Chinese only).
 inline constexpr const char* kDamagedImageQuestion = "此数据的校验和或信令地址有误，写入后对讲机可能无法正常工作。仍要写入吗？";
 

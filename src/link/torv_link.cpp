@@ -23,6 +23,7 @@
 #include "link/port_choice.h"
 #include "link/serial_adapter.h"
 #include "link/stopped_transfer.h"
+#include "link/transfer_ending.h"
 #include "link/transfer_driver.h"
 #include "link/zr18_rebak_window.h"
 #include "settings/settings_panel.h"
@@ -121,7 +122,8 @@ bool TorvLink::openPort(bool chineseOnly) {
 
 bool TorvLink::refuseWhileTransferring() {
     if (!transferRunning()) return false;
-    w_.prompter().message(window_, Qs(TransferBusyText(w_.language())), PromptIcon::Warning);
+    // Closed by the end of the transfer: a refusal must not outlive what it waited for.
+    w_.prompter().transientMessage(window_, Qs(TransferBusyText(w_.language())), PromptIcon::Warning);
     return true;
 }
 
@@ -176,8 +178,8 @@ void TorvLink::startWrite(Start how) {
     if (how == Start::MemoryTable && !repeating_ && !FailingChecks(w_.memoryText().toStdString()).empty() &&
         !w_.prompter().cautiousQuestion(window_, QString::fromUtf8(kDamagedImageQuestion), PromptIcon::Warning))
         return;
-    // Built-in trims would replace the radio's own alignment.
-    if (how == Start::Write && !repeating_ && !imageFromRadioOrFile_ &&
+    // Built-in trims would replace the radio's own alignment: Write and the panel's memory write ask alike.
+    if (!repeating_ && !imageFromRadioOrFile_ &&
         !w_.prompter().cautiousQuestion(window_, Qs(BuiltInTrimsQuestion(w_.language())), PromptIcon::Question))
         return;
     if (!openPort(chineseOnly)) return;
@@ -222,15 +224,36 @@ void TorvLink::repeatStart() {
     repeating_ = false;
 }
 
+TransferEnding TorvLink::ending() const {
+    TransferEnding e;
+    e.kind = lastStart_ == Start::Read ? TransferKind::Read : TransferKind::Write;
+    e.blocksWritten = std::max(earlierBlocks_, driver_->blocksWritten());
+    e.radioIdentity = driver_->radioIdentity().isEmpty() ? earlierIdentity_ : driver_->radioIdentity();
+    return e;
+}
+
 void TorvLink::sayStoppedWrite() {
-    StoppedTransfer stopped;
-    stopped.kind = TransferKind::Write;
-    stopped.blocksWritten = std::max(earlierBlocks_, driver_->blocksWritten());
-    QString identity = driver_->radioIdentity();
-    if (identity.isEmpty()) identity = earlierIdentity_;
-    if (stopped.blocksWritten > 0)
-        stopped.newestBackup = NewestBackupOfSerial(BackupFolder(), SerialDigitsOf(identity.toStdString())).toStdString();
-    w_.prompter().message(window_, Qs(StoppedTransferText(stopped, w_.language())), PromptIcon::Warning);
+    w_.prompter().message(window_, WhatTheRadioHolds(ending(), BackupFolder(), w_.language()), PromptIcon::Warning);
+}
+
+TransferKind TorvLink::runningKind() const {
+    if (restoreRunning()) return TransferKind::Restore;
+    return lastStart_ == Start::Read ? TransferKind::Read : TransferKind::Write;
+}
+
+QString TorvLink::stopRunningTransfer() {
+    if (auto* recovery = qobject_cast<ZR18ReBak*>(c_.recoveryWindow->data()); recovery && recovery->restoreRunning())
+        return recovery->stopRestore(w_.language());
+    if (!transferRunning()) return {};
+    const TransferEnding stopped = ending();
+    ++starts_; // a retry question waiting to be asked is not asked any more
+    asking_ = false;
+    mode_ = Idle;
+    driver_->abort();
+    c_.port->close();
+    resetProgress();
+    w_.prompter().closeTransientMessages();
+    return WhatTheRadioHolds(stopped, BackupFolder(), w_.language());
 }
 
 // ---- while running ----
@@ -238,6 +261,7 @@ void TorvLink::sayStoppedWrite() {
 void TorvLink::askRetry() {
     if (asking_) return;
     asking_ = true;
+    w_.prompter().closeTransientMessages(); // the transfer has stopped: the busy refusal goes
     QTimer::singleShot(0, this, [this, start = starts_] {
         if (start != starts_ || !asking_) return; // a new start or an abort came first
         const bool reading = lastStart_ == Start::Read;
@@ -251,6 +275,7 @@ void TorvLink::askRetry() {
             return;
         }
         // No: the port is closed; the bar and its text keep what they showed.
+        w_.prompter().closeTransientMessages();
         driver_->abort();
         if (!reading) sayStoppedWrite();
     });
@@ -268,9 +293,11 @@ void TorvLink::onIdentityMerged(const QString& identity, const QString& transfer
         c_.settings->Version->setText(Qs(decoded->version));
     }
     if (c_.settings->ModifyCheck->isChecked()) w_.setMemoryText(transferImage);
+    w_.rebaselineUndo(); // the radio's identity shown: a change refused meanwhile goes back to this
 }
 
 void TorvLink::onFinished(const QString& image) {
+    w_.prompter().closeTransientMessages();
     if (mode_ == Reading)
         readFinished(image);
     else if (mode_ == Writing)
@@ -285,6 +312,7 @@ void TorvLink::readFinished(const QString& image) {
     static_cast<void>(AutoBackupWriter(BackupFolder(), backupClock_).write(image));
     w_.decodeImage();
     w_.recordStep(StepKind::Read);
+    w_.markImageKept();
     resetProgress();
 }
 
@@ -296,6 +324,7 @@ void TorvLink::writeFinished(const QString& written) {
     if (IsValidImage(written.toStdString())) w_.setMemoryText(written);
     w_.decodeImage();
     w_.rebaselineUndo(); // what the editors sent, as the radio now holds it: no step
+    w_.markImageKept();
 }
 
 void TorvLink::resetProgress() {
@@ -317,6 +346,7 @@ void TorvLink::onReceived() {
 
 void TorvLink::MsgInterrupt() {
     const bool wasWriting = mode_ == Writing && (driver_->isRunning() || asking_);
+    w_.prompter().closeTransientMessages();
     ++starts_;
     asking_ = false;
     // A restore of the recovery window keeps its port: stopping it half way would leave the radio with

@@ -17,6 +17,7 @@
 #include "link/serial_adapter.h"
 #include "link/stopped_transfer.h"
 #include "link/torv_link.h"
+#include "link/transfer_ending.h"
 #include "link/transfer_driver.h"
 #include "ui/paths.h"
 #include "ui/prompter.h"
@@ -210,14 +211,16 @@ void ZR18ReBak::askRetry() {
     prompter_.message(this, stoppedText(), PromptIcon::Warning);
 }
 
-QString ZR18ReBak::stoppedText() const {
-    StoppedTransfer stopped;
-    stopped.kind = TransferKind::Restore;
-    stopped.blocksWritten = driver_ ? driver_->blocksWritten() : 0;
-    if (stopped.blocksWritten > 0 && driver_)
-        stopped.newestBackup =
-            NewestBackupOfSerial(folder_, SerialDigitsOf(driver_->radioIdentity().toStdString())).toStdString();
-    return QString::fromStdString(StoppedTransferText(stopped, Language::Chinese));
+QString ZR18ReBak::stoppedText(Language lang) const {
+    if (!driver_) return {};
+    return WhatTheRadioHolds({TransferKind::Restore, driver_->blocksWritten(), driver_->radioIdentity()}, folder_, lang);
+}
+
+QString ZR18ReBak::stopRestore(Language lang) {
+    if (!restoreRunning()) return {};
+    driver_->abort();
+    setRunning(false);
+    return stoppedText(lang);
 }
 
 void ZR18ReBak::onCommandError(int code, const QString& commandText) {
@@ -249,9 +252,8 @@ void ZR18ReBak::done(int result) {
 // Closing stops a restore by closing the port. A read or write of the main window keeps its port.
 void ZR18ReBak::stopLink() {
     if (restoreRunning()) {
-        driver_->abort();
-        setRunning(false);
-        prompter_.message(this, stoppedText(), PromptIcon::Warning); // half a backup must not go unsaid
+        // half a backup must not go unsaid
+        prompter_.message(this, stopRestore(Language::Chinese), PromptIcon::Warning);
     } else if (link_.port && link_.port->isOpen() && !(link_.transferRunning && link_.transferRunning())) {
         link_.port->close();
     }

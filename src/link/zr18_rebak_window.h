@@ -9,6 +9,8 @@
 #include <QDialog>
 #include <QString>
 
+#include "image/tones.h"
+
 class QFileSystemWatcher;
 class QLabel;
 class QPushButton;
@@ -50,6 +52,9 @@ public:
     // Lists the folder again, keeping the selection when its file is still there.
     void refreshList();
     bool restoreRunning() const;
+    // Stops a running restore as a failure would and returns what the radio now holds (in lang), for
+    // the caller to say; empty when none ran.
+    QString stopRestore(Language lang);
 
 public slots:
     void File1_Click();
@@ -67,7 +72,7 @@ private:
     void onFinished();
     void onFailed(const QString& reason);
     void askRetry();
-    QString stoppedText() const;
+    QString stoppedText(Language lang = Language::Chinese) const;
     void onCommandError(int code, const QString& commandText);
     void setRunning(bool running);
     void stopLink();

@@ -37,6 +37,9 @@ public:
     virtual bool refuseWhileTransferring() = 0;
     // The image came from a radio or a file in this run.
     virtual void markImageFromRadioOrFile() = 0;
+    // The image as it stands is what a file or the radio holds (read, opened, saved, written): Exit
+    // ends without asking until it changes again.
+    virtual void markImageKept() = 0;
 
     // Undo: a command that changed the image or the editors records one step; one that only re-encoded
     // or re-decoded them rebaselines.

@@ -383,10 +383,11 @@ TEST_F(TorvLinkTest, TheMemoryTableIsWrittenAsItStandsAndAnInvalidOneNeverReache
     EXPECT_EQ(prompter.texts(), QStringList{kDamagedImageQuestion});
     EXPECT_FALSE(w.MSComm1->isOpen());
     prompter.clear();
-    prompter.answers = {true};
+    prompter.answers = {true, true}; // and yes to the built-in trims question Write asks too
     w.内存写频_Click();
-    ASSERT_TRUE(waitForShown(2));
-    EXPECT_EQ(prompter.texts(), (QStringList{kDamagedImageQuestion, "写频成功！"}));
+    ASSERT_TRUE(waitForShown(3));
+    EXPECT_EQ(prompter.texts(),
+              (QStringList{kDamagedImageQuestion, Q(BuiltInTrimsQuestion(Language::Chinese)), "写频成功！"}));
     const std::string written = ImageFromMemory(sim.Stop().memory());
     std::string expected = table;
     MergeRadioHeader(expected, ImageFromMemory(PatternMemory(1)).substr(0, 32), "");
