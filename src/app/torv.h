@@ -136,6 +136,10 @@ public:
     bool refuseWhileTransferring() override;
     void markImageFromRadioOrFile() override;
     void markImageDamaged(const DamageMark& mark) override;
+    void markImageKept() override;
+    // A desktop logout (SIGTERM, SIGHUP): a running transfer stops as a failure would, what the radio
+    // holds is returned for stderr (nobody is left to read a box), and the program ends with `status`.
+    QString endBySignal(const QString& signalName, int status);
 
     // Undo and redo (the Edit menu). A command that changed the image or the editors records one step;
     // one that only re-encoded or re-decoded them (no change of the user's) rebaselines.
@@ -203,6 +207,9 @@ private:
     void applyStartupCaptions();
     void buildUndo();
     void closeSignallingWindows();
+    // Before Exit or closing the window: a running transfer and unkept changes are asked about. False
+    // when the user keeps the program open.
+    bool mayEnd();
 
     Prompter& prompter_;
     ChannelGridEditor* grid_;

@@ -68,6 +68,24 @@ std::string AlignmentOutcomeText(AlignmentWrite decision, const std::string& rad
     return {};
 }
 
+std::string ExitDuringTransferQuestion(TransferKind kind, Language lang) {
+    const bool zh = lang == Language::Chinese;
+    switch (kind) {
+    case TransferKind::Read:
+        return zh ? "正在读频。现在退出将中止读频（对讲机不会被改写）。\n是否中止读频并退出？"
+                  : "A read is running. Exiting now stops it (the radio is not changed).\nStop the read and exit?";
+    case TransferKind::Write:
+        return zh ? "正在写频。现在退出将中止写频，对讲机只会存有部分新数据，可能无法正常工作。\n是否中止写频并退出？"
+                  : "A write is running. Exiting now stops it and leaves the radio with part of the image; it may "
+                    "not work.\nStop the write and exit?";
+    case TransferKind::Restore:
+        return zh ? "正在恢复备份。现在退出将中止恢复，对讲机只会存有部分备份数据，可能无法正常工作。\n是否中止恢复并退出？"
+                  : "A restore is running. Exiting now stops it and leaves the radio with part of the backup; it may "
+                    "not work.\nStop the restore and exit?";
+    }
+    return {};
+}
+
 std::string UpdatePageFallbackText(const std::string& url, Language lang) {
     if (lang == Language::Chinese) return "无法打开浏览器。请在浏览器中打开以下地址查看更新：\n" + url;
     return "No web browser could be started. Open this address in a browser to look for updates:\n" + url;

@@ -7,6 +7,7 @@
 #include "image/bilingual.h"
 #include "image/alignment_rule.h"
 #include "image/tones.h"
+#include "link/transfer.h"
 
 namespace zr {
 
@@ -45,5 +46,7 @@ inline constexpr Bilingual kDamagedImageQuestion{
     "此数据的校验和或信令地址有误，写入后对讲机可能无法正常工作。仍要写入吗？",
     "The checksums or the signalling address of this data are wrong: after the write the radio may not work "
     "properly. Write anyway?"};
+// Exit, or closing the main window, while a transfer runs: stop it and end? (No keeps it going.)
+std::string ExitDuringTransferQuestion(TransferKind kind, Language lang);
 
 } // namespace zr

@@ -126,7 +126,8 @@ bool TorvLink::openPort(bool chineseOnly) {
 
 bool TorvLink::refuseWhileTransferring() {
     if (!transferRunning()) return false;
-    w_.prompter().message(window_, Qs(TransferBusyText(w_.language())), PromptIcon::Warning);
+    // Closed by the end of the transfer: a refusal must not outlive what it waited for.
+    w_.prompter().transientMessage(window_, Qs(TransferBusyText(w_.language())), PromptIcon::Warning);
     return true;
 }
 
@@ -239,14 +240,38 @@ void TorvLink::repeatStart() {
     repeating_ = false;
 }
 
-void TorvLink::sayStoppedWrite() {
-    TransferEnding ending;
-    ending.kind = TransferKind::Write;
-    ending.blocksWritten = std::max(earlierBlocks_, driver_->blocksWritten());
+TransferEnding TorvLink::ending() const {
+    TransferEnding e;
+    e.kind = lastStart_ == Start::Read ? TransferKind::Read : TransferKind::Write;
+    e.blocksWritten = std::max(earlierBlocks_, driver_->blocksWritten());
     // An earlier attempt that wrote blocks saw the radio as it was before this write.
     const QString head = earlierBlocks_ > 0 && !earlierHead_.isEmpty() ? earlierHead_ : driver_->radioHead();
-    if (ending.blocksWritten > 0) ending.runBackup = backupOfThisRadio(head).toStdString();
-    w_.prompter().message(window_, WhatTheRadioHolds(ending, w_.language()), PromptIcon::Warning);
+    if (e.blocksWritten > 0) e.runBackup = backupOfThisRadio(head).toStdString();
+    return e;
+}
+
+void TorvLink::sayStoppedWrite() {
+    w_.prompter().message(window_, WhatTheRadioHolds(ending(), w_.language()), PromptIcon::Warning);
+}
+
+TransferKind TorvLink::runningKind() const {
+    if (restoreRunning()) return TransferKind::Restore;
+    return lastStart_ == Start::Read ? TransferKind::Read : TransferKind::Write;
+}
+
+QString TorvLink::stopRunningTransfer() {
+    if (auto* recovery = qobject_cast<ZR18ReBak*>(c_.recoveryWindow->data()); recovery && recovery->restoreRunning())
+        return recovery->stopRestore(w_.language());
+    if (!transferRunning()) return {};
+    const TransferEnding stopped = ending();
+    ++starts_; // a retry question waiting to be asked is not asked any more
+    asking_ = false;
+    mode_ = Idle;
+    driver_->abort();
+    c_.port->close();
+    resetProgress();
+    w_.prompter().closeTransientMessages();
+    return WhatTheRadioHolds(stopped, w_.language());
 }
 
 // ---- while running ----
@@ -254,6 +279,7 @@ void TorvLink::sayStoppedWrite() {
 void TorvLink::askRetry() {
     if (asking_) return;
     asking_ = true;
+    w_.prompter().closeTransientMessages(); // the transfer has stopped: the busy refusal goes
     QTimer::singleShot(0, this, [this, start = starts_] {
         if (start != starts_ || !asking_) return; // a new start or an abort came first
         const bool reading = lastStart_ == Start::Read;
@@ -267,6 +293,7 @@ void TorvLink::askRetry() {
             return;
         }
         // No: the port is closed; the bar and its text keep what they showed.
+        w_.prompter().closeTransientMessages();
         driver_->abort();
         if (!reading) sayStoppedWrite();
     });
@@ -284,9 +311,11 @@ void TorvLink::onIdentityMerged(const QString& identity, const QString& transfer
         c_.settings->Version->setText(Qs(decoded->version));
     }
     if (c_.settings->ModifyCheck->isChecked()) w_.setMemoryText(transferImage);
+    w_.rebaselineUndo(); // the radio's identity shown: a change refused meanwhile goes back to this
 }
 
 void TorvLink::onFinished(const QString& image) {
+    w_.prompter().closeTransientMessages();
     if (mode_ == Reading)
         readFinished(image);
     else if (mode_ == Writing)
@@ -305,6 +334,7 @@ void TorvLink::readFinished(const QString& image) {
         w_.prompter().message(window_, note, PromptIcon::Information);
     w_.decodeImage();
     w_.recordStep(StepKind::Read);
+    w_.markImageKept();
     resetProgress();
     offerModelOfRadio();
 }
@@ -337,6 +367,7 @@ void TorvLink::writeFinished(const QString& written) {
     if (IsValidImage(written.toStdString())) w_.setMemoryText(written);
     w_.decodeImage();
     w_.rebaselineUndo(); // what the editors sent, as the radio now holds it: no step
+    w_.markImageKept();
 }
 
 void TorvLink::resetProgress() {
@@ -358,6 +389,7 @@ void TorvLink::onReceived() {
 
 void TorvLink::MsgInterrupt() {
     const bool wasWriting = mode_ == Writing && (driver_->isRunning() || asking_);
+    w_.prompter().closeTransientMessages();
     ++starts_;
     asking_ = false;
     // A restore of the recovery window keeps its port: stopping it half way would leave the radio with

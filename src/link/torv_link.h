@@ -21,6 +21,7 @@
 #include "files/backup_archives.h"
 #include "image/alignment_rule.h"
 #include "link/auto_backup.h"
+#include "link/transfer_ending.h"
 #include "ui/image_window.h"
 
 class QComboBox;
@@ -83,6 +84,13 @@ public:
     const DamageMark& damageMark() const { return damage_; }
     void setDamageMark(DamageMark mark) { damage_ = std::move(mark); }
 
+    // Whether a read or write of the window, or a restore of the recovery window, is running.
+    bool anyTransferRunning() const { return transferRunning() || restoreRunning(); }
+    TransferKind runningKind() const;
+    // Stops it as a failure would (nothing more is sent, the port is closed) and returns what the radio
+    // now holds, for the caller to say before the program ends; empty when nothing ran.
+    QString stopRunningTransfer();
+
     int transferMode() const { return mode_; }
     void setTransferMode(int mode) { mode_ = mode; } // the recovery window marks its restore
     bool transferRunning() const;
@@ -124,6 +132,7 @@ private:
     void resetProgress();
     // After a write that stopped: what the radio now holds.
     void sayStoppedWrite();
+    TransferEnding ending() const;
 
     ImageWindow& w_;
     TorvLinkControls c_;

@@ -21,6 +21,7 @@
 #include "link/serial_adapter.h"
 #include "link/transfer_ending.h"
 #include "link/torv_link.h"
+#include "link/transfer_ending.h"
 #include "link/transfer_driver.h"
 #include "ui/paths.h"
 #include "ui/prompter.h"
@@ -228,7 +229,7 @@ void ZR18ReBak::onFailed(const QString&) {
         });
         return;
     }
-    prompter_.message(this, U(kPortLost.in(language())) + QLatin1Char('\n') + stoppedText(), PromptIcon::Warning);
+    prompter_.message(this, U(kPortLost.in(language())) + QLatin1Char('\n') + stoppedText(language()), PromptIcon::Warning);
 }
 
 void ZR18ReBak::askRetry() {
@@ -239,16 +240,22 @@ void ZR18ReBak::askRetry() {
     }
     driver_->abort();
     setRunning(false);
-    prompter_.message(this, stoppedText(), PromptIcon::Warning);
+    prompter_.message(this, stoppedText(language()), PromptIcon::Warning);
 }
 
-QString ZR18ReBak::stoppedText() const {
-    TransferEnding ending;
-    ending.kind = TransferKind::Restore;
-    ending.blocksWritten = driver_ ? driver_->blocksWritten() : 0;
-    if (ending.blocksWritten > 0 && driver_ && link_.backupOfThisRadio)
-        ending.runBackup = link_.backupOfThisRadio(driver_->radioHead()).toStdString();
-    return WhatTheRadioHolds(ending, language());
+QString ZR18ReBak::stoppedText(Language lang) const {
+    if (!driver_) return {};
+    std::string backup;
+    if (driver_->blocksWritten() > 0 && link_.backupOfThisRadio)
+        backup = link_.backupOfThisRadio(driver_->radioHead()).toStdString();
+    return WhatTheRadioHolds({TransferKind::Restore, driver_->blocksWritten(), backup}, lang);
+}
+
+QString ZR18ReBak::stopRestore(Language lang) {
+    if (!restoreRunning()) return {};
+    driver_->abort();
+    setRunning(false);
+    return stoppedText(lang);
 }
 
 void ZR18ReBak::onCommandError(int code, const QString& commandText) {
@@ -280,9 +287,8 @@ void ZR18ReBak::done(int result) {
 // Closing stops a restore by closing the port. A read or write of the main window keeps its port.
 void ZR18ReBak::stopLink() {
     if (restoreRunning()) {
-        driver_->abort();
-        setRunning(false);
-        prompter_.message(this, stoppedText(), PromptIcon::Warning); // half a backup must not go unsaid
+        // half a backup must not go unsaid
+        prompter_.message(this, stopRestore(Language::Chinese), PromptIcon::Warning);
     } else if (link_.port && link_.port->isOpen() && !(link_.transferRunning && link_.transferRunning())) {
         link_.port->close();
     }

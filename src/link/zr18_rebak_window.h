@@ -57,6 +57,9 @@ public:
     void refreshList();
     bool restoreRunning() const;
     Language language() const;
+    // Stops a running restore as a failure would and returns what the radio now holds (in lang), for
+    // the caller to say; empty when none ran.
+    QString stopRestore(Language lang);
 
 public slots:
     void File1_Click();
@@ -74,7 +77,7 @@ private:
     void onFinished();
     void onFailed(const QString& reason);
     void askRetry();
-    QString stoppedText() const;
+    QString stoppedText(Language lang) const;
     void onCommandError(int code, const QString& commandText);
     void setRunning(bool running);
     void stopLink();

@@ -406,7 +406,7 @@ TEST_F(TorvLinkTest, TheMemoryTableIsWrittenAsItStandsAndAnInvalidOneNeverReache
     EXPECT_EQ(prompter.texts(), QStringList{kDamagedImageQuestion.chinese});
     EXPECT_FALSE(w.MSComm1->isOpen());
     prompter.clear();
-    prompter.answers = {true};
+    prompter.answers = {true, true}; // and yes to the built-in trims question Write asks too
     w.内存写频_Click();
     ASSERT_TRUE(waitForShown(2));
     EXPECT_EQ(prompter.heads(), (QStringList{kDamagedImageQuestion.chinese, "写频成功！"}));
