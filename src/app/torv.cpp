@@ -30,6 +30,7 @@
 #include "image/hex.h"
 #include "image/radio_models.h"
 #include "link/link_messages.h"
+#include "link/port_choice.h"
 #include "link/serial_adapter.h"
 #include "link/torv_link.h"
 #include "link/zr18_rebak_window.h"
@@ -48,7 +49,6 @@ namespace zr {
 
 namespace {
 QString Qs(const std::string& s) { return QString::fromStdString(s); }
-constexpr int kComPorts = 20;
 
 // The developer password box shows "*" for every typed character, whatever the platform's style.
 class StarPasswordStyle : public QProxyStyle {
@@ -184,7 +184,7 @@ QWidget* TORV::buildCentral() {
     for (const char* m : kModelNames) Model->addItem(m);
     Port1 = named(new QLabel(central), "Port1");
     Com = named(new QComboBox(central), "Com");
-    for (int n = 1; n <= kComPorts; ++n) Com->addItem(QString("COM%1").arg(n));
+    for (const std::string& entry : FixedPortEntries()) Com->addItem(QString::fromStdString(entry));
     Com->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     ReadPrompt = named(new QLabel(central), "ReadPrompt");
     SetWarningColour(ReadPrompt);

@@ -51,12 +51,6 @@ std::string DeviceForEntry(std::string_view entry) {
     return std::string(entry);
 }
 
-std::string EntryForDevice(std::string_view device) {
-    for (int n = 1; n <= kListedComPorts; ++n)
-        if (device == ComDevice(n)) return ComEntry(n);
-    return std::string(device);
-}
-
 PortInput ParsePortInput(std::string_view answer) {
     const std::string_view text = Trimmed(answer);
     if (text.empty()) return {};
@@ -69,13 +63,44 @@ PortInput ParsePortInput(std::string_view answer) {
     return {PortInput::Kind::Number, n};
 }
 
-std::vector<std::string> ExtraPortEntries(const std::vector<std::string>& detected) {
+std::vector<std::string> FixedPortEntries() {
     std::vector<std::string> out;
-    for (const std::string& device : detected) {
-        bool listed = false;
-        for (int n = 1; n <= kListedComPorts && !listed; ++n) listed = device == ComDevice(n) || device == ComEntry(n);
-        if (!listed && std::find(out.begin(), out.end(), device) == out.end()) out.push_back(device);
-    }
+#ifdef _WIN32
+    for (int n = 1; n <= kListedComPorts; ++n) out.push_back(ComEntry(n));
+#endif
+    return out;
+}
+
+namespace {
+// Where an entry goes in the list: its group, then its name without the trailing number, then that number.
+struct ListPlace {
+    int group;
+    std::string_view stem;
+    long long number;
+    auto operator<=>(const ListPlace&) const = default;
+};
+
+ListPlace PlaceOf(std::string_view entry) {
+    int group = 3;
+    if (entry.find("ttyUSB") != std::string_view::npos || entry.starts_with("/dev/serial/by-id/")) group = 0;
+    else if (entry.find("ttyACM") != std::string_view::npos) group = 1;
+    else if (ComEntryNumber(entry)) group = 2;
+    std::size_t end = entry.size();
+    while (end > 0 && entry[end - 1] >= '0' && entry[end - 1] <= '9') --end;
+    const std::string_view digits = entry.substr(end);
+    return {group, entry.substr(0, end), digits.empty() ? -1 : Saturated(digits)};
+}
+} // namespace
+
+std::vector<std::string> PortListEntries(const std::vector<std::string>& held, const std::vector<std::string>& detected) {
+    std::vector<std::string> out;
+    for (const auto* list : {&held, &detected})
+        for (const std::string& entry : *list)
+            if (!entry.empty() && std::find(out.begin(), out.end(), entry) == out.end()) out.push_back(entry);
+    std::stable_sort(out.begin(), out.end(), [](const std::string& a, const std::string& b) {
+        const ListPlace pa = PlaceOf(a), pb = PlaceOf(b);
+        return pa != pb ? pa < pb : a < b;
+    });
     return out;
 }
 

@@ -1,6 +1,6 @@
-// The serial port as the main window names it: "COM1" ... "COM20" in the port list, a number typed into
-// the port input box, or any device path. On Windows COMn is the device itself; elsewhere COMn is the
-// n-th UART, /dev/ttyS{n-1}.
+// The serial port as the main window names it: an entry of the port list, a number typed into the port
+// input box, or any device path. On Windows COMn is the device itself and the list starts with COM1 ...
+// COM20; elsewhere COMn is the n-th UART, /dev/ttyS{n-1}, and the list holds only devices that exist.
 #pragma once
 
 #include <optional>
@@ -21,9 +21,6 @@ std::string ComDevice(int number);
 std::optional<int> ComEntryNumber(std::string_view entry);
 // The device a port-list entry stands for: COMn as above, any other entry names the device itself.
 std::string DeviceForEntry(std::string_view entry);
-// The port-list entry that stands for a device: "COMn" for the device of one of the twenty COM entries,
-// else the device itself.
-std::string EntryForDevice(std::string_view device);
 
 // An answer to the port input box: a port number n ("2", or "COM2") or a device path ("/dev/ttyUSB0",
 // "\\.\COM12"). Whether the path is a serial port is said when a transfer opens it.
@@ -40,8 +37,12 @@ struct PortInput {
 };
 PortInput ParsePortInput(std::string_view answer);
 
-// Detected serial devices (system locations) to list after COM20: those that are not already one of the
-// twenty COM entries, in the order given, without repeats.
-std::vector<std::string> ExtraPortEntries(const std::vector<std::string>& detected);
+// The entries the port list starts with: COM1 ... COM20 on Windows (the ports a dealer knows by number,
+// there or not); none elsewhere, where a list of twenty UARTs that mostly do not exist only misleads.
+std::vector<std::string> FixedPortEntries();
+// The port list after a look for devices: what it held (a port in use must not vanish) and what was
+// detected, once each, ordered: USB cables first (ttyUSB, then ttyACM), then COM ports by number, then
+// the rest; names that end in a number in number order (ttyUSB2 before ttyUSB10).
+std::vector<std::string> PortListEntries(const std::vector<std::string>& held, const std::vector<std::string>& detected);
 
 } // namespace zr

@@ -71,6 +71,11 @@ PortUser CurrentPortUser() {
 PortRefusal DiagnosePort(const PortOpenFailure& failure, const PortUser& user,
                          std::optional<std::vector<std::string>> serialDevices) {
     PortRefusal r;
+    if (failure.device.isEmpty()) { // no port chosen: a machine without any serial device
+        r.kind = PortRefusal::Kind::Missing;
+        r.serialDevices = UsbFirst(serialDevices ? *serialDevices : SerialPortsPresent());
+        return r;
+    }
     QString path = failure.device;
     if (!path.startsWith(QLatin1Char('/'))) path.prepend(QStringLiteral("/dev/")); // the serial library's short names
     r.device = path.toStdString();

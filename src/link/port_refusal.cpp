@@ -1,15 +1,12 @@
 #include "link/port_refusal.h"
 
+#include "link/port_choice.h"
+
 #include <algorithm>
 
 namespace zr {
 
 namespace {
-
-bool IsUsb(const std::string& device) {
-    return device.find("ttyUSB") != std::string::npos || device.find("ttyACM") != std::string::npos ||
-           device.find("/dev/serial/by-id/") == 0;
-}
 
 std::string Join(const std::vector<std::string>& items) {
     std::string out;
@@ -50,16 +47,15 @@ std::string PermissionText(const PortRefusal& r, Language lang) {
 
 } // namespace
 
-std::vector<std::string> UsbFirst(std::vector<std::string> devices) {
-    std::stable_partition(devices.begin(), devices.end(), IsUsb);
-    return devices;
-}
+std::vector<std::string> UsbFirst(std::vector<std::string> devices) { return PortListEntries({}, devices); }
 
 std::string PortRefusalText(const PortRefusal& r, Language lang) {
     const bool zh = lang == Language::Chinese;
     switch (r.kind) {
     case PortRefusal::Kind::Missing: {
-        std::string text = zh ? r.device + " 不存在。" : r.device + " does not exist.";
+        std::string text = r.device.empty() ? (zh ? "没有选择端口。" : "No port is chosen.")
+                           : zh             ? r.device + " 不存在。"
+                                            : r.device + " does not exist.";
         if (r.serialDevices.empty())
             text += zh ? "\n没有找到串口设备：请插上编程线后再试。"
                        : "\nNo serial device is there: plug in the programming cable and try again.";

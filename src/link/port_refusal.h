@@ -39,7 +39,7 @@ struct PortRefusal {
 // One or more lines, without the #000 line, in the given language.
 std::string PortRefusalText(const PortRefusal& refusal, Language lang);
 
-// USB cables (ttyUSB, ttyACM) before built-in ports, each group in the order given.
+// USB cables (ttyUSB, ttyACM) before built-in ports, in the port list's order.
 std::vector<std::string> UsbFirst(std::vector<std::string> devices);
 
 } // namespace zr

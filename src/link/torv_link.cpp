@@ -40,6 +40,12 @@ constexpr Bilingual kPortPrompt{"请输入纯数字的端口号，比如COM2就�
                                "Enter the port number (2 for COM2) or the device path (such as /dev/ttyUSB0):"};
 constexpr Bilingual kNotDigitsText{"您输入的不是纯数字！", "That is neither a port number nor a device path!"};
 
+TorvLink::PortLister& Lister() {
+    static TorvLink::PortLister lister;
+    return lister;
+}
+std::vector<std::string> DetectPorts() { return Lister() ? Lister()() : SerialPortsPresent(); }
+
 } // namespace
 
 TorvLink::TorvLink(ImageWindow& window, const TorvLinkControls& controls)
@@ -62,24 +68,40 @@ TorvLink::TorvLink(ImageWindow& window, const TorvLinkControls& controls)
     // done beside the window's start-up, the list takes the devices as soon as they are known. Opening
     // the list looks again, so it never shows less than a look of that moment.
     startupScan_ = std::async(std::launch::async, [this] {
-        std::vector<std::string> detected = SerialPortsPresent();
+        std::vector<std::string> detected = DetectPorts();
         QMetaObject::invokeMethod(this, [this, detected] { addPortEntries(detected); }, Qt::QueuedConnection);
     });
     // A cable plugged in after start-up shows up the next time the list is opened.
     com_->installEventFilter(this);
 }
 
-// USB cables and other detected devices follow the twenty fixed entries. Entries are only added: the
-// one in use must not vanish from under the port.
 TorvLink::~TorvLink() {
     if (startupScan_.valid()) startupScan_.wait(); // its answer is dropped with this object
 }
 
-void TorvLink::addDetectedPorts() { addPortEntries(SerialPortsPresent()); }
+void TorvLink::setPortLister(PortLister lister) { Lister() = std::move(lister); }
 
-void TorvLink::addPortEntries(const std::vector<std::string>& detected) {
-    for (const std::string& device : ExtraPortEntries(detected))
-        if (com_->findText(Qs(device)) < 0) com_->addItem(Qs(device));
+void TorvLink::addDetectedPorts() { addPortEntries(DetectPorts()); }
+
+// Entries are only added: the one in use must not vanish from under the port. A list that had nothing
+// to choose (no device at start-up) takes its first entry as a choice of the user's, unless a port was
+// set meanwhile.
+void TorvLink::addPortEntries(const std::vector<std::string>& detected) { mergePortEntries(detected, true); }
+
+void TorvLink::mergePortEntries(const std::vector<std::string>& detected, bool chooseFirst) {
+    chooseFirst = chooseFirst && c_.port->portName().isEmpty(); // never moves a port set another way
+    std::vector<std::string> held;
+    for (int i = 0; i < com_->count(); ++i) held.push_back(com_->itemText(i).toStdString());
+    const std::vector<std::string> entries = PortListEntries(held, detected);
+    if (entries == held) return;
+    const QString current = com_->currentText();
+    {
+        const QSignalBlocker quiet(com_);
+        com_->clear();
+        for (const std::string& e : entries) com_->addItem(Qs(e));
+        com_->setCurrentIndex(current.isEmpty() && chooseFirst ? 0 : com_->findText(current));
+    }
+    if (current.isEmpty() && chooseFirst) Com_Click();
 }
 
 bool TorvLink::eventFilter(QObject* watched, QEvent* e) {
@@ -425,14 +447,9 @@ void TorvLink::ComSet_Click() {
     case PortInput::Kind::Number: break;
     }
     setDevice(Qs(ComDevice(input.number)));
-    // The list shows the port in use; a number past the list gets its own entry.
-    const QString entry = Qs(ComEntry(input.number));
-    int index = c_.com->findText(entry);
+    // The list shows the port in use ("COM7" on Windows, /dev/ttyS6 elsewhere), added when missing.
+    const int index = listedIndex(Qs(ComDevice(input.number)));
     const QSignalBlocker quiet(c_.com);
-    if (index < 0) {
-        c_.com->addItem(entry);
-        index = c_.com->count() - 1;
-    }
     c_.com->setCurrentIndex(index);
 }
 
@@ -440,13 +457,13 @@ void TorvLink::setDevice(const QString& device) {
     c_.port->setPortName(device); // closes an open port first
 }
 
+int TorvLink::listedIndex(const QString& entry) {
+    if (c_.com->findText(entry) < 0) mergePortEntries({entry.toStdString()}, false); // the choice is the caller's
+    return c_.com->findText(entry);
+}
+
 void TorvLink::selectDevice(const QString& device) {
-    int index = c_.com->findText(Qs(EntryForDevice(device.toStdString())));
-    if (index < 0) index = c_.com->findText(device);
-    if (index < 0) {
-        c_.com->addItem(device);
-        index = c_.com->count() - 1;
-    }
+    const int index = listedIndex(device);
     if (c_.com->currentIndex() == index)
         Com_Click();
     else

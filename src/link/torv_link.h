@@ -95,9 +95,13 @@ public:
     void setTransferMode(int mode) { mode_ = mode; } // the recovery window marks its restore
     bool transferRunning() const;
     TransferDriver* driver() const { return driver_; }
-    // Lists detected serial devices not yet in Com.
+    // Looks for serial devices and puts those not yet in Com into it, in the list's order.
     void addDetectedPorts();
     void addPortEntries(const std::vector<std::string>& detected);
+    // Where the look for devices goes: the system (SerialPortsPresent) unless a fixed list is put here
+    // before the window is made (tests, the guide's pictures). Empty: the system again.
+    using PortLister = std::function<std::vector<std::string>()>;
+    static void setPortLister(PortLister lister);
 
     // The backup this run made of the radio whose bytes 0-95 were radioHead before a transfer wrote
     // anything (BackupOfThisRadio); empty when none is known.
@@ -118,6 +122,9 @@ private:
     bool restoreRunning() const;
     bool refuseWhileRestoring();
     void setDevice(const QString& device);
+    void mergePortEntries(const std::vector<std::string>& detected, bool chooseFirst);
+    // The index of an entry in Com, put in its place first when missing; the selection does not change.
+    int listedIndex(const QString& entry);
     void repeatStart();
     void askRetry();
 

@@ -1,5 +1,6 @@
 // The main window as a dealer meets it: start-up, New, decoding and encoding the memory image.
 #include "app/torv.h"
+#include "link/port_choice.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -76,8 +77,8 @@ TEST_F(TorvTest, StartsWithTheDefaultImageShownAndAnEmptyChannelList) {
     for (auto [combo, scroll] : pairs) EXPECT_EQ(combo->currentText().toInt(), scroll->value()) << combo->objectName().toStdString();
 
     EXPECT_EQ(w.Model->currentText(), "ZR18");
-    EXPECT_EQ(w.Com->currentText(), "COM1");
-    EXPECT_EQ(w.Com->count(), 20);
+    // The port list is COM1 ... COM20 only on Windows; elsewhere the devices found beside the start-up.
+    EXPECT_EQ(w.Com->count(), int(FixedPortEntries().size()));
     EXPECT_TRUE(w.Chinese->isChecked());
     EXPECT_FALSE(w.English->isChecked());
     EXPECT_EQ(w.File->title(), "文件File");

@@ -67,7 +67,14 @@ QImage Compose(QWidget* window, const std::vector<QWidget*>& over = {}) {
     auto paint = [&](QWidget* w) { p.drawPixmap(w->mapToGlobal(QPoint(0, 0)) - area.topLeft(), w->grab()); };
     paint(window);
     for (QWidget* w : over)
-        if (w && w->isVisible()) paint(w);
+        if (w && w->isVisible()) {
+            paint(w);
+            // No window manager under Xvfb: a dialog gets the edge its frame would give it.
+            if (qobject_cast<QDialog*>(w)) {
+                p.setPen(w->palette().color(QPalette::Dark));
+                p.drawRect(QRect(w->mapToGlobal(QPoint(0, 0)) - area.topLeft(), w->size()).adjusted(0, 0, -1, -1));
+            }
+        }
     return image;
 }
 
@@ -154,6 +161,8 @@ protected:
 
     void SetUp() override {
         QDir().mkpath(env.backupFolder());
+        // The machine that makes the pictures has no cable: the port list shows what a dealer's has.
+        TorvLink::setPortLister([] { return std::vector<std::string>{"/dev/ttyS0", "/dev/ttyUSB0", "/dev/ttyUSB1"}; });
         w = std::make_unique<TORV>(prompter);
         prompter.window = w.get();
         w->link()->setBackupClock([] { return QDateTime(QDate(2026, 12, 4), QTime(9, 5, 7)); });
@@ -168,6 +177,7 @@ protected:
         for (QWidget* t : QApplication::topLevelWidgets())
             if (t != w.get() && t->isVisible()) t->close();
         w.reset();
+        TorvLink::setPortLister({});
     }
     void shot(const QString& name, const std::vector<QWidget*>& over = {}) {
         QApplication::processEvents();
@@ -202,6 +212,7 @@ protected:
 
 // First start: the window, and the port list open to choose the cable's port.
 TEST_P(Guide, FirstStartAndThePort) {
+    ASSERT_TRUE(QTest::qWaitFor([&] { return w->Com->count() == 3; }, 5000));
     shot("start");
     w->Com->showPopup();
     QWidget* list = w->Com->view()->window();
@@ -238,18 +249,21 @@ TEST_P(Guide, EditChannelsAndTones) {
     QTest::keyClick(keys(), Qt::Key_Escape);
 }
 
-// The signalling list, then its detail editor.
+// The signalling list of a radio that uses two entries, then the detail editor on one of them.
 TEST_P(Guide, Signalling) {
+    SimThread radio(FixtureMemory("three_channels.Pex"), {}, false);
+    ASSERT_TRUE(readRadio(radio));
     w->Signal1->click();
     auto* list = qobject_cast<SigSetting*>(w->signallingListWindow.data());
     ASSERT_TRUE(list);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(list));
-    list->SigEnabled[0]->click();
     Save(Compose(list), "signalling" + suffix);
     list->Senior->click();
     ASSERT_TRUE(QTest::qWaitFor([&] { return w->signallingDetailWindow && w->signallingDetailWindow->isVisible(); }, 5000));
-    QWidget* detail = w->signallingDetailWindow;
+    auto* detail = qobject_cast<SigSetting2*>(w->signallingDetailWindow.data());
+    ASSERT_TRUE(detail);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(detail));
+    for (int i = 0; i < 2 && detail->SignallingType->currentIndex() == 0; ++i) detail->NextChannel->click();
     Save(Compose(detail), "signalling-detail" + suffix);
     detail->close();
 }

@@ -95,6 +95,10 @@ TEST(PortDiagnosis, AMissingDeviceListsTheSerialDevicesThereUsbFirst) {
     EXPECT_EQ(r.device, "/dev/ttyUSB9");
     EXPECT_EQ(r.serialDevices, (std::vector<std::string>{"/dev/ttyACM0", "/dev/ttyS0"}));
     EXPECT_EQ(DiagnosePort(Failure("/no/such/folder/ttyUSB0", "")).kind, K::Missing);
+    // No port chosen (no device at start-up) is not the folder /dev/.
+    const PortRefusal none = DiagnosePort(Failure("", ""), CurrentPortUser(), std::vector<std::string>{});
+    EXPECT_EQ(none.kind, K::Missing);
+    EXPECT_EQ(none.device, "");
 }
 
 TEST(PortDiagnosis, OwnerGroupModeAndTheUsersGroups) {

@@ -33,6 +33,7 @@ TEST(PortRefusal, EachKindSaysWhyAndWhatToDo) {
     PortRefusal missing = Refusal(K::Missing, "/dev/ttyUSB3");
     missing.serialDevices = {"/dev/ttyUSB0", "/dev/ttyACM0"};
     PortRefusal none = Refusal(K::Missing, "/dev/ttyUSB3");
+    PortRefusal unchosen = Refusal(K::Missing, ""); // a machine without serial devices: nothing to choose
     PortRefusal folder = Refusal(K::NotSerial, "/tmp");
     folder.thing = PortRefusal::Thing::Folder;
     PortRefusal nullDevice = Refusal(K::NotSerial, "/dev/null");
@@ -53,6 +54,7 @@ TEST(PortRefusal, EachKindSaysWhyAndWhatToDo) {
         {"missing", missing, {"/dev/ttyUSB3 does not exist.\nSerial devices here: /dev/ttyUSB0, /dev/ttyACM0"},
          {"/dev/ttyUSB3 不存在。", "现有的串口设备：/dev/ttyUSB0, /dev/ttyACM0"}},
         {"missing, nothing plugged", none, {"does not exist.\nNo serial device is there: plug in"}, {"请插上编程线"}},
+        {"no port chosen", unchosen, {"No port is chosen.\nNo serial device is there: plug in"}, {"没有选择端口。\n没有找到串口设备"}},
         {"folder", folder, {"/tmp is not a serial port (a folder)."}, {"/tmp 不是串口（是一个文件夹）。"}},
         {"other device", nullDevice, {"/dev/null is not a serial port (a device of another kind)."}, {"不是串口"}},
         {"in use, holder known", held,
@@ -88,9 +90,9 @@ TEST(PortRefusal, EachKindSaysWhyAndWhatToDo) {
     }
 }
 
-TEST(PortRefusal, UsbCablesAreListedFirst) {
+TEST(PortRefusal, UsbCablesAreListedFirstInThePortListsOrder) {
     EXPECT_EQ(UsbFirst({"/dev/ttyS0", "/dev/ttyUSB1", "/dev/ttyS4", "/dev/ttyACM0", "/dev/ttyUSB0"}),
-              (std::vector<std::string>{"/dev/ttyUSB1", "/dev/ttyACM0", "/dev/ttyUSB0", "/dev/ttyS0", "/dev/ttyS4"}));
+              (std::vector<std::string>{"/dev/ttyUSB0", "/dev/ttyUSB1", "/dev/ttyACM0", "/dev/ttyS0", "/dev/ttyS4"}));
 }
 
 } // namespace

@@ -463,19 +463,14 @@ TEST_F(TorvLinkTest, ComChoosesThePortAndClosesAnOpenOneFirst) {
     SimThread sim(PatternMemory(1), {}, false);
     w.setPort(sim.path()); // --port: any device, shown selected in Com
     EXPECT_EQ(w.Com->currentText(), sim.path());
-    EXPECT_EQ(w.Com->itemText(19), "COM20");
-    EXPECT_GE(w.Com->findText(sim.path()), 20);
     ASSERT_TRUE(w.MSComm1->open());
 
-    w.Com->setCurrentIndex(w.Com->findText("COM12"));
+    w.setPort("/dev/ttyS11"); // another entry: the open port is closed first
     EXPECT_FALSE(w.MSComm1->isOpen());
     EXPECT_EQ(w.MSComm1->portName(), "ttyS11");
-
-    w.setPort("/dev/ttyS2"); // a device that is one of the listed ports selects its entry
-    EXPECT_EQ(w.Com->currentText(), "COM3");
+    EXPECT_EQ(w.Com->currentText(), "/dev/ttyS11");
     w.setPort(sim.path());
     EXPECT_EQ(w.Com->findText(sim.path()), w.Com->currentIndex()); // listed once
-    EXPECT_EQ(w.Com->count(), w.Com->findText(sim.path()) + 1);
     EXPECT_TRUE(prompter.shown.empty());
 }
 
@@ -509,11 +504,11 @@ TEST_F(TorvLinkTest, PortInputTakesANumberRefusesTextAndIgnoresAnEmptyAnswer) {
     prompter.inputs = {QString("7"), QString("33")};
     w.ComSet_Click();
     EXPECT_FALSE(w.MSComm1->isOpen());
-    EXPECT_EQ(w.MSComm1->portName(), "ttyS6");
-    EXPECT_EQ(w.Com->currentText(), "COM7");
+    EXPECT_EQ(w.MSComm1->portName(), "ttyS6"); // COM7: the seventh UART
+    EXPECT_EQ(w.Com->currentText(), "/dev/ttyS6");
     w.ComSet_Click();
     EXPECT_EQ(w.MSComm1->portName(), "ttyS32");
-    EXPECT_EQ(w.Com->currentText(), "COM33");
+    EXPECT_EQ(w.Com->currentText(), "/dev/ttyS32");
 
     // A device path, as a USB cable or a virtual radio has, is taken as typed.
     prompter.clear();
@@ -523,6 +518,75 @@ TEST_F(TorvLinkTest, PortInputTakesANumberRefusesTextAndIgnoresAnEmptyAnswer) {
     EXPECT_EQ(w.MSComm1->portName(), simName);
     EXPECT_EQ(w.Com->currentText(), sim.path());
     EXPECT_TRUE(w.MSComm1->open());
+}
+
+// The port list on Linux: the serial devices that exist, USB cables first, as the system lists them
+// (a fixed list here in place of the machine's).
+struct FakePorts {
+    std::vector<std::string> devices;
+    FakePorts(std::vector<std::string> d) : devices(std::move(d)) {
+        TorvLink::setPortLister([this] { return devices; });
+    }
+    ~FakePorts() { TorvLink::setPortLister({}); }
+};
+
+QStringList Entries(const QComboBox& com) {
+    QStringList out;
+    for (int i = 0; i < com.count(); ++i) out << com.itemText(i);
+    return out;
+}
+
+TEST(TorvPortList, ShowsTheDevicesThereUsbFirstAndAddsACablePluggedInLater) {
+    FilesTestEnv env;
+    FakePrompter prompter;
+    FakePorts ports({"/dev/ttyS0", "/dev/ttyACM0", "/dev/ttyUSB1", "/dev/ttyUSB0"});
+    TORV w(prompter);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return w.Com->count() > 0; }, 10000));
+    EXPECT_EQ(Entries(*w.Com), (QStringList{"/dev/ttyUSB0", "/dev/ttyUSB1", "/dev/ttyACM0", "/dev/ttyS0"}));
+    EXPECT_EQ(w.Com->currentText(), "/dev/ttyUSB0"); // the first cable is chosen as COM1 was
+    EXPECT_EQ(w.MSComm1->portName(), "ttyUSB0");
+
+    w.Com->setCurrentIndex(w.Com->findText("/dev/ttyACM0"));
+    ports.devices = {"/dev/ttyUSB2", "/dev/ttyS0"}; // one cable plugged in, two pulled out
+    QTest::mouseClick(w.Com, Qt::LeftButton);          // opening the list looks again
+    w.Com->hidePopup();
+    EXPECT_EQ(Entries(*w.Com), (QStringList{"/dev/ttyUSB0", "/dev/ttyUSB1", "/dev/ttyUSB2", "/dev/ttyACM0", "/dev/ttyS0"}));
+    EXPECT_EQ(w.Com->currentText(), "/dev/ttyACM0");
+    EXPECT_EQ(w.MSComm1->portName(), "ttyACM0");
+
+    prompter.inputs = {QString("3")}; // a number keeps its meaning: the third UART
+    w.ComSet_Click();
+    EXPECT_EQ(w.MSComm1->portName(), "ttyS2");
+    EXPECT_EQ(w.Com->currentText(), "/dev/ttyS2");
+    EXPECT_EQ(w.Com->findText("/dev/ttyS2"), w.Com->count() - 1); // in its place, after ttyS0
+    EXPECT_EQ(prompter.shown.size(), 1u);
+}
+
+TEST(TorvPortList, TheLookBesideTheStartUpNeverMovesAPortSetBeforeItAnswers) {
+    FilesTestEnv env;
+    FakePrompter prompter;
+    FakePorts ports({"/dev/ttyUSB0"});
+    TORV w(prompter);
+    w.MSComm1->setPortName("/dev/pts/9"); // as the recovery window's tests and the developer panel do
+    ASSERT_TRUE(QTest::qWaitFor([&] { return w.Com->count() > 0; }, 10000));
+    EXPECT_EQ(w.MSComm1->portName(), "pts/9"); // the serial library's short name
+    EXPECT_EQ(w.Com->currentIndex(), -1);
+}
+
+TEST(TorvPortList, WithNoSerialDeviceReadSaysNoPortIsChosen) {
+    FilesTestEnv env;
+    FakePrompter prompter;
+    FakePorts ports({});
+    TORV w(prompter);
+    w.English_Click();
+    QTest::qWait(50); // the look beside the start-up has answered
+    EXPECT_EQ(w.Com->count(), 0);
+    w.Read->click();
+    ASSERT_EQ(prompter.shown.size(), 1u);
+    // The next line lists the machine's own devices, or says to plug the cable in.
+    EXPECT_TRUE(prompter.shown[0].text.startsWith("Open the port failed, please check the port! #000\nNo port is chosen.\n"))
+        << prompter.shown[0].text.toStdString();
+    EXPECT_EQ(w.link()->transferMode(), TorvLink::Idle);
 }
 
 // A dealer with both models on the bench: the radio's serial number says which one it is.

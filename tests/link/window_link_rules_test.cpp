@@ -48,18 +48,43 @@ TEST(PortChoice, PortInputTakesWholeNumbersTheControlAcceptsOrADevicePath) {
     }
 }
 
-TEST(PortChoice, DetectedDevicesFollowTheTwentyComEntriesOnce) {
-    const std::vector<std::string> detected{ComDevice(1), "/dev/ttyUSB0", ComDevice(20), "/dev/ttyACM0",
-                                            "/dev/ttyUSB0", ComDevice(21)};
-    EXPECT_EQ(ExtraPortEntries(detected), (std::vector<std::string>{"/dev/ttyUSB0", "/dev/ttyACM0", ComDevice(21)}));
-    EXPECT_TRUE(ExtraPortEntries({}).empty());
+TEST(PortChoice, TheListHoldsWhatExistsUsbFirstAndNeverDropsAnEntry) {
+    using V = std::vector<std::string>;
+    const struct {
+        const char* name;
+        V held, detected, want;
+    } cases[] = {
+        {"nothing there", {}, {}, {}},
+        {"USB, then ACM, then the rest; numbers in number order",
+         {},
+         {"/dev/ttyS0", "/dev/ttyUSB10", "/dev/ttyACM0", "/dev/ttyUSB2", "/dev/ttyS1", "/dev/ttyUSB0"},
+         {"/dev/ttyUSB0", "/dev/ttyUSB2", "/dev/ttyUSB10", "/dev/ttyACM0", "/dev/ttyS0", "/dev/ttyS1"}},
+        {"a cable plugged in later goes among the USB cables; a device gone stays",
+         {"/dev/ttyUSB0", "/dev/pts/3", "/dev/ttyS0"},
+         {"/dev/ttyUSB1", "/dev/ttyUSB0"},
+         {"/dev/ttyUSB0", "/dev/ttyUSB1", "/dev/pts/3", "/dev/ttyS0"}},
+        {"once each, empty names left out", {"/dev/ttyS4", ""}, {"/dev/ttyS4", "/dev/ttyS4"}, {"/dev/ttyS4"}},
+        {"COM ports in number order after the USB names, paths after them",
+         {"COM1", "COM2", "COM20", "\\\\.\\COM40"},
+         {"COM3", "COM21", "COM2"},
+         {"COM1", "COM2", "COM3", "COM20", "COM21", "\\\\.\\COM40"}},
+    };
+    for (const auto& c : cases) EXPECT_EQ(PortListEntries(c.held, c.detected), c.want) << c.name;
 }
 
-TEST(PortChoice, ADeviceIsShownAsItsComEntryWhenItHasOne) {
-    EXPECT_EQ(EntryForDevice(ComDevice(3)), "COM3");
-    EXPECT_EQ(EntryForDevice(ComDevice(20)), "COM20");
-    EXPECT_EQ(EntryForDevice(ComDevice(21)), ComDevice(21)); // past the list: named by itself
-    EXPECT_EQ(EntryForDevice("/dev/ttyUSB0"), "/dev/ttyUSB0");
+TEST(PortChoice, ComOneToTwentyAreListedOnlyOnWindows) {
+#ifdef _WIN32
+    const std::vector<std::string> fixed = FixedPortEntries();
+    ASSERT_EQ(fixed.size(), 20u);
+    EXPECT_EQ(fixed.front(), "COM1");
+    EXPECT_EQ(fixed.back(), "COM20");
+    EXPECT_EQ(ComDevice(7), "COM7");
+#else
+    EXPECT_TRUE(FixedPortEntries().empty()); // a number typed still means the n-th UART
+    EXPECT_EQ(ComDevice(7), "/dev/ttyS6");
+#endif
+    EXPECT_EQ(DeviceForEntry("COM7"), ComDevice(7));
+    EXPECT_EQ(DeviceForEntry("/dev/ttyUSB0"), "/dev/ttyUSB0");
 }
 
 TEST(LinkMessages, NumberedErrorsAndSuccessInBothLanguages) {
