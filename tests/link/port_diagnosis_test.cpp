@@ -14,6 +14,7 @@
 #include <unistd.h>
 
 #include "link/port_diagnosis.h"
+#include "link/port_list.h"
 #include "link/serial_adapter.h"
 
 namespace zr {
@@ -196,6 +197,37 @@ TEST(PortDiagnosis, APortHeldByAnotherProgram) {
     EXPECT_TRUE(ErrorText(secondOpen).contains("is in use by another program")) << secondOpen.error();
     first.close();
     close(master);
+}
+
+} // namespace
+} // namespace zr
+
+namespace zr {
+namespace {
+
+// A small copy of /sys/class/tty: what has a driver is a port, a UART slot of type 0 is not.
+TEST(PortList, TheSerialDevicesAreTheTtysWithADriverAndAChip) {
+    QTemporaryDir sys;
+    const QString root = sys.path();
+    QDir(root).mkpath("drivers/ftdi_sio");
+    QDir(root).mkpath("drivers/serial8250");
+    auto tty = [&](const QString& name, const QString& driver, const char* type) {
+        QDir(root).mkpath("tty/" + name + "/device");
+        if (!driver.isEmpty()) QFile::link(root + "/drivers/" + driver, root + "/tty/" + name + "/device/driver");
+        if (type) {
+            QFile f(root + "/tty/" + name + "/type");
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write(type);
+        }
+    };
+    tty("ttyUSB0", "ftdi_sio", nullptr);
+    tty("ttyS0", "serial8250", "4\n");
+    tty("ttyS1", "serial8250", "0\n"); // a slot without a chip
+    tty("tty0", "", nullptr);          // a console: no driver behind it
+    QDir(root).mkpath("tty/ptmx");
+    EXPECT_EQ(SerialPortsInSysfs((root + "/tty").toStdString(), "/dev"),
+              (std::vector<std::string>{"/dev/ttyS0", "/dev/ttyUSB0"}));
+    EXPECT_TRUE(SerialPortsInSysfs((root + "/none").toStdString(), "/dev").empty());
 }
 
 } // namespace
