@@ -11,6 +11,9 @@
 
 #include "app/torv.h"
 #include "ui/program_icon.h"
+#ifndef Q_OS_WIN
+#include "app/logout_signals.h"
+#endif
 #include "ui/prompter.h"
 
 int main(int argc, char** argv) {
@@ -87,6 +90,13 @@ int main(int argc, char** argv) {
     zr::DialogPrompter prompter;
     zr::TORV window(prompter);
     if (parser.isSet(portOption)) window.setPort(parser.value(portOption));
+#ifndef Q_OS_WIN
+    // A logout ends the program; a transfer it cuts short is said where someone may still read it.
+    zr::LogoutSignals logout([&window](int signal, const QString& name) {
+        const QString said = window.endBySignal(name, 128 + signal);
+        if (!said.isEmpty()) std::fprintf(stderr, "zrprog: %s\n", qPrintable(said));
+    });
+#endif
     zr::QuitAfterFirstPaint quitter;
     if (parser.isSet(quitOption)) window.installEventFilter(&quitter);
     // Opens as small as shows everything: the whole channel table and every setting, nothing clipped.

@@ -29,6 +29,7 @@
 #include "image/default_image.h"
 #include "image/hex.h"
 #include "image/radio_models.h"
+#include "link/link_messages.h"
 #include "link/port_choice.h"
 #include "link/serial_adapter.h"
 #include "link/torv_link.h"
@@ -141,6 +142,7 @@ void TORV::buildMenus() {
     Program->setObjectName("Program");
     ReadData2 = action(Program, "ReadData2", &TORV::ReadData2_Click);
     WriteData = action(Program, "WriteData", &TORV::WriteData_Click);
+    WriteAlignment = action(Program, "WriteAlignment", &TORV::WriteAlignment_Click);
 
     Setting = menuBar()->addMenu(QString());
     Setting->setObjectName("Setting");
@@ -367,6 +369,7 @@ void TORV::applyCaptions(Language lang) {
     Program->setTitle(text(CaptionId::ProgramMenu));
     ReadData2->setText(text(CaptionId::ReadData2));
     WriteData->setText(text(CaptionId::WriteData));
+    WriteAlignment->setText(text(CaptionId::WriteAlignment));
     Setting->setTitle(text(CaptionId::SettingMenu));
     LanguageMenu->setTitle(text(CaptionId::LanguageMenu));
     ComSet->setText(text(CaptionId::ComSet));
@@ -478,9 +481,38 @@ void TORV::Clean_Click() {
     recordStep(StepKind::New);
 }
 
+// Ends at once unless something is at stake: a transfer running, or changes not kept in a file or radio.
 void TORV::Exit_Click() {
+    if (!mayEnd()) return;
     exiting_ = true;
     exitApplication(0);
+}
+
+bool TORV::mayEnd() {
+    if (link_->anyTransferRunning()) {
+        const QString question = Qs(ExitDuringTransferQuestion(link_->runningKind(), language()));
+        if (!prompter_.cautiousQuestion(this, question, PromptIcon::Warning)) return false;
+        // Stopped as a failure would stop it, and said before the program ends.
+        const QString holds = link_->stopRunningTransfer();
+        if (!holds.isEmpty()) prompter_.message(this, holds, PromptIcon::Warning);
+    }
+    grid_->commitOpenEditor();
+    if (!history_ || !history_->changedSinceKept()) return true;
+    switch (prompter_.unsavedQuestion(this, Qs(UnsavedChangesQuestion(language())))) {
+    case UnsavedAnswer::Discard: return true;
+    case UnsavedAnswer::Cancel: return false;
+    case UnsavedAnswer::Save: break;
+    }
+    files_->Save_Click();
+    return !history_->changedSinceKept(); // a save cancelled or failed keeps the program open
+}
+
+QString TORV::endBySignal(const QString& signalName, int status) {
+    QString said;
+    if (link_->anyTransferRunning()) said = QStringLiteral("stopped by %1: ").arg(signalName) + link_->stopRunningTransfer();
+    exiting_ = true;
+    exitApplication(status);
+    return said;
 }
 
 void TORV::CmdExit_Click() { Exit_Click(); }
@@ -500,6 +532,9 @@ void TORV::MsgInterrupt() { link_->MsgInterrupt(); }
 bool TORV::refuseWhileTransferring() { return link_->refuseWhileTransferring(); }
 void TORV::markImageFromRadioOrFile() { link_->markImageFromRadioOrFile(); }
 void TORV::markImageDamaged(const DamageMark& mark) { link_->setDamageMark(mark); }
+void TORV::markImageKept() {
+    if (history_) history_->markKept();
+}
 
 void TORV::setPort(const QString& path) {
     port_ = path;
@@ -508,6 +543,10 @@ void TORV::setPort(const QString& path) {
 
 void TORV::closeEvent(QCloseEvent* e) {
     if (!exiting_) {
+        if (!mayEnd()) {
+            e->ignore();
+            return;
+        }
         for (QWidget* w : {dialogWindow.data(), recoveryWindow.data(), signallingListWindow.data(),
                            signallingDetailWindow.data()})
             if (w) w->close();
@@ -559,6 +598,9 @@ void TORV::Open1_Click() { files_->Open1_Click(); }
 void TORV::Save_Click() { files_->Save_Click(); }
 void TORV::Read_Click() { link_->Read_Click(); }
 void TORV::Write1_Click() { link_->Write1_Click(); }
+
+void TORV::WriteAlignment_Click() { link_->WriteWithAlignment(); }
+
 void TORV::RandomFreCommand_Click() {
     if (link_->refuseWhileTransferring()) return;
     if (!dialogWindow) dialogWindow = new Dialog(*grid_, language(), nullptr, this);
@@ -572,6 +614,7 @@ void TORV::Recovery_Click() {
         link.setTransferMode = [this](int mode) { link_->setTransferMode(mode); };
         link.transferRunning = [this] { return link_->transferRunning(); };
         link.language = [this] { return language(); };
+        link.backupOfThisRadio = [this](const QString& head) { return link_->backupOfThisRadio(head); };
         auto* window = new ZR18ReBak(prompter_, std::move(link), this);
         new BackupDiffView(*window, [this] { return memoryText(); });
         window->setAttribute(Qt::WA_DeleteOnClose);

@@ -57,6 +57,7 @@ public:
     QMenu* Program;
     QAction* ReadData2;
     QAction* WriteData;
+    QAction* WriteAlignment; // writes this data's trims even into a radio it was not read from
     QMenu* Setting;
     QMenu* LanguageMenu; // object name "Language"
     QAction* Chinese;
@@ -135,6 +136,10 @@ public:
     bool refuseWhileTransferring() override;
     void markImageFromRadioOrFile() override;
     void markImageDamaged(const DamageMark& mark) override;
+    void markImageKept() override;
+    // A desktop logout (SIGTERM, SIGHUP): a running transfer stops as a failure would, what the radio
+    // holds is returned for stderr (nobody is left to read a box), and the program ends with `status`.
+    QString endBySignal(const QString& signalName, int status);
 
     // Undo and redo (the Edit menu). A command that changed the image or the editors records one step;
     // one that only re-encoded or re-decoded them (no change of the user's) rebaselines.
@@ -161,6 +166,7 @@ public slots:
     void SaveAs_Click() { Save_Click(); }
     void ReadData2_Click() { Read_Click(); }
     void WriteData_Click() { Write1_Click(); }
+    void WriteAlignment_Click();
     void Exit_Click();
     void CmdExit_Click();
     void Model_Click();
@@ -201,6 +207,9 @@ private:
     void applyStartupCaptions();
     void buildUndo();
     void closeSignallingWindows();
+    // Before Exit or closing the window: a running transfer and unkept changes are asked about. False
+    // when the user keeps the program open.
+    bool mayEnd();
 
     Prompter& prompter_;
     ChannelGridEditor* grid_;

@@ -16,6 +16,7 @@ void TORV::buildUndo() {
     UndoLink link;
     link.capture = [this] { return editState(); };
     link.restore = [this](const EditState& s) { showEditState(s); };
+    link.transferRunning = [this] { return link_->transferRunning(); };
     link.refuseWhileTransferring = [this] { return link_->refuseWhileTransferring(); };
     link.language = [this] { return language(); };
     link.noteEdit = [this] { link_->setDamageMark(AfterEdit(link_->damageMark())); };
@@ -26,7 +27,8 @@ void TORV::buildUndo() {
     history_->watch(*grid_, *settings_);
     // Typing into the developer panel's memory table is not a step, but the next step starts from it.
     connect(Memory, &QPlainTextEdit::textChanged, this, [this] {
-        if (!quietMemory_) rebaselineUndo();
+        if (quietMemory_ || history_->refuseChangeWhileTransferring()) return;
+        rebaselineUndo();
     });
 }
 
@@ -53,8 +55,9 @@ EditState TORV::editState() const {
 }
 
 void TORV::showEditState(const EditState& s) {
-    // Windows holding a copy of the sections would store it over the state shown.
-    closeSignallingWindows();
+    // Windows holding a copy of the sections would store it over the state shown. During a transfer the
+    // state shown is a refused change put back: the windows' copies still hold, and stay open.
+    if (!link_->anyTransferRunning()) closeSignallingWindows();
     setMemoryText(QString::fromStdString(s.memory));
     sections_ = s.sections;
     DecodedRadio shown;

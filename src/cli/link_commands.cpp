@@ -11,7 +11,6 @@
 #include <map>
 #include <set>
 
-
 #include "cli/cli.h"
 #include "cli/console.h"
 #include "cli/port_job.h"
@@ -32,25 +31,44 @@ namespace {
 
 extern const Command kRead, kWrite, kRestore;
 
+const QString kStopHelp = QStringLiteral(
+    "A transfer that stops after the first block leaves part of IN in the radio: the error line says so and\n"
+    "names the backup this run made of that very radio (--read-first), or says that none is known. SIGINT,\n"
+    "SIGTERM and SIGHUP stop the transfer, close the port, say what the radio holds and exit 130, 143 or 129.\n"
+    "\n"
+    "Several --port options (or --ports-from FILE) serve every radio at once, each judged on its own. The end\n"
+    "is a table (port, serial, result, seconds) and, when some failed, a last line with the --port options\n"
+    "to run just those again. --read-first reads each radio (with its automatic backup) just before writing.\n"
+    "With several ports --trace FILE writes one file per port: FILE-<device>.txt.\n");
+
 const QString kWriteHelp = QStringLiteral(
     "IN must hold a whole image whose six checksums, signalling address and counts (0 to 16 channels, a\n"
     "signalling section inside the image) hold; nothing is sent otherwise.\n"
-    "A transfer that stops after the first block leaves part of IN in the radio: the error line says so and\n"
-    "names the newest automatic backup of that radio. SIGINT, SIGTERM and SIGHUP stop the transfer, close the\n"
-    "port, say what the radio holds and exit 130, 143 or 129.\n"
-    "\n"
-    "Several --port options (or --ports-from FILE) write IN into every radio at once; each keeps its own\n"
-    "identity block. The end is a table (port, serial, result, seconds) and, when some failed, a last line\n"
-    "with the --port options to run just those again. --read-first reads each radio just before its write.\n"
-    "With several ports --trace FILE writes one file per port: FILE-<device>.txt.\n");
+    "The radio keeps its identity block. It also keeps its own alignment (power x3, squelch level, maximum\n"
+    "volume, deviation, oscillator) when IN was not read from this very radio (another serial number, a\n"
+    "template, built-in data): the write first reads the radio's alignment blocks and puts them into what it\n"
+    "sends, checksums sealed again. When the serial numbers match, IN is written as it is.\n"
+    "--write-alignment writes IN's alignment into a radio it was not read from.\n") + kStopHelp;
 
-// write and restore: the cable options, and the two that guard the radio.
-QList<QCommandLineOption> WriteOptions() {
-    return LinkOptions()
-           << QCommandLineOption(QStringLiteral("read-first"),
-                                 QStringLiteral("read the radio (with its automatic backup) just before writing"))
-           << QCommandLineOption(QStringLiteral("force"),
-                                 QStringLiteral("send IN even when its checksums, signalling address or counts do not hold"));
+const QString kRestoreHelp = QStringLiteral(
+    "IN (a backup) goes into the radio exactly as it is, identity block and alignment included. Nothing is\n"
+    "sent when its checksums, signalling address or counts do not hold, and nothing is written when its serial\n"
+    "number is not the radio's (the radio is asked first): --force sends it anyway.\n") + kStopHelp;
+
+// write and restore: the cable options, and those that guard the radio.
+QList<QCommandLineOption> WriteOptions(bool write) {
+    QList<QCommandLineOption> options =
+        LinkOptions() << QCommandLineOption(QStringLiteral("read-first"),
+                                            QStringLiteral("read the radio (with its automatic backup) just before writing"));
+    if (write)
+        return options
+               << QCommandLineOption(QStringLiteral("force"),
+                                     QStringLiteral("send IN even when its checksums, signalling address or counts do not hold"))
+               << QCommandLineOption(QStringLiteral("write-alignment"),
+                                     QStringLiteral("write IN's alignment trims into a radio IN was not read from"));
+    return options << QCommandLineOption(
+               QStringLiteral("force"),
+               QStringLiteral("send IN even when its checks do not hold or it is another radio's backup"));
 }
 
 struct LinkArgs {
@@ -359,6 +377,7 @@ int WriteOrRestore(const Command& command, TransferKind kind, const Invocation& 
     const QStringList& args = in.args;
     const bool force = in.isSet(QStringLiteral("force"));
     const bool readFirst = in.isSet(QStringLiteral("read-first"));
+    const bool writeAlignment = kind == TransferKind::Write && in.isSet(QStringLiteral("write-alignment"));
     if (int code = TakeLinkArgs(command, in, &link); code != kOk) return code;
     if (args.size() != 1) return UsageError(command, QStringLiteral("expects one file name IN"));
     const auto loaded = LoadImageArgument(args[0]); // refuses anything but a whole image
@@ -386,6 +405,8 @@ int WriteOrRestore(const Command& command, TransferKind kind, const Invocation& 
         s.retries = link.retries;
         s.trace = traces[i];
         s.readFirst = readFirst;
+        s.writeAlignment = writeAlignment;
+        s.otherRadio = kind == TransferKind::Restore && force;
         s.image = QString::fromStdString(image);
         s.inName = args[0];
         orders.push_back(std::move(s));
@@ -411,16 +432,17 @@ const Command kRead{
     [](const Invocation& in) { return LinkFiles(in, TransferKind::Read); }};
 
 const Command kWrite{
-    QStringLiteral("write"), QStringLiteral("write --port DEV [--port DEV ...] IN [--read-first] [--force]"),
-    QStringLiteral("write the image in IN into the radio; the radio keeps its identity block"),
-    kWriteHelp, WriteOptions(),
+    QStringLiteral("write"),
+    QStringLiteral("write --port DEV [--port DEV ...] IN [--read-first] [--force] [--write-alignment]"),
+    QStringLiteral("write the image in IN into the radio; the radio keeps its identity block and its alignment"),
+    kWriteHelp, WriteOptions(true),
     [](const Invocation& in) { return WriteOrRestore(kWrite, TransferKind::Write, in); },
     [](const Invocation& in) { return LinkFiles(in, TransferKind::Write); }};
 
 const Command kRestore{
     QStringLiteral("restore"), QStringLiteral("restore --port DEV [--port DEV ...] IN [--read-first] [--force]"),
     QStringLiteral("write IN (a backup) into the radio unchanged, identity block included"),
-    kWriteHelp, WriteOptions(),
+    kRestoreHelp, WriteOptions(false),
     [](const Invocation& in) { return WriteOrRestore(kRestore, TransferKind::Restore, in); },
     [](const Invocation& in) { return LinkFiles(in, TransferKind::Restore); }};
 

@@ -16,11 +16,30 @@ namespace {
 
 QString FirstLine(const QString& text) { return text.section(QLatin1Char('\n'), 0, 0); }
 
-// After a write or restore that did not finish: what the radio holds now and how to bring it back.
-QString StoppedNote(const SessionResult& r, TransferKind kind) {
-    QString text = WhatTheRadioHolds({kind, r.blocksWritten, r.radioIdentity}, AutoBackupWriter().folder(), Language::English);
+// After a write or restore that did not finish: what the radio holds now and how to bring it back, with
+// the backup this job made of this very radio (--read-first), if any.
+QString StoppedNote(const SessionResult& r, TransferKind kind, const std::vector<RunBackup>& runBackups) {
+    const std::string backup = r.blocksWritten > 0 ? BackupOfThisRadio(runBackups, r.radioHead.toStdString()) : std::string();
+    QString text = WhatTheRadioHolds({kind, r.blocksWritten, backup}, Language::English);
     if (!text.isEmpty()) text[0] = text[0].toLower(); // it follows the reason on the same line
     return text;
+}
+
+const QString kOtherRadioReason = QStringLiteral("the backup is of radio ");
+
+// What a write did with the alignment, after its success line ("" for a restore, which is exact).
+QString AlignmentNote(const SessionResult& r) {
+    if (r.radioHead.isEmpty()) return {};
+    switch (r.alignment) {
+    case AlignmentWrite::AsIs: return QStringLiteral(" (read from this radio: written as it is)");
+    case AlignmentWrite::ImagesByChoice:
+        return QStringLiteral(" (--write-alignment: the image's alignment was written: %1)")
+            .arg(QString::fromStdString(TrimsText(TrimsOf(r.image.toStdString()), false)));
+    case AlignmentWrite::KeepRadios:
+        return QStringLiteral(" (the radio kept its own alignment: %1)")
+            .arg(QString::fromStdString(TrimsText(TrimsOf(r.radioHead.toStdString()), false)));
+    }
+    return {};
 }
 
 QString Serial(const QString& identityOrImage) {
@@ -149,6 +168,7 @@ void PortJob::afterReadFirst(const SessionResult& r, const QString& traceCut) {
                QStringLiteral("failed, radio unchanged: its image could not be kept: ") + e);
         return;
     }
+    runBackups_.push_back({(**r.backup).toStdString(), r.image.toStdString()});
     emit note(QStringLiteral("read first: the radio's image is kept in ") + **r.backup, false);
     if (stopped_ && stopped_()) { // a signal came between the read and the write
         finish(false, QStringLiteral("%1 not started: stopped%2").arg(verb(), unchanged),
@@ -162,6 +182,8 @@ void PortJob::startWrite() {
     SessionOptions options;
     options.kind = order_.kind;
     options.image = order_.image;
+    options.transfer.writeAlignment = order_.writeAlignment;
+    options.transfer.otherRadio = order_.otherRadio;
     // A write after --read-first appends to the read's trace instead of replacing it.
     runStage(options, order_.readFirst ? SerialTrace::Start::Append : SerialTrace::Start::Afresh, verb(),
              [this](const SessionResult& r, const QString& cut) { afterWrite(r, cut); });
@@ -174,8 +196,11 @@ void PortJob::afterWrite(const SessionResult& r, const QString& traceCut) {
             r.blocksWritten > 0
                 ? QStringLiteral("half-written (%1 of 32 blocks): %2").arg(std::min(r.blocksWritten, 32)).arg(FirstLine(r.error))
                 : QStringLiteral("failed, radio unchanged: ") + FirstLine(r.error);
+        QString error = r.error;
+        if (order_.kind == TransferKind::Restore && r.blocksWritten == 0 && error.startsWith(kOtherRadioReason))
+            error += QStringLiteral(" (--force restores it anyway)");
         finish(false,
-               QStringLiteral("%1 failed: %2; %3").arg(verb(), r.error, StoppedNote(r, order_.kind)) +
+               QStringLiteral("%1 failed: %2; %3").arg(verb(), error, StoppedNote(r, order_.kind, runBackups_)) +
                    (traceCut.isEmpty() ? QString() : "; " + traceCut),
                summary);
         return;
@@ -184,7 +209,9 @@ void PortJob::afterWrite(const SessionResult& r, const QString& traceCut) {
         finish(false, QStringLiteral("%1 OK, but %2").arg(verb(), traceCut), QStringLiteral("OK, but ") + traceCut);
         return;
     }
-    finish(true, QStringLiteral("%1 OK: %2").arg(verb(), order_.inName), QStringLiteral("OK"));
+    const bool write = order_.kind == TransferKind::Write; // a restore is exact: nothing to say
+    finish(true, QStringLiteral("%1 OK: %2").arg(verb(), order_.inName) + (write ? AlignmentNote(r) : QString()),
+           QStringLiteral("OK"));
 }
 
 void PortJob::finish(bool ok, const QString& line, const QString& summary) {

@@ -10,6 +10,7 @@
 #include <memory>
 #include <vector>
 
+#include "files/backup_archives.h"
 #include "link/auto_backup.h"
 #include "link/serial_adapter.h"
 #include "link/transfer_session.h"
@@ -27,6 +28,8 @@ struct JobOrder {
     QString out;          // read: the file to save; empty to name it by the radio's serial in dir
     QString dir;
     bool noBackup = false;
+    bool writeAlignment = false; // write: the image's alignment into a radio it was not read from
+    bool otherRadio = false;     // restore: a backup whose serial number is not the radio's (--force)
 };
 
 struct JobEnd {
@@ -74,6 +77,7 @@ private:
     std::function<bool()> stopped_;
     std::function<QString(const QString&)> nameInDir_;
     AutoBackupWriter backup_;
+    std::vector<RunBackup> runBackups_; // the backups this job made (--read-first), oldest first
     // The stage now running; kept until the next starts, so nothing is destroyed inside its own signal.
     std::unique_ptr<TransferSession> session_;
     std::unique_ptr<SerialAdapter> adapter_;

@@ -84,25 +84,26 @@ std::string ReadableBackupTime(const LocalTime& t, Language lang) {
     return buf;
 }
 
-namespace {
-constexpr size_t kSerialDigits = 20;
-}
-
-std::string SerialDigitsOf(std::string_view identityOrImage) {
-    const std::string text = StripLineBreaks(identityOrImage);
-    if (text.size() < kSerialDigits) return {};
-    return text.substr(0, kSerialDigits);
-}
-
-bool BackupOfSerial(std::string_view backupImage, std::string_view serialDigits) {
-    if (serialDigits.size() != kSerialDigits || !IsValidImage(backupImage)) return false;
-    const std::string serial = SerialDigitsOf(backupImage);
-    if (serial.size() != kSerialDigits) return false;
-    for (size_t i = 0; i < kSerialDigits; ++i)
-        if (std::toupper(static_cast<unsigned char>(serial[i])) !=
-            std::toupper(static_cast<unsigned char>(serialDigits[i])))
-            return false;
-    return true;
+std::string BackupOfThisRadio(const std::vector<RunBackup>& madeThisRun, std::string_view radioHead) {
+    const std::string head = StripLineBreaks(radioHead);
+    constexpr size_t kIdentityDigits = 32, kAlignmentFrom = 36, kAlignmentTo = 128; // bytes 0-15, 18-63
+    if (head.size() < kAlignmentTo) return {};
+    auto same = [](std::string_view a, std::string_view b) {
+        if (a.size() != b.size()) return false;
+        for (size_t i = 0; i < a.size(); ++i)
+            if (std::toupper(static_cast<unsigned char>(a[i])) != std::toupper(static_cast<unsigned char>(b[i])))
+                return false;
+        return true;
+    };
+    for (auto it = madeThisRun.rbegin(); it != madeThisRun.rend(); ++it) {
+        const std::string image = StripLineBreaks(it->image);
+        if (!IsValidImage(image)) continue;
+        const std::string_view b = image, h = head;
+        if (same(b.substr(0, kIdentityDigits), h.substr(0, kIdentityDigits)) &&
+            same(b.substr(kAlignmentFrom, kAlignmentTo - kAlignmentFrom), h.substr(kAlignmentFrom, kAlignmentTo - kAlignmentFrom)))
+            return it->path;
+    }
+    return {};
 }
 
 } // namespace zr

@@ -28,10 +28,17 @@ void SortNewestFirst(std::vector<BackupArchive>& archives);
 // "2026年12月04日 09:05:07" in Chinese, "2026-12-04 09:05:07" in English.
 std::string ReadableBackupTime(const LocalTime& t, Language lang = Language::Chinese);
 
-// The serial-number digits (the first 20) of an identity block or image; empty when it is too short.
-std::string SerialDigitsOf(std::string_view identityOrImage);
 
-// Whether an automatic backup belongs to the radio with these serial digits.
-bool BackupOfSerial(std::string_view backupImage, std::string_view serialDigits);
+
+// A backup this run wrote: where, and the image in it.
+struct RunBackup {
+    std::string path;
+    std::string image;
+};
+// The newest of this run's backups (given oldest first) that is of the radio whose bytes 0-95 are
+// radioHead, as it answered before a write touched it: the same identity block (bytes 0-15) and the same
+// alignment section (bytes 18-63, its calibration, which tells two radios of one serial number apart).
+// Empty when none is: an older backup, or one that matches by serial number only, is never named.
+std::string BackupOfThisRadio(const std::vector<RunBackup>& madeThisRun, std::string_view radioHead);
 
 } // namespace zr

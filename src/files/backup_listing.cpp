@@ -31,14 +31,4 @@ std::vector<BackupArchive> ListBackupArchives(const QString& folder) {
     return out;
 }
 
-QString NewestBackupOfSerial(const QString& folder, const std::string& serialDigits) {
-    if (serialDigits.empty()) return {};
-    for (const BackupArchive& a : ListBackupArchives(folder)) {
-        const QString path = QDir(folder).filePath(QString::fromStdString(a.name));
-        const auto load = LoadImageFile(path);
-        if (load && BackupOfSerial(*load, serialDigits)) return path;
-    }
-    return {};
-}
-
 } // namespace zr

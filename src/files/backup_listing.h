@@ -10,8 +10,4 @@ namespace zr {
 
 std::vector<BackupArchive> ListBackupArchives(const QString& folder);
 
-// The path of the newest archive in folder that holds the radio with these serial digits (the first 20
-// digits of its identity block); empty when there is none.
-QString NewestBackupOfSerial(const QString& folder, const std::string& serialDigits);
-
 } // namespace zr

@@ -127,6 +127,7 @@ bool FileCommands::openFile(const QString& path) {
     w_.markImageFromRadioOrFile();
     w_.markImageDamaged(mark);
     w_.recordStep(StepKind::Open, 0, QFileInfo(path).fileName().toStdString());
+    w_.markImageKept();
     p.message(window_, Pick(w_.language(), "读取存档成功！", "Open OK!"), PromptIcon::Information);
     recent_.add(path);
     rebuildRecentMenu();
@@ -151,6 +152,7 @@ void FileCommands::Save_Click() {
         p.message(window_, QString::fromUtf8(kSaveFailed.in(w_.language())), PromptIcon::Critical);
         return;
     }
+    w_.markImageKept();
     p.message(window_, Pick(w_.language(), "存档成功！", "Save OK!"), PromptIcon::Information);
     recent_.add(path);
     rebuildRecentMenu();

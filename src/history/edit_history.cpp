@@ -150,4 +150,10 @@ std::string EditMenuTitle(Language lang) { return Pick(lang, "编辑", "Edit"); 
 
 std::string EditMenuStartupTitle() { return "编辑Edit"; }
 
+std::string UnsavedChangesQuestion(Language lang) {
+    return lang == Language::Chinese
+               ? "数据已修改，与上次读频、打开、保存或写频时不同。\n退出前是否保存？"
+               : "The data has changed since it was last read, opened, saved or written.\nSave it before exiting?";
+}
+
 } // namespace zr

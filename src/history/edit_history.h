@@ -61,5 +61,7 @@ std::string RedoText(const EditStep* step, Language lang);
 // The Edit menu's title: "编辑" / "Edit"; before any language is chosen it names both, as the other menus.
 std::string EditMenuTitle(Language lang);
 std::string EditMenuStartupTitle();
+// Exit, or closing the main window, with changes not kept in a file or a radio: Save / Discard / Cancel.
+std::string UnsavedChangesQuestion(Language lang);
 
 } // namespace zr

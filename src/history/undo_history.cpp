@@ -102,7 +102,7 @@ void UndoHistory::updateActions() {
 }
 
 void UndoHistory::record(StepKind kind, int count, const std::string& file) {
-    if (restoring_) return;
+    if (restoring_ || refuseChangeWhileTransferring()) return;
     EditState now = link_.capture();
     auto step = MakeStep(kind, baseline_, now, count, file);
     if (!step) return;
@@ -113,6 +113,22 @@ void UndoHistory::record(StepKind kind, int count, const std::string& file) {
     EditState before = std::move(baseline_);
     baseline_ = now;
     stack_->push(new StateStep(*this, std::move(before), std::move(now), std::move(*step)));
+}
+
+bool UndoHistory::refuseChangeWhileTransferring() {
+    if (restoring_ || !link_.transferRunning || !link_.transferRunning()) return false;
+    show(baseline_); // the change goes back before the message says why
+    link_.refuseWhileTransferring();
+    return true;
+}
+
+void UndoHistory::markKept() {
+    rebaseline();
+    stack_->setClean();
+}
+
+bool UndoHistory::changedSinceKept() {
+    return !stack_->isClean() || !SameState(baseline_, link_.capture());
 }
 
 void UndoHistory::rebaseline() {

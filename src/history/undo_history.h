@@ -22,6 +22,7 @@ class SettingsPanel;
 struct UndoLink {
     std::function<EditState()> capture;                // the state as it stands
     std::function<void(const EditState&)> restore;     // puts a state back and shows it
+    std::function<bool()> transferRunning;             // a read or write of the window is under way
     std::function<bool()> refuseWhileTransferring;     // true, and said, while a transfer runs
     std::function<Language()> language;
     // A change of the user's was recorded (not an open or a read): the state may note it (a damaged
@@ -45,11 +46,21 @@ public:
     void applyStartupCaptions();
 
     // After a change: one step from the state of the last step to the state now (none when nothing
-    // changed).
+    // changed). While a transfer runs the change is refused instead (refuseChangeWhileTransferring).
     void record(StepKind kind, int count = 0, const std::string& file = {});
+    // The one guard of a running transfer for every change of the image and its editors, whatever
+    // window made it: every change of the user's comes through record(), so while a read or write runs
+    // the state of the last step is shown again, the busy message said, and no step recorded. True when
+    // it refused.
+    bool refuseChangeWhileTransferring();
     // After a change that is not the user's (an encode before a save or write, a language switch, a
     // write's result): the state now is where the next step starts.
     void rebaseline();
+
+    // The state now is what a file or the radio holds (read, opened, saved, written).
+    void markKept();
+    // Whether the image or the editors differ from what was last read, opened, saved or written.
+    bool changedSinceKept();
 
     // Refused while a transfer runs; otherwise the state before the step comes back.
     void undo();

@@ -1,6 +1,7 @@
 #include "link/auto_backup.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
 
@@ -39,18 +40,6 @@ Result<QString> AutoBackupWriter::write(const QString& image) const {
     const std::string stamp = BackupTimeStamp(LocalTimeOf(clock_()));
     const auto content = FileBytesForImage(ImageFileFormat::Rox, image.toStdString());
     if (!content) return Fail("the image is not valid; no backup written");
-    QString path;
-    // A second read of the same radio within the second replaces its archive; another radio read in
-    // the same second (several cables at once) gets a name of its own, "...(9.05.07)-2.rox".
-    const std::string serial = SerialDigitsOf(image.toStdString());
-    for (int n = 1;; ++n) {
-        const std::string name = n == 1 ? stamp + ".rox" : stamp + "-" + std::to_string(n) + ".rox";
-        path = QDir(folder_).filePath(QString::fromStdString(name));
-        if (!QFileInfo::exists(path) || n >= 999) break;
-        const auto there = LoadImageFile(path);
-        // Only another radio's archive is kept; anything else there is dealt with as before.
-        if (!there || BackupOfSerial(*there, serial)) break;
-    }
     QDir dir(folder_);
     if (!dir.exists()) {
         if (!QDir().mkpath(folder_)) return Fail(QStringLiteral("cannot create the folder ") + folder_);
@@ -60,8 +49,28 @@ Result<QString> AutoBackupWriter::write(const QString& image) const {
         static_cast<void>(SaveBytes(dir.filePath(QString::fromUtf8(kBackupExplanationFile)), text));
     }
     const QByteArray bytes(reinterpret_cast<const char*>(content->data()), static_cast<qsizetype>(content->size()));
-    if (auto saved = SaveBytes(path, bytes); !saved) return Fail(saved.error());
-    return path;
+    // A backup is never replaced, by this process or another one, of this radio or another: the name is
+    // taken by creating the file exclusively (O_EXCL), and a name already there gives "...(9.05.07)-2.rox".
+    for (int n = 1; n < 1000; ++n) {
+        const std::string name = n == 1 ? stamp + ".rox" : stamp + "-" + std::to_string(n) + ".rox";
+        const QString path = dir.filePath(QString::fromStdString(name));
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly | QIODevice::Unbuffered)) {
+            const QFileInfo there(path);
+            if (there.exists() || there.isSymLink()) continue; // taken: try the next name
+            return Fail(file.errorString());
+        }
+        // Unbuffered, so a short write (a full disk) is seen here; a half backup is not left behind.
+        if (file.write(bytes) != bytes.size() || !file.flush()) {
+            const QString why = file.errorString();
+            file.close();
+            file.remove();
+            return Fail(why);
+        }
+        file.close();
+        return path;
+    }
+    return Fail(QStringLiteral("every name of this second is taken in ") + folder_);
 }
 
 } // namespace zr

@@ -20,10 +20,10 @@ public:
     // An empty folder means zr::BackupFolder(); no clock means the local time now.
     explicit AutoBackupWriter(QString folder = {}, Clock clock = {});
 
-    // Writes the archive for an image just read, replacing one of the same name and radio (two reads of
-    // one radio in one second leave the second); another radio's archive of that second is kept and this
-    // one named "...-2.rox". Nothing is written for an invalid image. The archive written, or why not
-    // (the window ignores it, zrtool warns).
+    // Writes the archive for an image just read. It never replaces a file: a name already taken (another
+    // read of that second, by this process or another, of this radio or another) gives "...-2.rox",
+    // "...-3.rox". Nothing is written for an invalid image. The archive written, or why not (the window
+    // ignores it, zrtool warns).
     Result<QString> write(const QString& image) const;
 
     QString folder() const { return folder_; }

@@ -46,11 +46,44 @@ std::string TransferBusyText(Language lang) {
                                      : "A read or write is running: wait until it has finished.";
 }
 
-std::string BuiltInTrimsQuestion(Language lang) {
-    return lang == Language::Chinese
-               ? "当前数据既不是从对讲机读取的，也不是从文件打开的。写频将用软件内置的数值替换对讲机的功率、静噪和校准微调。仍要写频吗？"
-               : "This data was neither read from a radio nor opened from a file. Writing it replaces the radio's "
-                 "power, squelch and alignment trims with the built-in values. Write anyway?";
+std::string AlignmentOutcomeText(AlignmentWrite decision, const std::string& radioSerial, const Trims& trims,
+                                 Language lang) {
+    const bool zh = lang == Language::Chinese;
+    const std::string values = TrimsText(trims, zh);
+    switch (decision) {
+    case AlignmentWrite::AsIs:
+        return zh ? "数据读自这台对讲机（" + radioSerial + "），已按原样写入，校准值（" + values + "）一并写入。"
+                  : "The data was read from this radio (" + radioSerial + "): written as it is, its alignment (" +
+                        values + ") included.";
+    case AlignmentWrite::KeepRadios:
+        return zh ? "数据不是读自这台对讲机（" + radioSerial + "），对讲机保留了自己的校准值（" + values +
+                        "），其余数据已写入。如确需写入本数据的校准值，请用“编程”菜单的“写频（含校准值）”。"
+                  : "The data was not read from this radio (" + radioSerial + "): the radio kept its own alignment (" +
+                        values + ") and took everything else. To write this data's alignment, use Program > Write "
+                        "with Alignment.";
+    case AlignmentWrite::ImagesByChoice:
+        return zh ? "按您的选择，本数据的校准值（" + values + "）已写入对讲机 " + radioSerial + "。"
+                  : "As you chose, this data's alignment (" + values + ") was written into radio " + radioSerial + ".";
+    }
+    return {};
+}
+
+std::string ExitDuringTransferQuestion(TransferKind kind, Language lang) {
+    const bool zh = lang == Language::Chinese;
+    switch (kind) {
+    case TransferKind::Read:
+        return zh ? "正在读频。现在退出将中止读频（对讲机不会被改写）。\n是否中止读频并退出？"
+                  : "A read is running. Exiting now stops it (the radio is not changed).\nStop the read and exit?";
+    case TransferKind::Write:
+        return zh ? "正在写频。现在退出将中止写频，对讲机只会存有部分新数据，可能无法正常工作。\n是否中止写频并退出？"
+                  : "A write is running. Exiting now stops it and leaves the radio with part of the image; it may "
+                    "not work.\nStop the write and exit?";
+    case TransferKind::Restore:
+        return zh ? "正在恢复备份。现在退出将中止恢复，对讲机只会存有部分备份数据，可能无法正常工作。\n是否中止恢复并退出？"
+                  : "A restore is running. Exiting now stops it and leaves the radio with part of the backup; it may "
+                    "not work.\nStop the restore and exit?";
+    }
+    return {};
 }
 
 std::string UpdatePageFallbackText(const std::string& url, Language lang) {

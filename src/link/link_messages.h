@@ -5,7 +5,9 @@
 #include <string>
 
 #include "image/bilingual.h"
+#include "image/alignment_rule.h"
 #include "image/tones.h"
+#include "link/transfer.h"
 
 namespace zr {
 
@@ -35,12 +37,16 @@ std::string OtherModelQuestion(const std::string& radioModel, const std::string&
 
 // Anything that would change the image, or a second transfer, while a read or write runs.
 std::string TransferBusyText(Language lang);
-// Write from an image neither read from a radio nor opened from a file in this run (default No).
-std::string BuiltInTrimsQuestion(Language lang);
+// Said with "Write OK!": whether the radio took the data as it is (read from this radio), kept its own
+// alignment (trims: what it has now), or took this data's alignment by the user's choice.
+std::string AlignmentOutcomeText(AlignmentWrite decision, const std::string& radioSerial, const Trims& trims,
+                                 Language lang);
 // The developer panel's and the recovery window's write of an image whose checks fail.
 inline constexpr Bilingual kDamagedImageQuestion{
     "此数据的校验和或信令地址有误，写入后对讲机可能无法正常工作。仍要写入吗？",
     "The checksums or the signalling address of this data are wrong: after the write the radio may not work "
     "properly. Write anyway?"};
+// Exit, or closing the main window, while a transfer runs: stop it and end? (No keeps it going.)
+std::string ExitDuringTransferQuestion(TransferKind kind, Language lang);
 
 } // namespace zr

@@ -15,17 +15,18 @@ std::string StoppedTransferText(const StoppedTransfer& s, Language lang) {
     const std::string of = std::to_string(kBlockCount);
     const bool restore = s.kind == TransferKind::Restore;
     std::string t;
+    const bool known = !s.runBackup.empty();
     if (chinese) {
         t = "对讲机现在只存有部分新数据（已发送" + of + "块中的" + n + "块），可能无法正常工作。";
-        t += restore ? "请重新恢复，" : "请重新写频，";
-        t += s.newestBackup.empty() ? "或恢复本机的自动备份（未找到与本机序列号相同的备份）。"
-                                    : "或恢复本机最新的自动备份：" + s.newestBackup;
+        t += restore ? "请重新恢复" : "请重新写频";
+        t += known ? "，或恢复本次运行为这台对讲机所做的备份：" + s.runBackup
+                   : "。本次运行没有为这台对讲机做过备份，因此不指定备份文件（只按序列号找到的旧备份可能属于另一台对讲机）。";
     } else {
         t = "The radio now holds part of the image (" + n + " of " + of + " blocks were sent) and may not work. ";
-        t += restore ? "Restore again, " : "Write again, ";
-        t += s.newestBackup.empty()
-                 ? "or restore an automatic backup of this radio (none was found for its serial number)."
-                 : "or restore the newest automatic backup of this radio: " + s.newestBackup;
+        t += restore ? "Restore again" : "Write again";
+        t += known ? ", or restore the backup this run made of this radio: " + s.runBackup
+                   : ". No backup of this radio was made in this run, so none is named (a backup found by serial "
+                     "number alone may be another radio's).";
     }
     return t;
 }

@@ -15,7 +15,9 @@ namespace zr {
 struct StoppedTransfer {
     TransferKind kind = TransferKind::Write;
     int blocksWritten = 0;   // ProgramWrite frames sent; the radio may have taken every one of them
-    std::string newestBackup; // the newest automatic backup of this radio's serial number, empty if none
+    // The backup this run made of this very radio (BackupOfThisRadio), empty when none is known. Never a
+    // backup found by serial number alone: two radios can share one, and an old backup is not this run's.
+    std::string runBackup;
 };
 
 // Empty for a read (a read never changes the radio). Otherwise one or two sentences, ready to follow the

@@ -19,10 +19,11 @@
 #include "image/radio_models.h"
 #include "image/sections.h"
 #include "link/link_messages.h"
+#include "link/many_ports.h"
 #include "link/port_choice.h"
 #include "link/port_list.h"
 #include "link/serial_adapter.h"
-#include "link/stopped_transfer.h"
+#include "link/transfer_ending.h"
 #include "link/transfer_driver.h"
 #include "link/zr18_rebak_window.h"
 #include "settings/settings_panel.h"
@@ -53,6 +54,8 @@ TorvLink::TorvLink(ImageWindow& window, const TorvLinkControls& controls)
     connect(driver_, &TransferDriver::progress, this, &TorvLink::onProgress);
     connect(driver_, &TransferDriver::identityMerged, this, &TorvLink::onIdentityMerged);
     connect(driver_, &TransferDriver::finished, this, &TorvLink::onFinished);
+    connect(driver_, &TransferDriver::alignmentDecided, this,
+            [this](AlignmentWrite decision, const QString&) { alignment_ = decision; });
     // Questions and error boxes wait for the driver to finish the batch it is in: a box's own event
     // loop must not run the transfer from inside one of its steps.
     connect(driver_, &TransferDriver::retryQuestion, this, [this] { askRetry(); });
@@ -145,7 +148,8 @@ bool TorvLink::openPort(bool chineseOnly) {
 
 bool TorvLink::refuseWhileTransferring() {
     if (!transferRunning()) return false;
-    w_.prompter().message(window_, Qs(TransferBusyText(w_.language())), PromptIcon::Warning);
+    // Closed by the end of the transfer: a refusal must not outlive what it waited for.
+    w_.prompter().transientMessage(window_, Qs(TransferBusyText(w_.language())), PromptIcon::Warning);
     return true;
 }
 
@@ -172,6 +176,8 @@ void TorvLink::Read_Click() {
 
 void TorvLink::Write1_Click() { startWrite(Start::Write); }
 
+void TorvLink::WriteWithAlignment() { startWrite(Start::WriteWithAlignment); }
+
 void TorvLink::WriteMemoryTable() { startWrite(Start::MemoryTable); }
 
 void TorvLink::startWrite(Start how) {
@@ -182,10 +188,10 @@ void TorvLink::startWrite(Start how) {
     }
     if (repeating_) {
         earlierBlocks_ = std::max(earlierBlocks_, driver_->blocksWritten());
-        if (!driver_->radioIdentity().isEmpty()) earlierIdentity_ = driver_->radioIdentity();
+        if (!driver_->radioHead().isEmpty()) earlierHead_ = driver_->radioHead();
     } else {
         earlierBlocks_ = 0;
-        earlierIdentity_.clear();
+        earlierHead_.clear();
     }
     lastStart_ = how;
     ++starts_;
@@ -208,13 +214,9 @@ void TorvLink::startWrite(Start how) {
         damage_ = AfterConfirmedWrite(damage_);
         w_.rebaselineUndo(); // the confirmation is no step of its own; undoing the edit brings the mark back
     }
-    // Built-in trims would replace the radio's own alignment.
-    if (how == Start::Write && !repeating_ && !imageFromRadioOrFile_ &&
-        !w_.prompter().cautiousQuestion(window_, Qs(BuiltInTrimsQuestion(w_.language())), PromptIcon::Question))
-        return;
     if (!openPort(chineseOnly)) return;
     mode_ = Writing;
-    if (how == Start::Write && !w_.encodeImage()) {
+    if (how != Start::MemoryTable && !w_.encodeImage()) {
         // Declined: MsgInterrupt has already stopped everything and said so.
         if (mode_ != Idle) {
             driver_->abort();
@@ -224,6 +226,11 @@ void TorvLink::startWrite(Start how) {
     }
     if (!IsProgrammableModel(c_.model->currentText().toStdString())) return;
     TransferOptions options;
+    // Every write, the developer panel's too, goes through the alignment rule: a radio keeps its own trims
+    // unless the data was read from it, or the user chose this data's (Program > Write with alignment).
+    options.builtIn = !imageFromRadioOrFile_;
+    options.writeAlignment = how == Start::WriteWithAlignment;
+    alignment_.reset();
     // The new serial number goes only with the box ticked: a number armed for one radio and never
     // cleared would otherwise be stamped into every radio written after it.
     SettingsPanel& settings = *c_.settings;
@@ -249,20 +256,44 @@ void TorvLink::repeatStart() {
     switch (lastStart_) {
     case Start::Read: Read_Click(); break;
     case Start::Write: Write1_Click(); break; // encodes the editors again
+    case Start::WriteWithAlignment: WriteWithAlignment(); break;
     case Start::MemoryTable: WriteMemoryTable(); break;
     }
     repeating_ = false;
 }
 
+TransferEnding TorvLink::ending() const {
+    TransferEnding e;
+    e.kind = lastStart_ == Start::Read ? TransferKind::Read : TransferKind::Write;
+    e.blocksWritten = std::max(earlierBlocks_, driver_->blocksWritten());
+    // An earlier attempt that wrote blocks saw the radio as it was before this write.
+    const QString head = earlierBlocks_ > 0 && !earlierHead_.isEmpty() ? earlierHead_ : driver_->radioHead();
+    if (e.blocksWritten > 0) e.runBackup = backupOfThisRadio(head).toStdString();
+    return e;
+}
+
 void TorvLink::sayStoppedWrite() {
-    StoppedTransfer stopped;
-    stopped.kind = TransferKind::Write;
-    stopped.blocksWritten = std::max(earlierBlocks_, driver_->blocksWritten());
-    QString identity = driver_->radioIdentity();
-    if (identity.isEmpty()) identity = earlierIdentity_;
-    if (stopped.blocksWritten > 0)
-        stopped.newestBackup = NewestBackupOfSerial(BackupFolder(), SerialDigitsOf(identity.toStdString())).toStdString();
-    w_.prompter().message(window_, Qs(StoppedTransferText(stopped, w_.language())), PromptIcon::Warning);
+    w_.prompter().message(window_, WhatTheRadioHolds(ending(), w_.language()), PromptIcon::Warning);
+}
+
+TransferKind TorvLink::runningKind() const {
+    if (restoreRunning()) return TransferKind::Restore;
+    return lastStart_ == Start::Read ? TransferKind::Read : TransferKind::Write;
+}
+
+QString TorvLink::stopRunningTransfer() {
+    if (auto* recovery = qobject_cast<ZR18ReBak*>(c_.recoveryWindow->data()); recovery && recovery->restoreRunning())
+        return recovery->stopRestore(w_.language());
+    if (!transferRunning()) return {};
+    const TransferEnding stopped = ending();
+    ++starts_; // a retry question waiting to be asked is not asked any more
+    asking_ = false;
+    mode_ = Idle;
+    driver_->abort();
+    c_.port->close();
+    resetProgress();
+    w_.prompter().closeTransientMessages();
+    return WhatTheRadioHolds(stopped, w_.language());
 }
 
 // ---- while running ----
@@ -270,6 +301,7 @@ void TorvLink::sayStoppedWrite() {
 void TorvLink::askRetry() {
     if (asking_) return;
     asking_ = true;
+    w_.prompter().closeTransientMessages(); // the transfer has stopped: the busy refusal goes
     QTimer::singleShot(0, this, [this, start = starts_] {
         if (start != starts_ || !asking_) return; // a new start or an abort came first
         const bool reading = lastStart_ == Start::Read;
@@ -283,6 +315,7 @@ void TorvLink::askRetry() {
             return;
         }
         // No: the port is closed; the bar and its text keep what they showed.
+        w_.prompter().closeTransientMessages();
         driver_->abort();
         if (!reading) sayStoppedWrite();
     });
@@ -300,9 +333,11 @@ void TorvLink::onIdentityMerged(const QString& identity, const QString& transfer
         c_.settings->Version->setText(Qs(decoded->version));
     }
     if (c_.settings->ModifyCheck->isChecked()) w_.setMemoryText(transferImage);
+    w_.rebaselineUndo(); // the radio's identity shown: a change refused meanwhile goes back to this
 }
 
 void TorvLink::onFinished(const QString& image) {
+    w_.prompter().closeTransientMessages();
     if (mode_ == Reading)
         readFinished(image);
     else if (mode_ == Writing)
@@ -315,11 +350,13 @@ void TorvLink::readFinished(const QString& image) {
     w_.prompter().message(window_, Qs(ReadOkText(w_.language())), PromptIcon::Information);
     w_.setMemoryText(image);
     // A backup that cannot be written (no folder, a full disk) does not spoil the read.
-    static_cast<void>(AutoBackupWriter(BackupFolder(), backupClock_).write(image));
+    if (const auto kept = AutoBackupWriter(BackupFolder(), backupClock_).write(image))
+        runBackups_.push_back({kept->toStdString(), image.toStdString()});
     if (const QString note = BackupFolderNote(w_.language() == Language::Chinese); !note.isEmpty())
         w_.prompter().message(window_, note, PromptIcon::Information);
     w_.decodeImage();
     w_.recordStep(StepKind::Read);
+    w_.markImageKept();
     resetProgress();
     offerModelOfRadio();
 }
@@ -335,14 +372,24 @@ void TorvLink::offerModelOfRadio() {
         c_.model->setCurrentText(Qs(radioModel));
 }
 
+QString TorvLink::backupOfThisRadio(const QString& radioHead) const {
+    return Qs(BackupOfThisRadio(runBackups_, radioHead.toStdString()));
+}
+
 void TorvLink::writeFinished(const QString& written) {
-    w_.prompter().message(window_, Qs(WriteOkText(w_.language())), PromptIcon::Information);
+    // Which alignment the radio now has: the user must know whether the trims on screen went in.
+    QString text = Qs(WriteOkText(w_.language()));
+    if (alignment_)
+        text += QLatin1Char('\n') + Qs(AlignmentOutcomeText(*alignment_, SerialTextOf(written.toStdString()),
+                                                            TrimsOf(written.toStdString()), w_.language()));
+    w_.prompter().message(window_, text, PromptIcon::Information);
     resetProgress();
     c_.settings->ModifyCheck->setChecked(false);
     // The editors show what the radio now holds: its own identity block (serial number) included.
     if (IsValidImage(written.toStdString())) w_.setMemoryText(written);
     w_.decodeImage();
     w_.rebaselineUndo(); // what the editors sent, as the radio now holds it: no step
+    w_.markImageKept();
 }
 
 void TorvLink::resetProgress() {
@@ -364,6 +411,7 @@ void TorvLink::onReceived() {
 
 void TorvLink::MsgInterrupt() {
     const bool wasWriting = mode_ == Writing && (driver_->isRunning() || asking_);
+    w_.prompter().closeTransientMessages();
     ++starts_;
     asking_ = false;
     // A restore of the recovery window keeps its port: stopping it half way would leave the radio with

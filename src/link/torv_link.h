@@ -9,6 +9,8 @@
 #include <vector>
 
 #include <functional>
+#include <optional>
+#include <vector>
 
 #include <QObject>
 #include <QPointer>
@@ -16,7 +18,10 @@
 #include <QUrl>
 
 #include "history/damage_mark.h"
+#include "files/backup_archives.h"
+#include "image/alignment_rule.h"
 #include "link/auto_backup.h"
+#include "link/transfer_ending.h"
 #include "ui/image_window.h"
 
 class QComboBox;
@@ -53,6 +58,9 @@ public:
 
     void Read_Click();
     void Write1_Click();
+    // Program > Write with this data's alignment: the image's trims go even into a radio it was not read
+    // from (the user's explicit choice; Write keeps such a radio's own).
+    void WriteWithAlignment();
     // The developer panel's write: the memory table as it stands, no encoding first.
     void WriteMemoryTable();
     // Stops the window's transfer, closes the port and says so.
@@ -76,6 +84,13 @@ public:
     const DamageMark& damageMark() const { return damage_; }
     void setDamageMark(DamageMark mark) { damage_ = std::move(mark); }
 
+    // Whether a read or write of the window, or a restore of the recovery window, is running.
+    bool anyTransferRunning() const { return transferRunning() || restoreRunning(); }
+    TransferKind runningKind() const;
+    // Stops it as a failure would (nothing more is sent, the port is closed) and returns what the radio
+    // now holds, for the caller to say before the program ends; empty when nothing ran.
+    QString stopRunningTransfer();
+
     int transferMode() const { return mode_; }
     void setTransferMode(int mode) { mode_ = mode; } // the recovery window marks its restore
     bool transferRunning() const;
@@ -88,6 +103,10 @@ public:
     using PortLister = std::function<std::vector<std::string>()>;
     static void setPortLister(PortLister lister);
 
+    // The backup this run made of the radio whose bytes 0-95 were radioHead before a transfer wrote
+    // anything (BackupOfThisRadio); empty when none is known.
+    QString backupOfThisRadio(const QString& radioHead) const;
+
     // The moment that names the automatic backup (tests fix it); none means now.
     void setBackupClock(AutoBackupWriter::Clock clock) { backupClock_ = std::move(clock); }
 
@@ -95,7 +114,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
-    enum class Start { Read, Write, MemoryTable };
+    enum class Start { Read, Write, WriteWithAlignment, MemoryTable };
 
     void startWrite(Start how);
     // Opens the port when closed; #000 with the system's reason when it cannot.
@@ -120,6 +139,7 @@ private:
     void resetProgress();
     // After a write that stopped: what the radio now holds.
     void sayStoppedWrite();
+    TransferEnding ending() const;
 
     ImageWindow& w_;
     TorvLinkControls c_;
@@ -134,9 +154,11 @@ private:
     bool asking_ = false;   // a retry question is waiting or open
     bool repeating_ = false;   // a retry answered Yes: the blocks of the attempts before still count
     int earlierBlocks_ = 0;    // blocks written by earlier attempts of this user start
-    QString earlierIdentity_;
+    QString earlierHead_; // the radio's bytes 0-95 as an earlier attempt of this start read them
     bool imageFromRadioOrFile_ = false;
     DamageMark damage_;
+    std::vector<RunBackup> runBackups_; // the automatic backups of this run's reads, oldest first
+    std::optional<AlignmentWrite> alignment_; // what the rule decided for the write now running
 };
 
 } // namespace zr

@@ -1,5 +1,6 @@
 #include "link/transfer.h"
 
+#include <cctype>
 #include <cmath>
 
 // g++ 12 warns of uninitialised strings inside std::variant when a vector of them grows: a known false
@@ -11,12 +12,22 @@
 #include "image/hex.h"
 #include "image/sections.h"
 #include "link/frame.h"
+#include "link/many_ports.h"
 
 namespace zr {
 
 namespace {
 constexpr double kBlockBarStep = 90.0 / kBlockCount;
 constexpr int kWatchdogTicks = 2; // a step fails after two 500 ms ticks without its reply
+
+// The serial number digits (the first 20) of two identity blocks or images differ.
+bool SerialDigitsDiffer(std::string_view a, std::string_view b) {
+    const std::string x = StripLineBreaks(a).substr(0, 20), y = StripLineBreaks(b).substr(0, 20);
+    if (x.size() != y.size()) return true;
+    for (size_t i = 0; i < x.size(); ++i)
+        if (std::toupper(static_cast<unsigned char>(x[i])) != std::toupper(static_cast<unsigned char>(y[i]))) return true;
+    return false;
+}
 
 bool AllHex(std::string_view s) {
     for (char c : s)
@@ -46,11 +57,17 @@ TransferEvents TransferMachine::Start() {
     restartsLeft_ = options_.autoRetries;
     blocksWritten_ = 0;
     radioIdentity_.clear();
+    radioHead_.clear();
     return StartTransfer();
 }
 
 TransferEvents TransferMachine::StartTransfer() {
     TransferEvents out;
+    // Every attempt judges the radio afresh: the cable may have been moved to another radio meanwhile.
+    if (kind_ != TransferKind::Read) transferImage_ = *NormalizeImage(image_);
+    headRead_.clear();
+    readingHead_ = false;
+    alignment_ = AlignmentWrite::AsIs;
     if (options_.watchdog) ArmWatchdog(out);
     rxHex_.clear();
     stall_ = Stall::None;
@@ -86,7 +103,25 @@ void TransferMachine::Send(TransferEvents& out, Command c) {
 }
 
 void TransferMachine::SendNextBlock(TransferEvents& out) {
-    Send(out, kind_ == TransferKind::Read ? Command::ProgramRead : Command::ProgramWrite);
+    Send(out, kind_ == TransferKind::Read || readingHead_ ? Command::ProgramRead : Command::ProgramWrite);
+}
+
+void TransferMachine::BeginWrites(TransferEvents& out) {
+    readingHead_ = false;
+    if (kind_ == TransferKind::Write) {
+        // The serial in the image as it was given: transferImage_ already carries the radio's own.
+        alignment_ = DecideAlignment(image_, headRead_, options_.builtIn, options_.writeAlignment);
+        if (alignment_ == AlignmentWrite::KeepRadios) {
+            // Both texts were checked whole before, so the merge cannot fail here.
+            if (auto kept = KeepRadioAlignment(transferImage_, headRead_)) transferImage_ = *kept;
+        }
+    }
+    // What the radio held before this user start wrote anything: an attempt after a restart may find
+    // part of the new image there already.
+    if (blocksWritten_ == 0) radioHead_ = headRead_;
+    out.push_back(AlignmentDecided{alignment_, headRead_, transferImage_});
+    blockCounter_ = kFirstBlock;
+    SendNextBlock(out);
 }
 
 void TransferMachine::SetBar(TransferEvents& out, double value) {
@@ -141,10 +176,23 @@ TransferEvents TransferMachine::Received(std::span<const uint8_t> bytes) {
             const std::string identity = MergeRadioHeader(transferImage_, header, options_.serialNoHex);
             out.push_back(IdentityMerged{identity, transferImage_});
             radioIdentity_ = header;
-        } else if (kind_ == TransferKind::Restore && rxHex_.starts_with(lastFrameHex_)) {
-            // Not used for the restore itself, only to name this radio's backups should it stop.
-            radioIdentity_ = BlockDataFromReply(rxHex_);
+        } else if (kind_ == TransferKind::Restore) {
+            std::string header;
+            if (!TakeBlock(&header)) return {};
+            radioIdentity_ = header;
+            // A backup of another radio would give this one another's serial number and calibration.
+            const std::string mine = SerialTextOf(header), theirs = SerialTextOf(transferImage_);
+            if (!options_.otherRadio && SerialDigitsDiffer(header, transferImage_)) {
+                step_ = 0;
+                otherRadioRefused_ = true;
+                watchdogOn_ = false;
+                if (options_.watchdog) out.push_back(WatchdogChange{false});
+                out.push_back(TransferRefused{"the backup is of radio " + theirs + ", but this radio is " + mine +
+                                              "; nothing was written"});
+                return out;
+            }
         }
+        if (kind_ != TransferKind::Read) headRead_ = radioIdentity_;
         if (arm) ArmWatchdog(out);
         rxHex_.clear();
         step_ = 3;
@@ -164,16 +212,29 @@ TransferEvents TransferMachine::Received(std::span<const uint8_t> bytes) {
         out.push_back(SetLine{kFastLine});
         step_ = 5;
         SetBar(out, 8);
+        // A write or restore first reads the radio's alignment blocks (the identity block came with
+        // ReadModel): the rule needs them, and they tell which backup is this radio's should it stop.
+        if (kind_ != TransferKind::Read) {
+            readingHead_ = true;
+            blockCounter_ = kAlignmentFirstBlock;
+        }
         SendNextBlock(out);
         break;
     case 5:
-        if (kind_ == TransferKind::Read) {
+        if (kind_ == TransferKind::Read || readingHead_) {
             std::string block;
             if (!TakeBlock(&block)) return {};
-            transferImage_ += block;
+            (readingHead_ ? headRead_ : transferImage_) += block;
         }
         if (arm) ArmWatchdog(out);
         rxHex_.clear();
+        if (readingHead_) {
+            if (blockCounter_ > kAlignmentLastBlock)
+                BeginWrites(out);
+            else
+                SendNextBlock(out);
+            break;
+        }
         SetBar(out, bar_ + kBlockBarStep);
         if (blockCounter_ >= kEndBlock) {
             step_ = 6;
@@ -219,6 +280,11 @@ TransferEvents TransferMachine::WatchdogTick() {
 }
 
 std::string TransferMachine::StallReason() const {
+    // A write that stalls while it reads the radio's alignment has written nothing: said first.
+    return (readingHead_ ? "reading the radio's alignment: " : "") + StallWhy();
+}
+
+std::string TransferMachine::StallWhy() const {
     const std::string name = Info(awaiting_).name;
     const CommandInfo& info = Info(awaiting_);
     const size_t got = rxHex_.size() / 2;

@@ -5,8 +5,9 @@
 //   step 1  StartProgram  =52  -> ReadModel      (1200 baud)
 //   step 2  ReadModel     =120 -> StartProgram   (write: the radio's identity block is merged here)
 //   step 3  StartProgram  =52  -> Rate9600
-//   step 4  Rate9600      =60  -> line to 9600, first ProgramRead / ProgramWrite (block 96)
-//   step 5  block         >=120 -> next block, after block 127 Rate1200   (x32)
+//   step 4  Rate9600      =60  -> line to 9600, first ProgramRead (block 96; write/restore: block 97)
+//   step 5  write/restore: ProgramRead 97-101 (the radio's alignment), then ProgramWrite 96-127
+//           read: ProgramRead 96-127; after the last block Rate1200
 //   step 6  Rate1200      >=52 -> done
 // (= exactly, >= at least that many received characters, echo included)
 #pragma once
@@ -18,6 +19,7 @@
 #include <variant>
 #include <vector>
 
+#include "image/alignment_rule.h"
 #include "image/result.h"
 #include "link/commands.h"
 
@@ -29,6 +31,12 @@ struct TransferOptions {
     int autoRetries = 2;     // automatic restarts before the user is asked
     std::string serialNoHex; // write: a new serial number (20 digits), empty when not armed
     bool watchdog = true;    // the recovery window restores without one
+    // Write: the data was not read or opened in this run (built-in): never this radio's own.
+    bool builtIn = false;
+    // Write: the user chose to put the image's alignment into another radio.
+    bool writeAlignment = false;
+    // Restore: the user accepted a backup whose serial number is not the radio's.
+    bool otherRadio = false;
 };
 
 struct SendFrame {
@@ -51,6 +59,13 @@ struct IdentityMerged {
     std::string identity;      // the 36-digit identity section after the merge
     std::string transferImage; // the whole image as it will be written
 };
+// Write/restore: the radio's bytes 0-95 have been read (identity and alignment); a write has applied the
+// alignment rule to the image it is about to send.
+struct AlignmentDecided {
+    AlignmentWrite decision;    // a restore is always AsIs
+    std::string radioHead;      // 192 digits: the radio as it was before this transfer wrote anything
+    std::string transferImage;  // the whole image as it will be written
+};
 struct Restarting {
     int restartsLeft;
     std::string reason;
@@ -62,13 +77,14 @@ struct TransferFinished {
 struct RetryQuestion {
     std::string reason;
 };
-// Nothing was sent: the image to write is not a valid image, or the serial number is malformed.
+// Nothing was written: the image to write is not a valid image, or the serial number is malformed (at the
+// start); or a restore found a radio whose serial number is not the backup's (after ReadModel).
 struct TransferRefused {
     std::string reason;
 };
 
 using TransferEvent = std::variant<SendFrame, SetLine, WatchdogChange, ProgressChange, IdentityMerged,
-                                   Restarting, TransferFinished, RetryQuestion, TransferRefused>;
+                                   AlignmentDecided, Restarting, TransferFinished, RetryQuestion, TransferRefused>;
 using TransferEvents = std::vector<TransferEvent>;
 
 class TransferMachine {
@@ -98,6 +114,13 @@ public:
     int blocksWritten() const { return blocksWritten_; }
     // The 32 digits of the radio's identity block as it answered ReadModel (empty until it has).
     const std::string& radioIdentity() const { return radioIdentity_; }
+    // Write/restore: the radio's bytes 0-95 as read before this user start wrote its first block (empty
+    // until then).
+    const std::string& radioHead() const { return radioHead_; }
+    // Write: what the alignment rule decided for this radio (AsIs until the radio's head was read).
+    AlignmentWrite alignment() const { return alignment_; }
+    // Restore: stopped after ReadModel because the backup's serial number is not the radio's.
+    bool otherRadioRefused() const { return otherRadioRefused_; }
 
 private:
     enum class Stall { None, BadData, OutOfStep };
@@ -109,7 +132,10 @@ private:
     void SetBar(TransferEvents& out, double value);
     // The 32 digits of a block reply, when the exchange is in step and carries only digit bytes.
     bool TakeBlock(std::string* block);
+    // Write/restore, after the last alignment block: the rule applied, the writes begin at block 96.
+    void BeginWrites(TransferEvents& out);
     std::string StallReason() const;
+    std::string StallWhy() const;
 
     TransferKind kind_;
     TransferOptions options_;
@@ -127,6 +153,11 @@ private:
     double bar_ = 0;
     int blocksWritten_ = 0;
     std::string radioIdentity_;
+    std::string radioHead_; // bytes 0-95 before this user start wrote its first block
+    std::string headRead_;  // bytes 0-95 as the current attempt reads them
+    bool readingHead_ = false; // write/restore in step 5: still reading blocks 97-101
+    AlignmentWrite alignment_ = AlignmentWrite::AsIs;
+    bool otherRadioRefused_ = false;
 };
 
 // Write step 2: the radio keeps its own identity block (image bytes 0-15), with the serial number digits

@@ -33,14 +33,23 @@ QString TransferDriver::radioIdentity() const {
     return earlierIdentity_;
 }
 
+QString TransferDriver::radioHead() const {
+    // An attempt before a retry that wrote blocks saw the radio as it was; a later one may not.
+    if (earlierBlocks_ > 0 && !earlierHead_.isEmpty()) return earlierHead_;
+    if (machine_ && !machine_->radioHead().empty()) return Q(machine_->radioHead());
+    return earlierHead_;
+}
+
 Result<void> TransferDriver::startAttempt(TransferKind kind, const QString& image, const TransferOptions& options,
                                           bool retry) {
     if (retry) {
         earlierBlocks_ = blocksWritten();
         earlierIdentity_ = radioIdentity();
+        earlierHead_ = radioHead();
     } else {
         earlierBlocks_ = 0;
         earlierIdentity_.clear();
+        earlierHead_.clear();
     }
     ++generation_;
     watchdog_.stop();
@@ -106,6 +115,8 @@ void TransferDriver::apply(TransferEvents events) {
             emit progress(p->value, p->withText);
         } else if (auto* m = std::get_if<IdentityMerged>(&event)) {
             emit identityMerged(Q(m->identity), Q(m->transferImage));
+        } else if (auto* a = std::get_if<AlignmentDecided>(&event)) {
+            emit alignmentDecided(a->decision, Q(a->transferImage));
         } else if (auto* r = std::get_if<Restarting>(&event)) {
             port_->discardInput(); // what the stalled attempt still sends must not lead the new one
             emit restarting(r->restartsLeft, Q(r->reason));
@@ -121,6 +132,9 @@ void TransferDriver::apply(TransferEvents events) {
             pendingReason_ = Q(q->reason);
             emit retryQuestion(pendingReason_);
         } else if (auto* x = std::get_if<TransferRefused>(&event)) {
+            // Refused at the start (nothing sent) or after ReadModel (nothing written): either way done.
+            watchdog_.stop();
+            port_->close();
             running_ = false;
             emit failed(Q(x->reason));
         }

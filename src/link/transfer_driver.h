@@ -39,11 +39,16 @@ public:
     int blocksWritten() const;
     // The radio's identity block (32 digits) as read at the start of this transfer, empty if not read.
     QString radioIdentity() const;
+    // The radio's bytes 0-95 as read before this transfer wrote its first block (any attempt), empty if
+    // no attempt got that far.
+    QString radioHead() const;
     const TransferMachine* machine() const { return machine_.get(); }
 
 signals:
     void progress(double value, bool withText);
     void identityMerged(const QString& identity, const QString& transferImage);
+    // Write/restore: the radio's alignment read, the rule applied; the blocks are about to be written.
+    void alignmentDecided(zr::AlignmentWrite decision, const QString& transferImage);
     void restarting(int restartsLeft, const QString& reason);
     void finished(const QString& image);
     void retryQuestion(const QString& reason);
@@ -71,6 +76,7 @@ private:
     bool asking_ = false;
     int earlierBlocks_ = 0;     // blocks written by attempts before a retry answered Yes
     QString earlierIdentity_;
+    QString earlierHead_;
     unsigned generation_ = 0; // a start or abort from a slot ends the processing of older events
 };
 

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QString>
+#include <string>
 
 #include "image/tones.h"
 #include "link/transfer.h"
@@ -13,11 +14,12 @@ namespace zr {
 struct TransferEnding {
     TransferKind kind = TransferKind::Write;
     int blocksWritten = 0;  // blocks sent before the transfer stopped
-    QString radioIdentity;  // the radio's identity block as read at the start, empty when not read
+    // The backup this run made of this very radio (BackupOfThisRadio), empty when none is known.
+    std::string runBackup;
 };
 
 // "The radio is unchanged ..." or "The radio now holds part of the image ... restore ...", naming the
-// newest automatic backup of that radio in backupFolder. A read leaves the radio unchanged.
-QString WhatTheRadioHolds(const TransferEnding& ending, const QString& backupFolder, Language lang);
+// backup this run made of that radio, or saying that none is known. A read leaves the radio unchanged.
+QString WhatTheRadioHolds(const TransferEnding& ending, Language lang);
 
 } // namespace zr

@@ -58,6 +58,8 @@ void TransferSession::finish() {
     done_ = true;
     result_.blocksWritten = driver_.blocksWritten();
     result_.radioIdentity = driver_.radioIdentity();
+    result_.radioHead = driver_.radioHead();
+    if (driver_.machine()) result_.alignment = driver_.machine()->alignment();
     emit finished(result_);
 }
 

@@ -46,6 +46,8 @@ struct SessionResult {
     bool stopped = false;   // ended by SessionStop
     int blocksWritten = 0;  // write/restore: blocks sent (above 0 after a failure: a half-written radio)
     QString radioIdentity;  // the radio's identity block as read at the start, empty if not read
+    QString radioHead;      // write/restore: the radio's bytes 0-95 before anything was written, if read
+    AlignmentWrite alignment = AlignmentWrite::AsIs; // write: what the alignment rule decided
 };
 
 // One transfer on one port, driven by the events of the caller's loop; finished() comes exactly once,

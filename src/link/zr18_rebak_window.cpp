@@ -7,6 +7,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
+#include <QTimer>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -14,10 +15,13 @@
 #include "files/backup_listing.h"
 #include "files/image_file_io.h"
 #include "image/bilingual.h"
+#include "image/sections.h"
 #include "link/link_messages.h"
+#include "link/many_ports.h"
 #include "link/serial_adapter.h"
-#include "link/stopped_transfer.h"
+#include "link/transfer_ending.h"
 #include "link/torv_link.h"
+#include "link/transfer_ending.h"
 #include "link/transfer_driver.h"
 #include "ui/paths.h"
 #include "ui/prompter.h"
@@ -52,6 +56,10 @@ constexpr Bilingual kNotAnImage{"所选文件不是有效的存档，无法恢�
 constexpr Bilingual kLinkBusy{"正在读写频，请等待完成后再恢复！",
                               "A read or write is running: wait until it has finished, then restore."};
 constexpr Bilingual kPortLost{"端口已断开，恢复未完成！", "The port was disconnected; the recovery did not finish!"};
+constexpr Bilingual kOtherRadioQuestion{
+    "此备份属于对讲机 %1，而连接的对讲机是 %2。恢复会把另一台对讲机的序列号和校准值写入这台对讲机。对讲机尚未被改写。仍要恢复吗？",
+    "This backup is of radio %1, but the radio connected is %2. Restoring it would put the other radio's serial "
+    "number and alignment into this radio. The radio has not been changed. Restore anyway?"};
 // A stalled restore: restarted twice like a read, then asked.
 constexpr Bilingual kRetryQuestion{"恢复失败！是否重试？", "Recovery failed! Try again?"};
 constexpr Bilingual kRetryTitle{"恢复提示", "Recovery"};
@@ -180,12 +188,13 @@ bool ZR18ReBak::LoadRestoreFile() {
     return true;
 }
 
-void ZR18ReBak::OpenRecoveryLink() {
+void ZR18ReBak::OpenRecoveryLink(bool otherRadio) {
     if (link_.setTransferMode) link_.setTransferMode(TorvLink::Restoring);
     TransferOptions options;
     // The watchdog of a read: a radio that stops answering is not waited for without end.
     options.autoRetries = 2;
     options.watchdog = true;
+    options.otherRadio = otherRadio;
     const Result<void> started = driver_ ? driver_->start(TransferKind::Restore, RestoreImage, options) : Fail();
     if (!started) {
         QString text = QString::fromStdString(LinkErrorText(0, language()));
@@ -207,7 +216,20 @@ void ZR18ReBak::onFinished() {
 
 void ZR18ReBak::onFailed(const QString&) {
     setRunning(false);
-    prompter_.message(this, U(kPortLost.in(language())) + QLatin1Char('\n') + stoppedText(), PromptIcon::Warning);
+    // Another radio's backup: nothing was written. Its serial number and calibration would replace this
+    // radio's, so it goes in only when the user says so.
+    if (driver_ && driver_->machine() && driver_->machine()->otherRadioRefused()) {
+        const QString backup = QString::fromStdString(SerialTextOf(RestoreImage.toStdString()));
+        const QString radio = QString::fromStdString(SerialTextOf(driver_->radioIdentity().toStdString()));
+        // Asked once the driver has finished the batch it is in: a box's own event loop must not run it.
+        QTimer::singleShot(0, this, [this, backup, radio] {
+            if (prompter_.cautiousQuestion(this, U(kOtherRadioQuestion.in(language())).arg(backup, radio),
+                                           PromptIcon::Warning))
+                OpenRecoveryLink(true);
+        });
+        return;
+    }
+    prompter_.message(this, U(kPortLost.in(language())) + QLatin1Char('\n') + stoppedText(language()), PromptIcon::Warning);
 }
 
 void ZR18ReBak::askRetry() {
@@ -218,17 +240,22 @@ void ZR18ReBak::askRetry() {
     }
     driver_->abort();
     setRunning(false);
-    prompter_.message(this, stoppedText(), PromptIcon::Warning);
+    prompter_.message(this, stoppedText(language()), PromptIcon::Warning);
 }
 
-QString ZR18ReBak::stoppedText() const {
-    StoppedTransfer stopped;
-    stopped.kind = TransferKind::Restore;
-    stopped.blocksWritten = driver_ ? driver_->blocksWritten() : 0;
-    if (stopped.blocksWritten > 0 && driver_)
-        stopped.newestBackup =
-            NewestBackupOfSerial(folder_, SerialDigitsOf(driver_->radioIdentity().toStdString())).toStdString();
-    return QString::fromStdString(StoppedTransferText(stopped, language()));
+QString ZR18ReBak::stoppedText(Language lang) const {
+    if (!driver_) return {};
+    std::string backup;
+    if (driver_->blocksWritten() > 0 && link_.backupOfThisRadio)
+        backup = link_.backupOfThisRadio(driver_->radioHead()).toStdString();
+    return WhatTheRadioHolds({TransferKind::Restore, driver_->blocksWritten(), backup}, lang);
+}
+
+QString ZR18ReBak::stopRestore(Language lang) {
+    if (!restoreRunning()) return {};
+    driver_->abort();
+    setRunning(false);
+    return stoppedText(lang);
 }
 
 void ZR18ReBak::onCommandError(int code, const QString& commandText) {
@@ -260,9 +287,8 @@ void ZR18ReBak::done(int result) {
 // Closing stops a restore by closing the port. A read or write of the main window keeps its port.
 void ZR18ReBak::stopLink() {
     if (restoreRunning()) {
-        driver_->abort();
-        setRunning(false);
-        prompter_.message(this, stoppedText(), PromptIcon::Warning); // half a backup must not go unsaid
+        // half a backup must not go unsaid
+        prompter_.message(this, stopRestore(Language::Chinese), PromptIcon::Warning);
     } else if (link_.port && link_.port->isOpen() && !(link_.transferRunning && link_.transferRunning())) {
         link_.port->close();
     }

@@ -31,6 +31,8 @@ struct RecoveryLink {
     std::function<void(int)> setTransferMode;     // TransferMode; 3 from a restore's start on
     std::function<bool()> transferRunning;        // a read or write of the main window is under way
     std::function<Language()> language;           // the interface language; Chinese when not given
+    // The backup the main window's run made of the radio whose bytes 0-95 these are (empty: none known).
+    std::function<QString(const QString& radioHead)> backupOfThisRadio;
 };
 
 class ZR18ReBak : public QDialog {
@@ -55,6 +57,9 @@ public:
     void refreshList();
     bool restoreRunning() const;
     Language language() const;
+    // Stops a running restore as a failure would and returns what the radio now holds (in lang), for
+    // the caller to say; empty when none ran.
+    QString stopRestore(Language lang);
 
 public slots:
     void File1_Click();
@@ -68,11 +73,11 @@ protected:
 
 private:
     bool LoadRestoreFile();
-    void OpenRecoveryLink();
+    void OpenRecoveryLink(bool otherRadio = false);
     void onFinished();
     void onFailed(const QString& reason);
     void askRetry();
-    QString stoppedText() const;
+    QString stoppedText(Language lang) const;
     void onCommandError(int code, const QString& commandText);
     void setRunning(bool running);
     void stopLink();

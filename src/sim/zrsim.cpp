@@ -65,7 +65,7 @@ int main(int argc, char** argv) {
         "--non-digit, --latency, --hang-up-after, with --faults-from and --faults-to."));
     const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")}, QStringLiteral("Show this help."));
     const QCommandLineOption version(QStringLiteral("version"), QStringLiteral("Show the version."));
-    const QCommandLineOption image(QStringLiteral("image"), QStringLiteral("Memory from a .Pex or .Rox file (default: the factory image)."), QStringLiteral("FILE"));
+    const QCommandLineOption image(QStringLiteral("image"), QStringLiteral("Memory from a .Pex or .Rox file (default: the factory image). With --count and %n in FILE, radio n's memory comes from FILE with %n replaced by n, as it is (no serial counted up)."), QStringLiteral("FILE"));
     const QCommandLineOption save(QStringLiteral("save"), QStringLiteral("Save the memory to a .Pex or .Rox file on exit (with --count: FILE-n.Rox, or %n in FILE replaced by n)."), QStringLiteral("FILE"));
     const QCommandLineOption link(QStringLiteral("link"), QStringLiteral("Also make PATH a symbolic link to the device, removed on exit (with --count: PATH-n, or %n)."), QStringLiteral("PATH"));
     const QCommandLineOption count(QStringLiteral("count"), QStringLiteral("N radios at once (1-64), each with its own device and memory; radio n's serial number is the first's counted up by n-1. Prints N device paths, one a line."), QStringLiteral("N"));
@@ -119,13 +119,22 @@ int main(int argc, char** argv) {
     if (parser.isSet(count) && (!Number(parser.value(count), &radios) || radios < 1 || radios > 64))
         return Usage(QStringLiteral("--count needs a number of radios from 1 to 64"));
 
-    std::array<uint8_t, 512> memory = FactoryMemory();
-    if (!imagePath.isEmpty()) {
-        const auto load = LoadImageFile(imagePath);
-        if (!load || !MemoryFromImage(*load, memory)) {
-            std::fprintf(stderr, "zrsim: %s: %s\n", qPrintable(imagePath), load.error().c_str());
-            return 1;
+    // One memory per radio: a batch counted up from one image, or each radio's own file (%n).
+    const bool ownFiles = imagePath.contains(QLatin1String("%n"));
+    std::vector<std::array<uint8_t, 512>> memoryOf;
+    for (int n = 1; n <= radios; ++n) {
+        std::array<uint8_t, 512> memory = FactoryMemory();
+        const QString path = ownFiles ? QString(imagePath).replace(QLatin1String("%n"), QString::number(n)) : imagePath;
+        if (!path.isEmpty()) {
+            const auto load = LoadImageFile(path);
+            if (!load || !MemoryFromImage(*load, memory)) {
+                std::fprintf(stderr, "zrsim: %s: %s\n", qPrintable(path),
+                             load ? "not a whole image" : load.error().c_str());
+                return 1;
+            }
         }
+        if (!ownFiles) CountUpSerial(memory, n - 1);
+        memoryOf.push_back(memory);
     }
     if (!savePath.isEmpty() && FormatOfName(savePath.toStdString()) == ImageFileFormat::Unknown) {
         std::fprintf(stderr, "zrsim: --save needs a name ending in .Pex or .Rox\n");
@@ -141,9 +150,7 @@ int main(int argc, char** argv) {
                 QFile::remove(links[n]);
     };
     for (int n = 1; n <= radios; ++n) {
-        std::array<uint8_t, 512> own = memory;
-        CountUpSerial(own, n - 1);
-        memories.push_back(std::make_unique<VirtualRadio>(own, faults));
+        memories.push_back(std::make_unique<VirtualRadio>(memoryOf[n - 1], faults));
         lines.push_back(std::make_unique<PtyRadio>(*memories.back(), pace));
         PtyRadio& line = *lines.back();
         if (auto opened = line.open(); !opened) {

@@ -24,6 +24,7 @@ constexpr CaptionText kCaptions[] = {
     {CaptionId::ProgramMenu, "编程", "Program", "编程Program"},
     {CaptionId::ReadData2, "读频", "Read"},
     {CaptionId::WriteData, "写频", "Write"},
+    {CaptionId::WriteAlignment, "写频（含校准值）", "Write with Alignment"},
     {CaptionId::SettingMenu, "设置", "Setting", "设置Setting"},
     {CaptionId::LanguageMenu, "语言", "Language", "语言选择"},
     {CaptionId::ComSet, "端口输入", "Port Input"},

@@ -13,7 +13,7 @@ namespace zr {
 enum class CaptionId {
     ReadPrompt,
     FileMenu, NewData, OpenData, SaveAs, Exit,
-    ProgramMenu, ReadData2, WriteData,
+    ProgramMenu, ReadData2, WriteData, WriteAlignment,
     SettingMenu, LanguageMenu, ComSet,
     HelpMenu, UpLoad, AdvancedFunction, About,
     Serial, ModifyCheck, VersionLabel, SaveLabel, VoxLabel, Port1, Model1, DevPasswordLabel,

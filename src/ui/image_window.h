@@ -40,6 +40,9 @@ public:
     virtual void markImageFromRadioOrFile() = 0;
     // The image just opened failed its checks (or not: an empty mark); its Write asks first.
     virtual void markImageDamaged(const DamageMark& mark) = 0;
+    // The image as it stands is what a file or the radio holds (read, opened, saved, written): Exit
+    // ends without asking until it changes again.
+    virtual void markImageKept() = 0;
 
     // Undo: a command that changed the image or the editors records one step; one that only re-encoded
     // or re-decoded them rebaselines.

@@ -54,6 +54,32 @@ void DialogPrompter::message(QWidget* parent, const QString& text, PromptIcon ic
     box.exec();
 }
 
+void DialogPrompter::transientMessage(QWidget* parent, const QString& text, PromptIcon icon) {
+    QMessageBox box(ToQt(icon), TitleOr(parent, {}), text, QMessageBox::Ok, parent);
+    FitTitle(box);
+    transient_.emplace_back(&box);
+    box.exec();
+    std::erase_if(transient_, [&box](const QPointer<QMessageBox>& b) { return !b || b == &box; });
+}
+
+void DialogPrompter::closeTransientMessages() {
+    for (const QPointer<QMessageBox>& box : transient_)
+        if (box) box->done(QMessageBox::Ok);
+}
+
+UnsavedAnswer DialogPrompter::unsavedQuestion(QWidget* parent, const QString& text, const QString& title) {
+    QMessageBox box(QMessageBox::Warning, TitleOr(parent, title), text,
+                    QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, parent);
+    FitTitle(box);
+    box.setDefaultButton(QMessageBox::Save);
+    box.setEscapeButton(QMessageBox::Cancel);
+    switch (box.exec()) {
+    case QMessageBox::Save: return UnsavedAnswer::Save;
+    case QMessageBox::Discard: return UnsavedAnswer::Discard;
+    default: return UnsavedAnswer::Cancel;
+    }
+}
+
 bool DialogPrompter::question(QWidget* parent, const QString& text, PromptIcon icon, const QString& title) {
     QMessageBox box(ToQt(icon), TitleOr(parent, title), text, QMessageBox::Yes | QMessageBox::No, parent);
     FitTitle(box);

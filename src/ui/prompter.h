@@ -2,14 +2,20 @@
 #pragma once
 
 #include <optional>
+#include <vector>
+
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 
+class QMessageBox;
 class QWidget;
 
 namespace zr {
 
 enum class PromptIcon { None, Information, Warning, Critical, Question };
+// The answer to "keep the changes?" before the program ends.
+enum class UnsavedAnswer { Save, Discard, Cancel };
 
 class Prompter {
 public:
@@ -21,6 +27,17 @@ public:
     // The same with No as the default button, for questions whose Yes can harm a radio.
     virtual bool cautiousQuestion(QWidget* parent, const QString& text, PromptIcon icon, const QString& title = {}) {
         return question(parent, text, icon, title);
+    }
+    // A message that closes by itself at closeTransientMessages(): a refusal that holds only while
+    // something runs (the busy message) must not outlive it.
+    virtual void transientMessage(QWidget* parent, const QString& text, PromptIcon icon) {
+        message(parent, text, icon);
+    }
+    virtual void closeTransientMessages() {}
+    // Save / Discard / Cancel, Save the default, Escape Cancel. (A Prompter without three buttons: Yes
+    // saves, No keeps the program open.)
+    virtual UnsavedAnswer unsavedQuestion(QWidget* parent, const QString& text, const QString& title = {}) {
+        return question(parent, text, PromptIcon::Warning, title) ? UnsavedAnswer::Save : UnsavedAnswer::Cancel;
     }
     // Free text; nullopt when cancelled.
     virtual std::optional<QString> inputText(QWidget* parent, const QString& prompt, const QString& title = {}) = 0;
@@ -35,9 +52,15 @@ public:
     void message(QWidget* parent, const QString& text, PromptIcon icon, const QString& title = {}) override;
     bool question(QWidget* parent, const QString& text, PromptIcon icon, const QString& title = {}) override;
     bool cautiousQuestion(QWidget* parent, const QString& text, PromptIcon icon, const QString& title = {}) override;
+    void transientMessage(QWidget* parent, const QString& text, PromptIcon icon) override;
+    void closeTransientMessages() override;
+    UnsavedAnswer unsavedQuestion(QWidget* parent, const QString& text, const QString& title = {}) override;
     std::optional<QString> inputText(QWidget* parent, const QString& prompt, const QString& title = {}) override;
     QString openFileName(QWidget* parent, const QString& filter, QString* selectedFilter = nullptr) override;
     QString saveFileName(QWidget* parent, const QString& filter, QString* selectedFilter = nullptr) override;
+
+private:
+    std::vector<QPointer<QMessageBox>> transient_;
 };
 
 } // namespace zr

@@ -13,6 +13,7 @@
 #include "app/torv.h"
 #include "files/files_test_env.h"
 #include "link/link_messages.h"
+#include "link/many_ports.h"
 #include "link/serial_adapter.h"
 #include "link/zr18_rebak_window.h"
 #include "sim_thread.h"
@@ -123,26 +124,44 @@ TEST_F(RecoveryTest, RestoreWritesTheBackupIntoTheRadioUnchanged) {
 
     auto w = makeWindow();
     select(*w, "2026-12-04(9.05.07).rox");
+    // A pattern is no image the radio would accept: asked first (Yes). Then, after ReadModel, another
+    // radio's backup: nothing written yet, asked (default No): No leaves the radio as it was.
+    prompter.answers = {true, false};
     w->StartRecovery->click();
     EXPECT_EQ(transferMode, 3);
     EXPECT_FALSE(w->StartRecovery->isEnabled()); // no second start into a running restore
+    const QString otherRadio = "此备份属于对讲机 " + QString::fromStdString(SerialTextOf(Image(saved).toStdString())) +
+                               "，而连接的对讲机是 " + QString::fromStdString(SerialTextOf(Image(radio).toStdString())) +
+                               "。恢复会把另一台对讲机的序列号和校准值写入这台对讲机。对讲机尚未被改写。仍要恢复吗？";
     ASSERT_TRUE(QTest::qWaitFor([&] { return prompter.shown.size() >= 2; }, 30000));
-    // A pattern is no image the radio would accept: asked first (answered Yes here).
-    ASSERT_EQ(prompter.texts(), (QStringList{kDamagedImageQuestion.chinese, "恢复成功！"}));
-    EXPECT_EQ(prompter.shown[1].icon, PromptIcon::Information);
+    EXPECT_EQ(prompter.texts(), (QStringList{kDamagedImageQuestion.chinese, otherRadio}));
+    EXPECT_EQ(prompter.shown[1].kind, FakePrompter::Kind::Question);
+    EXPECT_FALSE(port.isOpen());
+    EXPECT_TRUE(w->StartRecovery->isEnabled());
+
+    // Yes: restored exactly.
+    prompter.clear();
+    prompter.answers = {true, true};
+    w->StartRecovery->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return prompter.shown.size() >= 3; }, 30000)) << prompter.texts().join("|").toStdString();
+    ASSERT_EQ(prompter.texts(), (QStringList{kDamagedImageQuestion.chinese, otherRadio, "恢复成功！"}));
+    EXPECT_EQ(prompter.shown[2].icon, PromptIcon::Information);
 
     const VirtualRadio& after = sim.Stop();
     EXPECT_EQ(Image(after.memory()), Image(saved)); // all 512 bytes, identity block included
-    const auto& log = after.commandLog();
-    ASSERT_EQ(log.size(), 37u);
+    // Refused twice after ReadModel, then the whole restore: the radio's alignment blocks read first.
+    const auto& all = after.commandLog();
+    ASSERT_EQ(all.size(), 2u + 2u + 42u);
+    const std::vector<std::string> log(all.begin() + 4, all.end());
     EXPECT_EQ(log[0], "0021000000");
     EXPECT_EQ(log[1], "007911B600");
     EXPECT_EQ(log[2], "0021000000");
     EXPECT_EQ(log[3], "002E0200000030");
+    for (int b = 0; b < 5; ++b) EXPECT_EQ(QString::fromStdString(log[4 + b]), "007911B" + QString::number(0x61 + b, 16).toUpper() + "0");
     for (int b = 0; b < 32; ++b)
-        EXPECT_EQ(QString::fromStdString(log[4 + b]),
+        EXPECT_EQ(QString::fromStdString(log[9 + b]),
                   "005911B" + QString::number(0x60 + b, 16).toUpper() + "000" + Image(saved).mid(32 * b, 32));
-    EXPECT_EQ(log[36], "0023000000");
+    EXPECT_EQ(log[41], "0023000000");
 
     EXPECT_EQ(bars.front(), 0);
     EXPECT_EQ(bars.back(), 98); // the bar keeps its last value after a restore
@@ -270,10 +289,14 @@ TEST_F(RecoveryTest, TheMainWindowOpensOneWindowBesideItAndLendsItsPortAndBar) {
 
     const QString image = main.memoryText();
     prompter.clear();
+    prompter.answers = {true, true}; // a pattern, and another radio's backup: both asked, both Yes
     select(*w, "2026-12-04(9.05.07).rox");
     w->StartRecovery->click();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return prompter.shown.size() >= 2; }, 30000));
-    EXPECT_EQ(prompter.texts(), (QStringList{kDamagedImageQuestion.chinese, "恢复成功！"}));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return prompter.shown.size() >= 3; }, 30000));
+    ASSERT_EQ(prompter.shown.size(), 3u);
+    EXPECT_EQ(prompter.texts()[0], kDamagedImageQuestion.chinese);
+    EXPECT_TRUE(prompter.texts()[1].startsWith("此备份属于对讲机 ")) << prompter.texts()[1].toStdString();
+    EXPECT_EQ(prompter.texts()[2], "恢复成功！");
     EXPECT_EQ(main.ProgressBar1->value(), 98);
     EXPECT_EQ(main.memoryText(), image); // the window's own image is not touched
     EXPECT_FALSE(main.MSComm1->isOpen());

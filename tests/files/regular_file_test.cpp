@@ -115,9 +115,12 @@ TEST_F(SpecialFilesTest, BackupsAreListedAndWrittenOnlyAsRegularFiles) {
     const QString path = *writer.write(QString::fromStdString(DefaultImage()));
     ASSERT_TRUE(QFile::remove(path));
     ASSERT_EQ(mkfifo(Name(path).constData(), 0600), 0);
+    // A backup is only ever a new file: the pipe in its name's place is left alone, the backup takes the
+    // next free name.
     const auto second = writer.write(QString::fromStdString(DefaultImage()));
-    EXPECT_FALSE(second);
-    EXPECT_TRUE(ErrorText(second).startsWith("a named pipe (FIFO)")) << second.error();
+    ASSERT_TRUE(second) << second.error();
+    EXPECT_NE(*second, path);
+    EXPECT_EQ(TypeOf(*second), unsigned(S_IFREG));
     EXPECT_EQ(TypeOf(path), unsigned(S_IFIFO));
 }
 

@@ -1,6 +1,8 @@
 // The real serial adapter and transfer driver against the virtual radio on a real pseudo-terminal.
 #include <gtest/gtest.h>
 
+#include "image/alignment_rule.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -135,7 +137,10 @@ TEST(PtyLink, WriteAtLineSpeedKeepsTheRadiosIdentity) {
     EXPECT_EQ(written, run.result.image);
     EXPECT_EQ(written.left(32), Image(radioMemory).left(32));
     EXPECT_EQ(written.mid(32, 2), image.mid(32, 2));
-    EXPECT_EQ(written.mid(36), image.mid(36));
+    // The built-in image is not this radio's: it keeps its own alignment.
+    EXPECT_EQ(run.result.alignment, AlignmentWrite::KeepRadios);
+    EXPECT_EQ(written.mid(36).toStdString(),
+              KeepRadioAlignment(image.toStdString(), Image(radioMemory).toStdString())->substr(36));
     EXPECT_TRUE(CheckImage(written.toStdString()).identity);
 }
 
@@ -146,6 +151,7 @@ TEST(PtyLink, RestoreWritesTheImageUnchanged) {
     o.kind = TransferKind::Restore;
     o.image = image;
     o.transfer.watchdog = false;
+    o.transfer.otherRadio = true; // another pattern's serial number, accepted
     LinkRun run(sim.path(), o);
     ASSERT_TRUE(run.result.ok) << run.result.error.toStdString();
     EXPECT_EQ(run.bars.back(), 98);
@@ -245,7 +251,7 @@ TEST(PtyLink, PortThatCannotBeOpenedSaysWhy) {
     EXPECT_FALSE(run.result.error.isEmpty());
 }
 
-TEST(AutoBackup, SameSecondReplacesFolderExplanationOnlyWhenCreated) {
+TEST(AutoBackup, NeverReplacedFolderExplanationOnlyWhenCreated) {
     QTemporaryDir dir;
     const QString folder = dir.filePath("nested/ZR18");
     QDateTime now(QDate(2026, 12, 31), QTime(23, 59, 59));
@@ -263,25 +269,24 @@ TEST(AutoBackup, SameSecondReplacesFolderExplanationOnlyWhenCreated) {
     text.close();
 
     QFile::remove(explanation);
+    // The same radio again in the same second: a name of its own, the first backup kept as it was.
     const auto again = writer.write(second);
     ASSERT_TRUE(again);
     EXPECT_FALSE(QFile::exists(explanation)); // not written again into an existing folder
-    EXPECT_EQ(QDir(folder).entryList({"*.rox"}), QStringList{"2026-12-31(23.59.59).rox"});
-    QFile archive(*again);
-    ASSERT_TRUE(archive.open(QIODevice::ReadOnly));
-    EXPECT_EQ(archive.readAll(), second.toLatin1() + "\r\n");
-    // Another radio in the same second (several cables at once) does not replace the first one's.
-    const auto other = writer.write(Image(PatternMemory(2)));
-    EXPECT_TRUE(other->endsWith(QStringLiteral("/2026-12-31(23.59.59)-2.rox"))) << other->toStdString();
+    EXPECT_EQ(*again, QDir(folder).filePath("2026-12-31(23.59.59)-2.rox"));
+    EXPECT_EQ(ReadAll(QDir(folder).filePath("2026-12-31(23.59.59).rox")), first.toLatin1() + "\r\n");
     EXPECT_EQ(ReadAll(*again), second.toLatin1() + "\r\n");
-    EXPECT_EQ(*writer.write(Image(PatternMemory(3))), QDir(folder).filePath("2026-12-31(23.59.59)-3.rox"));
-    EXPECT_EQ(*writer.write(Image(PatternMemory(2))), *other);
+    // Another radio, and whatever else sits under the next name (another process's file, a link): never
+    // replaced, never followed.
+    ASSERT_TRUE(QFile::link(dir.filePath("elsewhere"), QDir(folder).filePath("2026-12-31(23.59.59)-3.rox")));
+    EXPECT_EQ(*writer.write(Image(PatternMemory(2))), QDir(folder).filePath("2026-12-31(23.59.59)-4.rox"));
+    EXPECT_FALSE(QFile::exists(dir.filePath("elsewhere")));
 
     now = QDateTime(QDate(2027, 1, 1), QTime(0, 0, 5));
     EXPECT_TRUE(writer.write(first)->endsWith(QStringLiteral("/2027-01-01(0.00.05).rox")));
 
     EXPECT_FALSE(writer.write(first.left(100)));
-    EXPECT_EQ(QDir(folder).entryList({"*.rox"}).size(), 4);
+    EXPECT_EQ(QDir(folder).entryList({"*.rox"}, QDir::Files).size(), 4);
 }
 
 TEST(AutoBackup, UnwritableFolderIsReportedNotThrown) {

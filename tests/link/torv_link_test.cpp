@@ -1,5 +1,6 @@
 // The main window's Read and Write against the virtual radio on a real pseudo-terminal: progress,
 // messages, the automatic backup, the retry questions, the abort, and the choice of port.
+#include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDesktopServices>
@@ -21,10 +22,11 @@
 #include "files/files_test_env.h"
 #include "files/image_file_io.h"
 #include "history/undo_history.h"
+#include "image/alignment_rule.h"
 #include "image/default_image.h"
-#include "image/sections.h"
 #include "image/hex.h"
 #include "image/sections.h"
+#include "link/many_ports.h"
 #include "link/frame.h"
 #include "link/link_messages.h"
 #include "link/serial_adapter.h"
@@ -147,18 +149,28 @@ TEST_F(TorvLinkTest, AWriteSendsTheEncodedImageAndTheRadioKeepsItsIdentityBlock)
     QStringList texts;
     recordProgress(&bars, &texts);
 
+    const std::string encoded = [&] { // Memory after the encode, as Write makes it
+        EXPECT_TRUE(w.encodeImage());
+        return w.memoryText().toStdString();
+    }();
     w.Write1->click();
     ASSERT_TRUE(waitForShown(1));
-    ASSERT_EQ(prompter.texts(), QStringList{"Write OK!"});
+    // A file made on another radio: this one keeps its own alignment, and the user is told so.
+    const std::string own = ImageFromMemory(radio);
+    ASSERT_EQ(prompter.texts(),
+              QStringList{"Write OK!\n" + Q(AlignmentOutcomeText(AlignmentWrite::KeepRadios, SerialTextOf(own),
+                                                                 TrimsOf(own), Language::English))});
     EXPECT_EQ(prompter.shown[0].icon, PromptIcon::Information);
     EXPECT_EQ(texts.back(), "Progress:100%");
     EXPECT_FALSE(w.MSComm1->isOpen());
 
-    // What went out is the encoded image (Memory after the encode) with the radio's bytes 0-15.
-    std::string expected = w.memoryText().toStdString();
-    MergeRadioHeader(expected, ImageFromMemory(radio).substr(0, 32), "");
+    // What went out is the encoded image with the radio's bytes 0-15 and its alignment.
+    std::string expected = encoded;
+    MergeRadioHeader(expected, own.substr(0, 32), "");
+    expected = *KeepRadioAlignment(expected, own);
     EXPECT_EQ(ImageFromMemory(sim.Stop().memory()), expected);
     EXPECT_TRUE(CheckImage(expected).allHold());
+    EXPECT_EQ(w.memoryText().toStdString(), expected); // the editors show what the radio holds
 }
 
 // A new serial number goes into the radio only while the Edit box is ticked.
@@ -180,7 +192,7 @@ TEST_F(TorvLinkTest, TheNewSerialNumberIsWrittenOnlyWithTheEditBoxTicked) {
 
         w.Write1->click();
         ASSERT_TRUE(waitForShown(1));
-        ASSERT_EQ(prompter.texts(), QStringList{"写频成功！"});
+        ASSERT_EQ(prompter.heads(), QStringList{"写频成功！"});
         const std::string written = ImageFromMemory(sim.Stop().memory());
         const std::string radioHex = ImageFromMemory(radio);
         if (ticked) {
@@ -238,7 +250,8 @@ TEST_F(TorvLinkTest, BadRepliesAndAHangUpLeaveImageEditorsAndFilesAsTheyWere) {
         {"block data not digits", false, faulty([](RadioFaults& f) { f.nonDigitData = true; f.faultsFrom = 4; })},
         {"a cable without echo", false, faulty([](RadioFaults& f) { f.noEcho = true; })},
         {"hang-up in the block phase of a read", false, faulty([](RadioFaults& f) { f.hangUpAfter = 10; })},
-        {"hang-up in the block phase of a write", true, faulty([](RadioFaults& f) { f.hangUpAfter = 10; })},
+        // A write first reads the radio's five alignment blocks.
+        {"hang-up in the block phase of a write", true, faulty([](RadioFaults& f) { f.hangUpAfter = 15; })},
     };
     w.setMemoryText(Q(FixtureImage("three_channels.Pex")));
     ASSERT_TRUE(w.decodeImage());
@@ -385,7 +398,7 @@ TEST_F(TorvLinkTest, TheMemoryTableIsWrittenAsItStandsAndAnInvalidOneNeverReache
     EXPECT_EQ(w.memoryText(), "0123ABCD");
 
     // A table of bytes no encoder would leave alone (checksums of nothing): asked first, then it goes out
-    // unchanged.
+    // unchanged but for the radio's identity and, its serial number being another's, the radio's own alignment.
     prompter.clear();
     const std::string table = ImageFromMemory(PatternMemory(7));
     w.setMemoryText(Q(table.substr(0, 500) + "\r\n" + table.substr(500)));
@@ -393,13 +406,14 @@ TEST_F(TorvLinkTest, TheMemoryTableIsWrittenAsItStandsAndAnInvalidOneNeverReache
     EXPECT_EQ(prompter.texts(), QStringList{kDamagedImageQuestion.chinese});
     EXPECT_FALSE(w.MSComm1->isOpen());
     prompter.clear();
-    prompter.answers = {true};
+    prompter.answers = {true, true}; // and yes to the built-in trims question Write asks too
     w.内存写频_Click();
     ASSERT_TRUE(waitForShown(2));
-    EXPECT_EQ(prompter.texts(), (QStringList{kDamagedImageQuestion.chinese, "写频成功！"}));
+    EXPECT_EQ(prompter.heads(), (QStringList{kDamagedImageQuestion.chinese, "写频成功！"}));
     const std::string written = ImageFromMemory(sim.Stop().memory());
     std::string expected = table;
     MergeRadioHeader(expected, ImageFromMemory(PatternMemory(1)).substr(0, 32), "");
+    expected = *KeepRadioAlignment(expected, ImageFromMemory(PatternMemory(1)));
     EXPECT_EQ(written, expected);
     EXPECT_EQ(w.memoryText().toStdString(), expected); // not encoded; the editors show what the radio holds
 }
@@ -651,38 +665,67 @@ TEST_F(TorvLinkTest, OnlineUpdateWithoutABrowserShowsTheAddress) {
 }
 
 
-// Write from data that came from neither a radio nor a file in this run asks first (default No): the
-// radio's own trims would be replaced by the built-in ones.
-TEST_F(TorvLinkTest, WriteOfTheBuiltInImageAsksBeforeReplacingTheRadiosTrims) {
+// Whose alignment a Write puts into the radio: built-in data and another radio's file leave the radio its
+// own trims (no question any more: the rule covers it); Program > Write with Alignment puts this data's in;
+// data read from this very radio goes in as it is. Each time the message says which happened.
+TEST_F(TorvLinkTest, TheRadioKeepsItsOwnAlignmentUnlessTheDataIsItsOwnOrTheUserChoseTheDatas) {
     const auto radio = MemoryOf(FixtureImage("three_channels.Pex"));
-    SimThread sim(radio, {}, false);
-    w.setPort(sim.path());
-    g.setText(1, 1, "446.00625"); // one channel typed into a fresh window
+    const std::string own = ImageFromMemory(radio), serial = SerialTextOf(own);
+    auto sim = std::make_unique<SimThread>(radio, RadioFaults{}, false);
+    // The radio as it is now; it keeps serving from there.
+    auto radioNow = [&] {
+        const std::string now = ImageFromMemory(sim->Stop().memory());
+        sim = std::make_unique<SimThread>(MemoryOf(now), RadioFaults{}, false);
+        w.setPort(sim->path());
+        return now;
+    };
+    w.setPort(sim->path());
+    w.applyCaptions(Language::English);
+    g.setText(1, 1, "446.00625"); // one channel typed into a fresh window: built-in data otherwise
+    s.Power[2]->setCurrentIndex(12); // a trim changed on screen
 
-    for (const Language lang : {Language::Chinese, Language::English}) {
-        prompter.clear();
-        w.applyCaptions(lang);
-        w.Write1->click(); // No (the default)
-        ASSERT_EQ(prompter.shown.size(), 1u);
-        EXPECT_EQ(prompter.shown[0].kind, Kind::Question);
-        EXPECT_EQ(prompter.shown[0].text, Q(BuiltInTrimsQuestion(lang)));
-        EXPECT_FALSE(w.MSComm1->isOpen());
-    }
+    w.Write1->click();
+    ASSERT_TRUE(waitForShown(1));
+    EXPECT_EQ(prompter.texts(), QStringList{"Write OK!\n" + Q(AlignmentOutcomeText(AlignmentWrite::KeepRadios, serial,
+                                                                                     TrimsOf(own), Language::English))});
+    std::string now = radioNow();
+    EXPECT_EQ(now.substr(36, 90), own.substr(36, 90)); // bytes 18-62: the radio's trims and calibration
+    EXPECT_EQ(now.substr(2 * 81, 2), own.substr(2 * 81, 2));
+    EXPECT_EQ(g.text(1, 1), "446.00625"); // and it took the channel
+    EXPECT_TRUE(CheckImage(now).allHold());
+    EXPECT_EQ(s.Power[2]->currentText(), Q(std::to_string(TrimsOf(own).power[2]))); // the editors follow the radio
+
+    // The explicit choice: this data's alignment goes in.
+    prompter.clear();
     w.applyCaptions(Language::Chinese);
-    // After a read of the radio the question is not asked any more.
+    s.Power[2]->setCurrentIndex(12);
+    QAction* writeAlignment = w.findChild<QAction*>("WriteAlignment");
+    ASSERT_TRUE(writeAlignment);
+    EXPECT_EQ(writeAlignment->text(), "写频（含校准值）");
+    writeAlignment->trigger();
+    ASSERT_TRUE(waitForShown(1));
+    now = radioNow();
+    EXPECT_EQ(TrimsOf(now).power[2], 12);
+    EXPECT_EQ(prompter.texts(), QStringList{"写频成功！\n" + Q(AlignmentOutcomeText(AlignmentWrite::ImagesByChoice, serial,
+                                                                                     TrimsOf(now), Language::Chinese))});
+
+    // Read from this very radio: written as it is, a trim edited on purpose included.
     prompter.clear();
     w.Read->click();
     ASSERT_TRUE(waitForShown(1));
     prompter.clear();
+    s.Power[0]->setCurrentIndex(7);
     w.Write1->click();
     ASSERT_TRUE(waitForShown(1));
-    EXPECT_EQ(prompter.texts(), QStringList{"写频成功！"});
-    const auto after = sim.Stop().memory();
-    EXPECT_TRUE(std::equal(after.begin() + 18, after.begin() + 64, radio.begin() + 18)); // the trims stayed
+    now = radioNow();
+    EXPECT_EQ(TrimsOf(now).power[0], 7);
+    EXPECT_EQ(prompter.texts(), QStringList{"写频成功！\n" + Q(AlignmentOutcomeText(AlignmentWrite::AsIs, serial,
+                                                                                     TrimsOf(now), Language::Chinese))});
 }
 
-// A write that stops after blocks went out says so, in the interface language, and names the newest
-// automatic backup of that radio; one that stops before any block says the radio is unchanged.
+// A write that stops after blocks went out says so, in the interface language, and names the backup this
+// run made of this very radio, or says plainly that none is known (older backups of the same serial
+// number are never named); one that stops before any block says the radio is unchanged.
 TEST_F(TorvLinkTest, AStoppedWriteSaysWhatTheRadioNowHolds) {
     const auto radio = PatternMemory(9);
     QDir().mkpath(env.backupFolder());
@@ -699,7 +742,7 @@ TEST_F(TorvLinkTest, AStoppedWriteSaysWhatTheRadioNowHolds) {
     w.setMemoryText(Q(FixtureImage("three_channels.Pex")));
     ASSERT_TRUE(w.decodeImage());
     w.link()->markImageFromRadioOrFile();
-    const QString newest = QDir(env.backupFolder()).filePath("2026-12-03(8.00.00).rox");
+    const QString thisRun = QDir(env.backupFolder()).filePath("2026-12-04(9.05.07).rox");
 
     struct Case {
         const char* name;
@@ -708,8 +751,9 @@ TEST_F(TorvLinkTest, AStoppedWriteSaysWhatTheRadioNowHolds) {
         QString says;
     } cases[] = {
         {"dead in the blocks", 12, Language::English,
-         "The radio now holds part of the image (9 of 32 blocks were sent) and may not work. Write again, or "
-         "restore the newest automatic backup of this radio: " + newest},
+         "The radio now holds part of the image (4 of 32 blocks were sent) and may not work. Write again. No backup "
+         "of this radio was made in this run, so none is named (a backup found by serial number alone may be another "
+         "radio's)."},
         {"dead before the blocks", 3, Language::Chinese, "对讲机未被改写（尚未写入任何数据）。"},
     };
     for (const auto& c : cases) {
@@ -726,18 +770,24 @@ TEST_F(TorvLinkTest, AStoppedWriteSaysWhatTheRadioNowHolds) {
         EXPECT_EQ(prompter.shown[1].text, c.says);
     }
 
-    // Aborted in the block phase of a write: the abort message, then the same sentence.
+    // After a read of this radio in this run, its backup is the one named: here when the write is aborted in
+    // its block phase (the abort message, then the sentence).
     prompter.clear();
     w.applyCaptions(Language::English);
     SimThread sim(radio); // at line speed
     w.setPort(sim.path());
+    w.Read->click();
+    ASSERT_TRUE(waitForShown(1));
+    ASSERT_TRUE(QFile::exists(thisRun));
+    prompter.clear();
     w.Write1->click();
     ASSERT_TRUE(QTest::qWaitFor([&] { return w.ProgressBar1->value() >= 20; }, 10000));
     w.MsgInterrupt();
     ASSERT_EQ(prompter.shown.size(), 2u);
     EXPECT_EQ(prompter.shown[0].text, "The operation was stopped!");
     EXPECT_TRUE(prompter.shown[1].text.startsWith("The radio now holds part of the image (")) << prompter.shown[1].text.toStdString();
-    EXPECT_TRUE(prompter.shown[1].text.endsWith(newest));
+    EXPECT_TRUE(prompter.shown[1].text.endsWith("or restore the backup this run made of this radio: " + thisRun))
+        << prompter.shown[1].text.toStdString();
 }
 
 // The serial number written is the one in the box at the moment of the write; an empty box arms nothing;
@@ -767,7 +817,7 @@ TEST_F(TorvLinkTest, SerialNumberWrittenIsTheOneOnScreenAndTheEditorsFollowTheRa
         s.SerialNOText->setText("ZZZ9");
         w.WriteData->trigger();
         ASSERT_TRUE(waitForShown(1));
-        EXPECT_EQ(prompter.texts(), QStringList{"写频成功！"});
+        EXPECT_EQ(prompter.heads(), QStringList{"写频成功！"});
         EXPECT_EQ(ImageFromMemory(sim.Stop().memory()).substr(0, 20), "5A5A5A39303030303030");
         EXPECT_EQ(s.SerialNO->text(), "ZZZ9000000");
     }
@@ -778,7 +828,7 @@ TEST_F(TorvLinkTest, SerialNumberWrittenIsTheOneOnScreenAndTheEditorsFollowTheRa
     w.setPort(sim.path());
     w.Write1->click();
     ASSERT_TRUE(waitForShown(1));
-    EXPECT_EQ(prompter.texts(), QStringList{"写频成功！"});
+    EXPECT_EQ(prompter.heads(), QStringList{"写频成功！"});
     EXPECT_EQ(w.memoryText().toStdString().substr(0, 32), ImageFromMemory(radio).substr(0, 32));
     EXPECT_EQ(ImageFromMemory(sim.Stop().memory()), w.memoryText().toStdString());
 }
@@ -877,18 +927,18 @@ TEST_F(TorvLinkTest, AFileWhoseChecksFailOpensOnlyWhenAskedAndItsWriteAsksUntilE
     EXPECT_TRUE(refused[0].contains("此数据打开时未通过检查：信道区校验和、整体校验和")) << refused[0].toStdString();
     EXPECT_FALSE(w.MSComm1->isOpen());
     // Yes without an edit writes, and the next Write asks again.
-    EXPECT_EQ(write(true).last(), "写频成功！");
+    EXPECT_EQ(write(true).last().section(QLatin1Char('\n'), 0, 0), "写频成功！");
     EXPECT_TRUE(write(false)[0].contains("此数据打开时未通过检查"));
 
     // Edited (channel 5 mended) and confirmed once: the mark is gone.
     typeIntoCell(5, 1, "440.06250");
     const QStringList confirmed = write(true);
     EXPECT_TRUE(confirmed[0].contains("请确认已检查并改正数据")) << confirmed[0].toStdString();
-    EXPECT_EQ(confirmed.last(), "写频成功！");
+    EXPECT_EQ(confirmed.last().section(QLatin1Char('\n'), 0, 0), "写频成功！");
     prompter.clear();
     w.Write1->click();
     ASSERT_TRUE(waitForShown(1));
-    EXPECT_EQ(prompter.texts(), QStringList{"写频成功！"});
+    EXPECT_EQ(prompter.heads(), QStringList{"写频成功！"});
     EXPECT_EQ(ImageFromMemory(sim.Stop().memory()).substr(2 * 200, 8), w.memoryText().toStdString().substr(2 * 200, 8));
 
     // Undoing the edit brings the mark back with the state it belongs to.
@@ -920,7 +970,7 @@ TEST_F(TorvLinkTest, AnAllZeroSerialNumberGoesIntoARadioOnlyWhenConfirmedForTheW
     prompter.answers = {true};
     w.Write1->click();
     ASSERT_TRUE(waitForShown(2));
-    EXPECT_EQ(prompter.texts().last(), "写频成功！");
+    EXPECT_EQ(prompter.heads().last(), "写频成功！");
     const std::string written = ImageFromMemory(sim.Stop().memory());
     EXPECT_EQ(written.substr(0, 20), "30303030303030303030");
 }

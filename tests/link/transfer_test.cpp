@@ -8,6 +8,7 @@
 
 #include "files/backup_archives.h"
 #include "image/default_image.h"
+#include "image/alignment_rule.h"
 #include "image/hex.h"
 #include "image/sections.h"
 #include "link/stopped_transfer.h"
@@ -101,8 +102,10 @@ struct Link {
     }
 };
 
+// A write or restore reads the radio's alignment blocks (97-101) before its first ProgramWrite.
 std::vector<std::string> ExpectedCommands(const char* blockCommand) {
     std::vector<std::string> v{"StartProgram", "ReadModel", "StartProgram", "Rate9600"};
+    if (std::string(blockCommand) == "ProgramWrite") v.insert(v.end(), 5, "ProgramRead");
     v.insert(v.end(), 32, blockCommand);
     v.push_back("Rate1200");
     return v;
@@ -174,11 +177,13 @@ TEST_P(WriteIdentity, RadioKeepsItsIdentityBlockAndTakesTheRest) {
 
     const std::string written = ImageFromMemory(link.radio.memory());
     EXPECT_EQ(written.substr(0, 36), expectedIdentity);
-    EXPECT_EQ(written.substr(36), image.substr(36));
+    // The built-in image is another radio's: the radio keeps its own alignment and takes the rest.
+    EXPECT_EQ(link.machine.alignment(), AlignmentWrite::KeepRadios);
+    EXPECT_EQ(written.substr(36), KeepRadioAlignment(image, ImageFromMemory(radioMemory))->substr(36));
     EXPECT_EQ(*link.finished, written);
     ASSERT_EQ(link.merges.size(), 1u);
     EXPECT_EQ(link.merges[0].identity, expectedIdentity);
-    EXPECT_EQ(link.merges[0].transferImage, written);
+    EXPECT_EQ(link.merges[0].transferImage.substr(0, 36), written.substr(0, 36));
     EXPECT_TRUE(CheckImage(written).identity);
     // A sealed section sums to 0 mod 256, so the whole-image checksum survives the merge.
     EXPECT_TRUE(CheckImage(written).image);
@@ -194,6 +199,7 @@ TEST(Transfer, RestoreWritesTheImageUnchangedWithoutWatchdog) {
     std::transform(image.begin(), image.end(), image.begin(), ::tolower);
     TransferOptions options;
     options.watchdog = false;
+    options.otherRadio = true; // the pattern radios' serial numbers differ
     Link link(TransferKind::Restore, image.substr(0, 500) + "\r\n" + image.substr(500), PatternMemory(77), {},
               options);
     link.Run();
@@ -358,7 +364,8 @@ TEST(Transfer, WriteKeepsItsImageAcrossAutomaticRestarts) {
     };
     link.Run();
     ASSERT_TRUE(link.finished);
-    EXPECT_EQ(ImageFromMemory(link.radio.memory()).substr(36), image.substr(36));
+    EXPECT_EQ(ImageFromMemory(link.radio.memory()).substr(36),
+              KeepRadioAlignment(image, ImageFromMemory(PatternMemory(3)))->substr(36));
 }
 
 TEST(Transfer, BytesAfterTheEndAreIgnored) {
@@ -400,16 +407,20 @@ TEST(Transfer, BlocksWrittenCountsEveryProgramWriteSentSinceTheUserStart) {
         {"whole restore", TransferKind::Restore, -1, 32, true},
         {"silent from the start", TransferKind::Write, 0, 0, false},
         {"dead after the identity", TransferKind::Write, 2, 0, true},
-        // The first block is sent once Rate9600 is answered: from then on the radio may have changed.
-        {"dead after the speed change", TransferKind::Write, 4, 1, true},
-        {"dead in the blocks", TransferKind::Write, 14, 11, true},
-        {"restore dead in the blocks", TransferKind::Restore, 20, 17, true},
+        {"dead after the speed change", TransferKind::Write, 4, 0, true},
+        {"dead reading the alignment", TransferKind::Write, 7, 0, true},
+        // The first block is sent once the alignment is read: from then on the radio may have changed.
+        {"dead after the alignment", TransferKind::Write, 9, 1, true},
+        {"dead in the blocks", TransferKind::Write, 19, 11, true},
+        {"restore dead in the blocks", TransferKind::Restore, 25, 17, true},
     };
     for (const auto& c : cases) {
         RadioFaults faults;
         faults.hangUpAfter = c.hangUpAfter;
         const auto memory = PatternMemory(9);
-        Link link(c.kind, c.kind == TransferKind::Read ? "" : DefaultImage(), memory, faults);
+        TransferOptions options;
+        options.otherRadio = true;
+        Link link(c.kind, c.kind == TransferKind::Read ? "" : DefaultImage(), memory, faults, options);
         link.Run();
         // Restarts begin again from StartProgram and send fewer blocks: the most of any attempt counts.
         EXPECT_EQ(link.machine.blocksWritten(), c.blocks) << c.name;
@@ -432,30 +443,17 @@ TEST(StoppedTransfer, SaysWhatTheRadioHoldsAndHowToRecover) {
         {TransferKind::Write, 0, "/b/x.rox", Language::English, {"The radio is unchanged"}},
         {TransferKind::Write, 0, "", Language::Chinese, {"对讲机未被改写"}},
         {TransferKind::Write, 11, "/b/2026-12-04(9.05.07).rox", Language::English,
-         {"part of the image (11 of 32 blocks", "Write again", "newest automatic backup of this radio: /b/2026-12-04(9.05.07).rox"}},
-        {TransferKind::Write, 1, "", Language::English, {"(1 of 32", "none was found for its serial number"}},
+         {"part of the image (11 of 32 blocks", "Write again", "the backup this run made of this radio: /b/2026-12-04(9.05.07).rox"}},
+        {TransferKind::Write, 1, "", Language::English, {"(1 of 32", "No backup of this radio was made in this run"}},
         {TransferKind::Restore, 32, "/b/y.rox", Language::English, {"Restore again", "/b/y.rox"}},
-        {TransferKind::Write, 3, "/b/y.rox", Language::Chinese, {"已发送32块中的3块", "请重新写频", "/b/y.rox"}},
-        {TransferKind::Restore, 3, "", Language::Chinese, {"请重新恢复", "未找到与本机序列号相同的备份"}},
+        {TransferKind::Write, 3, "/b/y.rox", Language::Chinese, {"已发送32块中的3块", "请重新写频", "本次运行为这台对讲机所做的备份：/b/y.rox"}},
+        {TransferKind::Restore, 3, "", Language::Chinese, {"请重新恢复", "本次运行没有为这台对讲机做过备份"}},
     };
     for (const auto& c : cases) {
         const std::string text = StoppedTransferText({c.kind, c.blocks, c.backup}, c.lang);
         if (c.parts.empty()) EXPECT_EQ(text, "");
         for (const auto& part : c.parts) EXPECT_NE(text.find(part), std::string::npos) << text << " / " << part;
     }
-}
-
-TEST(StoppedTransfer, BackupBelongsToTheRadioByItsSerialDigits) {
-    const std::string image = ImageFromMemory(PatternMemory(3));
-    const std::string serial = SerialDigitsOf(image);
-    ASSERT_EQ(serial.size(), 20u);
-    std::string lower = serial;
-    std::transform(lower.begin(), lower.end(), lower.begin(), ::tolower);
-    EXPECT_TRUE(BackupOfSerial(image, serial));
-    EXPECT_TRUE(BackupOfSerial(image, lower));
-    EXPECT_FALSE(BackupOfSerial(ImageFromMemory(PatternMemory(4)), serial));
-    EXPECT_FALSE(BackupOfSerial(image.substr(0, 1000), serial)); // not an image
-    EXPECT_FALSE(BackupOfSerial(image, ""));                     // identity never read
 }
 
 TEST(StoppedTransfer, FailingChecksNamesEachCheckThatDoesNotHold) {
@@ -472,4 +470,94 @@ TEST(StoppedTransfer, FailingChecksNamesEachCheckThatDoesNotHold) {
     // The signalling address sits in the options section: both fail.
     EXPECT_NE(FailingChecks(flip(89)).find("the signalling address"), std::string::npos);
     EXPECT_NE(FailingChecks(ImageFromMemory(PatternMemory(1))), "");
+}
+
+// Whose alignment goes in, judged on the radio that answers: its serial number against the image's.
+TEST(AlignmentRule, AWriteJudgesTheRadioThatAnswers) {
+    const auto radio = PatternMemory(9);
+    const std::string own = ImageFromMemory(radio);
+    std::string edited = DefaultImage();
+    std::string identity = own.substr(0, 20) + edited.substr(20, 16); // read from this radio, trims edited since
+    FixIdentityChecksum(identity);
+    edited.replace(0, 36, identity);
+    struct Case {
+        const char* name;
+        std::string image;
+        bool builtIn, chose;
+        AlignmentWrite decision;
+        std::string expectedFrom36;
+    } cases[] = {
+        {"read from this radio", edited, false, false, AlignmentWrite::AsIs, edited.substr(36)},
+        {"another radio's", DefaultImage(), false, false, AlignmentWrite::KeepRadios,
+         KeepRadioAlignment(DefaultImage(), own)->substr(36)},
+        {"another radio's by choice", DefaultImage(), false, true, AlignmentWrite::ImagesByChoice, DefaultImage().substr(36)},
+        {"built-in data", edited, true, false, AlignmentWrite::KeepRadios, KeepRadioAlignment(edited, own)->substr(36)},
+    };
+    for (const auto& c : cases) {
+        TransferOptions options;
+        options.builtIn = c.builtIn;
+        options.writeAlignment = c.chose;
+        Link link(TransferKind::Write, c.image, radio, {}, options);
+        link.Run();
+        ASSERT_TRUE(link.finished) << c.name;
+        EXPECT_EQ(link.machine.alignment(), c.decision) << c.name;
+        const std::string written = ImageFromMemory(link.radio.memory());
+        EXPECT_EQ(written.substr(36), c.expectedFrom36) << c.name;
+        EXPECT_EQ(link.machine.radioHead(), own.substr(0, 2 * kAlignmentHeadBytes)) << c.name;
+        EXPECT_TRUE(CheckImage(written).allHold()) << c.name; // never an image whose checks fail
+    }
+}
+
+TEST(AlignmentRule, AWriteThatCannotReadTheAlignmentWritesNothing) {
+    RadioFaults faults;
+    faults.hangUpAfter = 6; // dead after the first two alignment blocks
+    const auto radio = PatternMemory(9);
+    Link link(TransferKind::Write, DefaultImage(), radio, faults);
+    link.Run();
+    ASSERT_TRUE(link.question);
+    EXPECT_NE(link.restarts[0].reason.find("reading the radio's alignment: nothing came back for ProgramRead"),
+              std::string::npos)
+        << link.restarts[0].reason;
+    EXPECT_EQ(link.machine.blocksWritten(), 0);
+    EXPECT_EQ(link.radio.memory(), radio);
+}
+
+TEST(Restore, AnotherRadiosBackupIsRefusedAfterReadModelUnlessAccepted) {
+    const auto radio = PatternMemory(9);
+    const std::string backup = DefaultImage(); // serial ZR18000001; the radio's is another
+    Link refused(TransferKind::Restore, backup, radio);
+    refused.Run();
+    ASSERT_TRUE(refused.refused);
+    EXPECT_NE(refused.refused->find("the backup is of radio ZR18000001, but this radio is "), std::string::npos)
+        << *refused.refused;
+    EXPECT_TRUE(refused.machine.otherRadioRefused());
+    EXPECT_EQ(refused.CommandNames(), (std::vector<std::string>{"StartProgram", "ReadModel"}));
+    EXPECT_EQ(refused.radio.memory(), radio);
+    EXPECT_FALSE(refused.machine.watchdogArmed());
+
+    TransferOptions accept;
+    accept.otherRadio = true;
+    Link restored(TransferKind::Restore, backup, radio, {}, accept);
+    restored.Run();
+    ASSERT_TRUE(restored.finished);
+    EXPECT_EQ(ImageFromMemory(restored.radio.memory()), backup); // exact: identity and alignment included
+
+    // The radio's own backup needs no question.
+    Link own(TransferKind::Restore, ImageFromMemory(radio), PatternMemory(9));
+    own.Run();
+    EXPECT_TRUE(own.finished);
+}
+
+TEST(StoppedTransfer, TheBackupNamedIsThisRunsOfThisVeryRadio) {
+    const std::string radio = ImageFromMemory(PatternMemory(3));
+    std::string twin = ImageFromMemory(PatternMemory(40)); // the same serial number, its own calibration
+    twin.replace(0, 32, radio.substr(0, 32));
+    std::string later = radio; // this radio read again, channels changed meanwhile
+    SetByte(later, 200, 0x11);
+    const std::string head = radio.substr(0, 2 * kAlignmentHeadBytes);
+    EXPECT_EQ(BackupOfThisRadio({{"a.rox", radio}, {"twin.rox", twin}}, head), "a.rox");
+    EXPECT_EQ(BackupOfThisRadio({{"a.rox", radio}, {"b.rox", later}, {"twin.rox", twin}}, head), "b.rox");
+    EXPECT_EQ(BackupOfThisRadio({{"twin.rox", twin}}, head), "");
+    EXPECT_EQ(BackupOfThisRadio({}, head), "");
+    EXPECT_EQ(BackupOfThisRadio({{"a.rox", radio}}, head.substr(0, 64)), ""); // alignment never read
 }

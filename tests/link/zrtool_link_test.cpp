@@ -222,7 +222,7 @@ TEST(ZrtoolLink, StoppedWriteSaysWhatTheRadioHoldsAndNamesItsBackup) {
         const QStringList archives = QDir(backups).entryList({"*.rox"});
         if (c.namesBackup) {
             ASSERT_EQ(archives.size(), 1) << c.name;
-            EXPECT_TRUE(err.contains("newest automatic backup of this radio: " + QDir(backups).filePath(archives[0])))
+            EXPECT_TRUE(err.contains("the backup this run made of this radio: " + QDir(backups).filePath(archives[0])))
                 << err.toStdString();
         }
     }
@@ -250,9 +250,9 @@ TEST(ZrtoolLink, SignalInTheBlockPhaseStopsClosesThePortAndSaysSo) {
         tool.start(QStringLiteral(ZR_BINARY_DIR "/src/cli/zrtool"),
                    {"write", "--port", sim.path(), kFixtures + "/default.Rox", "--trace", trace});
         ASSERT_TRUE(tool.waitForStarted(5000));
-        // Wait until a few blocks have gone out at 9600 baud.
-        for (int i = 0; i < 200 && ReadAll(trace).count(" 9600  TX") < 4; ++i) QThread::msleep(20);
-        ASSERT_GE(ReadAll(trace).count(" 9600  TX"), 4) << c.name;
+        // Wait until a few blocks have gone out at 9600 baud (after the reads of the radio's alignment).
+        for (int i = 0; i < 300 && ReadAll(trace).count(" 9600  TX") < 10; ++i) QThread::msleep(20);
+        ASSERT_GE(ReadAll(trace).count(" 9600  TX"), 10) << c.name;
         ::kill(static_cast<pid_t>(tool.processId()), c.signal);
         ASSERT_TRUE(tool.waitForFinished(5000)) << c.name;
         EXPECT_EQ(tool.exitStatus(), QProcess::NormalExit) << c.name;
@@ -260,7 +260,9 @@ TEST(ZrtoolLink, SignalInTheBlockPhaseStopsClosesThePortAndSaysSo) {
         const QString err = QString::fromUtf8(tool.readAllStandardError());
         EXPECT_TRUE(err.contains(QStringLiteral("write failed: stopped by %1; the radio now holds part of the image").arg(c.name)))
             << err.toStdString();
-        EXPECT_TRUE(err.contains("newest automatic backup of this radio: " + backups)) << err.toStdString();
+        // No read first: no backup of this very radio is known, and none found by serial number is named.
+        EXPECT_TRUE(err.contains("No backup of this radio was made in this run, so none is named")) << err.toStdString();
+        EXPECT_FALSE(err.contains(backups)) << err.toStdString();
         // One line for it (a restart note may come before it: the radio's late reply to the last run).
         EXPECT_EQ(err.trimmed().split('\n').last(), err.mid(err.indexOf("zrtool: write failed")).trimmed());
     }

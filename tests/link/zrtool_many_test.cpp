@@ -11,6 +11,8 @@
 #include <QThread>
 #include <csignal>
 
+#include "image/alignment_rule.h"
+#include "image/sections.h"
 #include "link/virtual_radio.h"
 #include "sim_process.h"
 #include "zrtool_process.h"
@@ -18,33 +20,6 @@
 namespace {
 
 const QString kFixtures = QStringLiteral(ZR_FIXTURES);
-
-// zrsim --count N: the N device paths it prints.
-class SimBatch {
-public:
-    explicit SimBatch(const QStringList& args) {
-        process_.start(QStringLiteral(ZR_BINARY_DIR "/src/sim/zrsim"), args);
-        const int n = args.contains("--count") ? args[args.indexOf("--count") + 1].toInt() : 1;
-        while (paths_.size() < n && (process_.canReadLine() || process_.waitForReadyRead(5000)))
-            while (process_.canReadLine()) paths_ << QString::fromLocal8Bit(process_.readLine()).trimmed();
-    }
-    ~SimBatch() {
-        if (process_.state() != QProcess::NotRunning) {
-            process_.kill();
-            process_.waitForFinished(5000);
-        }
-    }
-    const QStringList& paths() const { return paths_; }
-    int Terminate() {
-        ::kill(static_cast<pid_t>(process_.processId()), SIGTERM);
-        if (!process_.waitForFinished(5000) || process_.exitStatus() != QProcess::NormalExit) return -1;
-        return process_.exitCode();
-    }
-
-private:
-    QProcess process_;
-    QStringList paths_;
-};
 
 QStringList PortArgs(const QStringList& paths) {
     QStringList out;
@@ -97,7 +72,14 @@ TEST(ZrtoolMany, WriteIntoFourRadiosEachKeepsItsIdentity) {
         const QByteArray radio = ReadAll(dir.filePath(QStringLiteral("radio-%1.Pex").arg(n)));
         ASSERT_EQ(radio.size(), 512) << n;
         EXPECT_EQ(radio.left(16), BatchRadio(pex, n).left(16)) << n; // its own identity block
-        EXPECT_EQ(radio.mid(18), image.mid(18)) << n;               // byte for byte the image after it
+        // Radio 1 shares IN's serial number and takes it as it is; the others keep their own alignment.
+        const std::string own = BatchRadio(pex, n).toHex().toUpper().toStdString();
+        std::string expected = own.substr(0, 32) + image.toHex().toUpper().toStdString().substr(32);
+        std::string identity = expected.substr(0, 36);
+        zr::FixIdentityChecksum(identity);
+        expected.replace(0, 36, identity);
+        if (n > 1) expected = *zr::KeepRadioAlignment(expected, own);
+        EXPECT_EQ(radio.mid(18).toHex().toUpper().toStdString(), expected.substr(36)) << n;
         // One trace per port, named by its device.
         EXPECT_TRUE(ReadAll(dir.filePath("cable-" + QFileInfo(port).fileName() + ".txt")).contains(" 9600  TX")) << n;
     }
@@ -164,11 +146,15 @@ TEST(ZrtoolMany, ASilentRadioAndAHangUpFailOnlyTheirOwnPorts) {
     // The last line names just the failed ports, ready to run again.
     EXPECT_EQ(err.trimmed().split('\n').last(), QStringLiteral("zrtool: 2 of 4 ports failed; to run just those again: --port %1 --port %2")
                                                    .arg(silent.path(), hangUp.path()));
-    // The good radios were written whole.
+    // The good radios were written whole: radio 1 (IN's serial number) as it is, radio 2 with its own
+    // alignment kept (bytes 18-62), the rest IN's.
     ASSERT_EQ(good.Terminate(), 0);
     const QByteArray image = QByteArray::fromHex(ReadAll(in).trimmed());
-    for (int n = 1; n <= 2; ++n)
-        EXPECT_EQ(ReadAll(dir.filePath(QStringLiteral("good-%1.Pex").arg(n))).mid(18), image.mid(18)) << n;
+    for (int n = 1; n <= 2; ++n) {
+        const QByteArray radio = ReadAll(dir.filePath(QStringLiteral("good-%1.Pex").arg(n)));
+        EXPECT_EQ(radio.mid(18, 45), (n == 1 ? image : BatchRadio(pex, n)).mid(18, 45)) << n;
+        EXPECT_EQ(radio.mid(97), image.mid(97)) << n;
+    }
 }
 
 TEST(ZrtoolMany, PortNamedTwiceAndOtherUsageErrors) {

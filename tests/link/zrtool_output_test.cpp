@@ -66,7 +66,8 @@ private:
 
 // A reader gone before the first word (`| true`), or after it (`| head -1`): every radio is written
 // whole all the same, and zrtool exits 1, not of SIGPIPE. The last radio of each batch is written with
-// nothing in the way, to show what a whole write leaves.
+// nothing in the way, to show what a whole write leaves. Radio 1 of the batch carries the image's own serial
+// number (it would take the image's alignment as it is) and is left out: every radio used keeps its own.
 TEST(ZrtoolOutput, AClosedPipeIsAWriteErrorAndEveryRadioFinishes) {
     const QString in = kFixtures + "/default.Rox";
     struct Case {
@@ -81,20 +82,20 @@ TEST(ZrtoolOutput, AClosedPipeIsAWriteErrorAndEveryRadioFinishes) {
     for (const Case& c : cases) {
         QTemporaryDir dir;
         const QString backups = dir.filePath("bk");
-        Sims sims(c.radios + 1, dir.filePath("radio-%n.Pex"), c.paced);
-        ASSERT_EQ(sims.count(), c.radios + 1) << c.what;
+        Sims sims(c.radios + 2, dir.filePath("radio-%n.Pex"), c.paced);
+        ASSERT_EQ(sims.count(), c.radios + 2) << c.what;
         QString ports;
-        for (int i = 0; i < c.radios; ++i) ports += " --port " + sims.path(i);
+        for (int i = 1; i <= c.radios; ++i) ports += " --port " + sims.path(i);
         const ShellRun r = Shell(QStringLiteral("\"$ZRTOOL\" write --read-first%1 %2 %3; echo \"status ${PIPESTATUS[0]}\"")
                                      .arg(ports, in, c.pipe),
                                  backups);
         EXPECT_EQ(r.out.trimmed(), "status 1") << c.what << "\n" << r.err.toStdString();
-        const ToolRun whole = Zrtool({"write", "--read-first", "--port", sims.path(c.radios), in}, backups);
+        const ToolRun whole = Zrtool({"write", "--read-first", "--port", sims.path(c.radios + 1), in}, backups);
         EXPECT_EQ(whole.code, 0) << whole.err.toStdString();
         ASSERT_TRUE(sims.Terminate()) << c.what;
-        const QByteArray reference = ReadAll(dir.filePath(QStringLiteral("radio-%1.Pex").arg(c.radios + 1))).mid(18);
+        const QByteArray reference = ReadAll(dir.filePath(QStringLiteral("radio-%1.Pex").arg(c.radios + 2))).mid(18);
         ASSERT_EQ(reference.size(), 512 - 18);
-        for (int n = 1; n <= c.radios; ++n)
+        for (int n = 2; n <= c.radios + 1; ++n)
             EXPECT_EQ(ReadAll(dir.filePath(QStringLiteral("radio-%1.Pex").arg(n))).mid(18), reference)
                 << c.what << ", radio " << n;
     }
@@ -105,17 +106,17 @@ TEST(ZrtoolOutput, AClosedPipeIsAWriteErrorAndEveryRadioFinishes) {
 TEST(ZrtoolOutput, AFileSizeLimitCutsTheTraceNotTheWrite) {
     QTemporaryDir dir;
     const QString backups = dir.filePath("bk"), trace = dir.filePath("cable.txt");
-    Sims sims(2, dir.filePath("radio-%n.Pex"));
-    ASSERT_EQ(sims.count(), 2);
+    Sims sims(3, dir.filePath("radio-%n.Pex")); // radio 1 has the image's serial number: not used
+    ASSERT_EQ(sims.count(), 3);
     const QString in = kFixtures + "/default.Rox";
     const ShellRun r = Shell(QStringLiteral("ulimit -f 4; \"$ZRTOOL\" --trace %1 write --port %2 %3; echo \"status $?\"")
-                                 .arg(trace, sims.path(0), in),
+                                 .arg(trace, sims.path(1), in),
                              backups);
     EXPECT_EQ(r.out.trimmed(), "status 1") << r.err.toStdString();
     EXPECT_TRUE(r.err.startsWith("zrtool: write OK, but the trace " + trace.toUtf8() + " is incomplete: "))
         << r.err.toStdString();
     EXPECT_LE(QFile(trace).size(), 4096);
-    EXPECT_EQ(Zrtool({"write", "--port", sims.path(1), in}, backups).code, 0);
+    EXPECT_EQ(Zrtool({"write", "--port", sims.path(2), in}, backups).code, 0);
     ASSERT_TRUE(sims.Terminate());
-    EXPECT_EQ(ReadAll(dir.filePath("radio-1.Pex")).mid(18), ReadAll(dir.filePath("radio-2.Pex")).mid(18));
+    EXPECT_EQ(ReadAll(dir.filePath("radio-2.Pex")).mid(18), ReadAll(dir.filePath("radio-3.Pex")).mid(18));
 }

@@ -34,6 +34,7 @@ protected:
     void SetUp() override {
         w.show();
         ASSERT_TRUE(w.decodeImage()); // the built-in image with its channels and one MDC-1200 entry
+        w.rebaselineUndo();           // as at start-up: nothing changed yet
     }
     SigSetting* openList() {
         Click(w.Signal1);

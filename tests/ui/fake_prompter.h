@@ -14,7 +14,7 @@ namespace zr::test {
 
 class FakePrompter : public Prompter {
 public:
-    enum class Kind { Message, Question, Input, OpenFile, SaveFile };
+    enum class Kind { Message, Question, Input, OpenFile, SaveFile, Unsaved };
     struct Shown {
         Kind kind;
         QString text;
@@ -27,6 +27,10 @@ public:
     // Answers to questions in order; once used up, defaultAnswer.
     std::deque<bool> answers;
     bool defaultAnswer = true;
+    // Answers to Save / Discard / Cancel in order; once used up, Cancel.
+    std::deque<UnsavedAnswer> unsavedAnswers;
+    // Busy refusals shown, and how many times they were closed by the end of what they waited for.
+    int transientOpen = 0, transientClosed = 0;
     // Answers to input boxes (nullopt = Cancel); once used up, Cancel.
     std::deque<std::optional<QString>> inputs;
     // File names the dialogs return (empty = cancelled), and the filter entry they report.
@@ -40,6 +44,21 @@ public:
     }
     bool cautiousQuestion(QWidget*, const QString& text, PromptIcon icon, const QString& title = {}) override {
         return answer({Kind::Question, text, icon, title, true});
+    }
+    void transientMessage(QWidget* parent, const QString& text, PromptIcon icon) override {
+        message(parent, text, icon);
+        ++transientOpen;
+    }
+    void closeTransientMessages() override {
+        transientClosed += transientOpen;
+        transientOpen = 0;
+    }
+    UnsavedAnswer unsavedQuestion(QWidget*, const QString& text, const QString& title = {}) override {
+        shown.push_back({Kind::Unsaved, text, PromptIcon::Warning, title});
+        if (unsavedAnswers.empty()) return UnsavedAnswer::Cancel;
+        const UnsavedAnswer a = unsavedAnswers.front();
+        unsavedAnswers.pop_front();
+        return a;
     }
     std::optional<QString> inputText(QWidget*, const QString& prompt, const QString& title = {}) override {
         shown.push_back({Kind::Input, prompt, PromptIcon::None, title, false});
@@ -63,6 +82,12 @@ public:
     QStringList texts() const {
         QStringList t;
         for (const auto& s : shown) t << s.text;
+        return t;
+    }
+    // The first line of each: the outcome without the note that may follow it.
+    QStringList heads() const {
+        QStringList t;
+        for (const auto& s : shown) t << s.text.section(QLatin1Char('\n'), 0, 0);
         return t;
     }
     void clear() { shown.clear(); }

@@ -1,0 +1,95 @@
+#include "image/alignment_rule.h"
+
+#include <algorithm>
+#include <cctype>
+
+#include "image/hex.h"
+#include "image/memory_map.h"
+#include "image/sections.h"
+
+namespace zr {
+
+namespace {
+constexpr int kAlignmentStart = kIdentityBytes;                          // 18
+constexpr int kAlignmentChecksum = kIdentityBytes + kAlignmentBytes - 1; // 63
+constexpr int kOptionsChecksum = kAlignmentChecksum + kOptionsBytes;     // 96
+
+int Byte(std::string_view hex, int k) { return ByteAt(hex, k).value_or(0); }
+
+std::string SerialDigits(std::string_view text) {
+    std::string s = StripLineBreaks(text).substr(0, 2 * map::kSerialBytes);
+    for (char& c : s) c = char(std::toupper(static_cast<unsigned char>(c)));
+    return s;
+}
+} // namespace
+
+bool BlankSerial(std::string_view imageOrIdentity) {
+    const std::string digits = SerialDigits(imageOrIdentity);
+    if (digits.size() < 2 * map::kSerialBytes) return true;
+    for (const char* blank : {"00", "FF", "20", "30"}) {
+        bool all = true;
+        for (int k = 0; k < map::kSerialBytes && all; ++k) all = digits.compare(2 * k, 2, blank) == 0;
+        if (all) return true;
+    }
+    return false;
+}
+
+AlignmentWrite DecideAlignment(std::string_view imageSerialSource, std::string_view radioIdentity, bool builtIn,
+                               bool userChoseImages) {
+    const bool sameRadio = !builtIn && !BlankSerial(imageSerialSource) && !BlankSerial(radioIdentity) &&
+                           SerialDigits(imageSerialSource) == SerialDigits(radioIdentity);
+    if (sameRadio) return AlignmentWrite::AsIs;
+    return userChoseImages ? AlignmentWrite::ImagesByChoice : AlignmentWrite::KeepRadios;
+}
+
+Result<std::string> KeepRadioAlignment(std::string_view image, std::string_view radioHead) {
+    auto normal = NormalizeImage(image);
+    const std::string head = StripLineBreaks(radioHead);
+    if (!normal) return Fail("the image is not 1024 hexadecimal digits");
+    if (head.size() < size_t(2 * kAlignmentHeadBytes) || !HexToBytes(head.substr(0, 2 * kAlignmentHeadBytes)))
+        return Fail("the radio's alignment was not read whole");
+    std::string out = *normal;
+    const ChecksumReport before = CheckImage(out);
+    for (int k = kAlignmentStart; k < kAlignmentChecksum; ++k) {
+        uint8_t value = uint8_t(Byte(head, k));
+        // The system deviation shares byte 58 with the squelch level: it is a setting and follows the image.
+        if (k == map::kSysDev.byte)
+            value = uint8_t((value & ~map::kSysDev.mask) | (Byte(out, k) & map::kSysDev.mask));
+        SetByte(out, k, value);
+    }
+    SetByte(out, map::kMaxVol.byte, uint8_t(Byte(head, map::kMaxVol.byte)));
+    // Checks that held still hold; one that failed (an image sent with --force) is left as it was.
+    auto reseal = [&out](bool held, int first, int bytes, int checksumByte) {
+        if (!held) return;
+        std::string section = out.substr(2 * first, 2 * bytes);
+        SealChecksumAt(section, checksumByte - first);
+        out.replace(2 * first, section.size(), section);
+    };
+    reseal(before.alignment, kAlignmentStart, kAlignmentBytes, kAlignmentChecksum);
+    reseal(before.options, kAlignmentChecksum + 1, kOptionsBytes, kOptionsChecksum);
+    if (before.image) FixImageChecksum(out);
+    return out;
+}
+
+Trims TrimsOf(std::string_view imageOrHead) {
+    const std::string hex = StripLineBreaks(imageOrHead);
+    Trims t;
+    for (int i = 0; i < 3; ++i) t.power[i] = Reverse7Bits(uint8_t(Byte(hex, map::kPowerTrim[i].byte) & 0x7F));
+    t.squelch = Byte(hex, map::kSquelch.byte) & map::kSquelch.mask;
+    t.maxVolume = std::min(Byte(hex, map::kMaxVol.byte), 245);
+    t.deviation = std::min(Byte(hex, map::kDevAdj.byte), 31);
+    t.oscillator = 127 - std::min(Byte(hex, map::kOscillator.byte), 127);
+    return t;
+}
+
+std::string TrimsText(const Trims& t, bool chinese) {
+    const auto n = [](int v) { return std::to_string(v); };
+    const std::string power = n(t.power[0]) + "/" + n(t.power[1]) + "/" + n(t.power[2]);
+    if (chinese)
+        return "功率 " + power + "，静噪 " + n(t.squelch) + "，音量上限 " + n(t.maxVolume) + "，偏离 " +
+               n(t.deviation) + "，振荡器 " + n(t.oscillator);
+    return "power " + power + ", squelch " + n(t.squelch) + ", max volume " + n(t.maxVolume) + ", deviation " +
+           n(t.deviation) + ", oscillator " + n(t.oscillator);
+}
+
+} // namespace zr
