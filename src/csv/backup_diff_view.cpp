@@ -11,6 +11,7 @@
 #include "files/image_file_io.h"
 #include "image/sections.h"
 #include "link/zr18_rebak_window.h"
+#include "ui/bilingual_text.h"
 #include "ui/result_text.h"
 
 namespace zr {
@@ -25,7 +26,6 @@ constexpr Bilingual kBackupName{"备份", "backup"};
 constexpr Bilingual kDamagedBackup{"该备份未通过检查：%1。恢复前会先询问。\n\n",
                                    "This backup fails its checks: %1. Restoring it asks first.\n\n"};
 constexpr Bilingual kSame{"与窗口中的数据完全相同。", "The same as the data in the window."};
-QString U(const char* s) { return QString::fromUtf8(s); }
 } // namespace
 
 BackupDiffView::BackupDiffView(ZR18ReBak& recovery, std::function<QString()> windowImage)

@@ -76,7 +76,7 @@ public:
 
     // True (and the busy message shown) when a transfer runs: commands that change the image wait.
     bool refuseWhileTransferring();
-    // The image came from a radio or a file in this run (else a write would put built-in trims in).
+    // The image came from a radio or a file in this run (built-in data never keeps its own alignment).
     void markImageFromRadioOrFile() { imageFromRadioOrFile_ = true; }
     bool imageFromRadioOrFile() const { return imageFromRadioOrFile_; }
     void setImageFromRadioOrFile(bool from) { imageFromRadioOrFile_ = from; } // undo puts it back

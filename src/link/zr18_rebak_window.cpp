@@ -23,6 +23,7 @@
 #include "link/torv_link.h"
 #include "link/transfer_ending.h"
 #include "link/transfer_driver.h"
+#include "ui/bilingual_text.h"
 #include "ui/paths.h"
 #include "ui/prompter.h"
 
@@ -30,7 +31,6 @@ namespace zr {
 
 namespace {
 
-QString U(const char* s) { return QString::fromUtf8(s); }
 
 constexpr Bilingual kCaption{"ZR18/ZR420恢复工具", "ZR18/ZR420 Recovery Tool"};
 constexpr Bilingual kChooseLabel{"请选择要恢复的文件：", "Choose the backup to restore:"};

@@ -12,6 +12,7 @@
 #include "link/auto_backup.h"
 #include "link/link_messages.h"
 #include "service/developer_tools.h"
+#include "ui/bilingual_text.h"
 #include "ui/prompter.h"
 
 namespace zr {
@@ -32,7 +33,6 @@ constexpr Bilingual kTraceFile{"跟踪文件：", "Trace file: "};
 constexpr Bilingual kTraceUnwritable{"无法写入跟踪文件：", "The trace file cannot be written: "};
 constexpr Bilingual kSendFailed{"数据发送失败：", "Sending failed: "};
 
-QString U(const Bilingual& text, Language lang) { return QString::fromUtf8(text.in(lang)); }
 
 } // namespace
 

@@ -17,6 +17,7 @@
 #include <QVBoxLayout>
 
 #include "image/sections.h"
+#include "ui/bilingual_text.h"
 
 namespace zr {
 
@@ -70,7 +71,6 @@ constexpr Bilingual kNext{"下一个", "Next"};
 constexpr Bilingual kYesOK{"确定修改", "OK"};
 constexpr Bilingual kCancel{"取消退出", "Cancel"};
 
-QString U(const Bilingual& text, Language lang) { return QString::fromUtf8(text.in(lang)); }
 
 } // namespace
 

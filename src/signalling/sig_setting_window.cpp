@@ -12,6 +12,7 @@
 
 #include "image/sections.h"
 #include "signalling/sig_setting2_window.h"
+#include "ui/bilingual_text.h"
 #include "ui/on_screen.h"
 #include "ui/prompter.h"
 #include "ui/result_text.h"
@@ -19,7 +20,6 @@
 namespace zr {
 
 namespace {
-QString U(const Bilingual& text, Language lang) { return QString::fromUtf8(text.in(lang)); }
 } // namespace
 
 SigSetting::SigSetting(Sections& sections, Prompter& prompter, QWidget* parent, Language lang)

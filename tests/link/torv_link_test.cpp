@@ -298,7 +298,7 @@ TEST_F(TorvLinkTest, APortThatCannotBeOpenedShowsNumberZeroWithWhyAndWhatToDo) {
          "/nonexistent-zrprog-test/ttyX 不存在。"},
     };
     w.setPort("/nonexistent-zrprog-test/ttyX");
-    w.link()->markImageFromRadioOrFile(); // no question about the built-in trims here
+    w.link()->markImageFromRadioOrFile();
     const QString image = w.memoryText();
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -406,7 +406,7 @@ TEST_F(TorvLinkTest, TheMemoryTableIsWrittenAsItStandsAndAnInvalidOneNeverReache
     EXPECT_EQ(prompter.texts(), QStringList{kDamagedImageQuestion.chinese});
     EXPECT_FALSE(w.MSComm1->isOpen());
     prompter.clear();
-    prompter.answers = {true, true}; // and yes to the built-in trims question Write asks too
+    prompter.answers = {true};
     w.内存写频_Click();
     ASSERT_TRUE(waitForShown(2));
     EXPECT_EQ(prompter.heads(), (QStringList{kDamagedImageQuestion.chinese, "写频成功！"}));
