@@ -10,11 +10,12 @@ qt=$(scripts/windows-qt.sh | tail -n 1)
 qt_ready=$(date +%s)
 launcher=()
 command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
+mkdir -p "$out"
 cmake -S . -B "$out" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$PWD/cmake/mingw-w64-x86_64.cmake" \
       -DZR_MINGW_SHARED_RUNTIME=ON -DCMAKE_PREFIX_PATH="$qt" -DCMAKE_FIND_ROOT_PATH="$qt;/usr/x86_64-w64-mingw32" \
       -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake \
-      -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF -DZR_BUILD_BENCH=OFF "${launcher[@]}" >"$out.configure.log" 2>&1 ||
-  { tail -n 30 "$out.configure.log" >&2; echo "windows configure failed (log: $out.configure.log)" >&2; exit 1; }
+      -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF -DZR_BUILD_BENCH=OFF "${launcher[@]}" >"$out/configure.log" 2>&1 ||
+  { tail -n 30 "$out/configure.log" >&2; echo "windows configure failed (log: $out/configure.log)" >&2; exit 1; }
 cmake --build "$out" -j"$(nproc)" >"$out/build.log" 2>&1 ||
   { grep -m 20 -B2 -A6 'error' "$out/build.log" >&2; echo "windows build failed (log: $out/build.log)" >&2; exit 1; }
 built=$(date +%s)
