@@ -57,10 +57,10 @@ PortInput ParsePortInput(std::string_view answer) {
     if (text.find_first_of("/\\") != std::string_view::npos) return {PortInput::Kind::Device, 0, std::string(text)};
     std::string_view digits = text;
     if (digits.size() > 3 && (digits.substr(0, 3) == "COM" || digits.substr(0, 3) == "com")) digits.remove_prefix(3);
-    if (!AllDigits(digits)) return {PortInput::Kind::NotDigits, 0};
+    if (!AllDigits(digits)) return {PortInput::Kind::NotDigits, 0, {}};
     const int n = Saturated(digits);
-    if (n < 1 || n > kMaxComPort) return {PortInput::Kind::Refused, 0};
-    return {PortInput::Kind::Number, n};
+    if (n < 1 || n > kMaxComPort) return {PortInput::Kind::Refused, 0, {}};
+    return {PortInput::Kind::Number, n, {}};
 }
 
 std::vector<std::string> FixedPortEntries() {
