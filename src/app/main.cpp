@@ -11,6 +11,7 @@
 
 #include "app/torv.h"
 #include "ui/program_icon.h"
+#include "ui/start_up_style.h"
 #ifndef Q_OS_WIN
 #include "app/logout_signals.h"
 #endif
@@ -75,6 +76,7 @@ int main(int argc, char** argv) {
     QApplication::setApplicationVersion(ZR_VERSION);
     QApplication::setDesktopFileName("zrprog"); // the window's icon and name in the desktop's task bar
     QApplication::setWindowIcon(zr::ProgramIcon()); // the installed icon; none in a build tree
+    QApplication::setStyle(new zr::StartUpStyle);
 #ifdef Q_OS_WIN
     // One font for Latin and Chinese, as on Linux: the one shipped beside the program (a system without
     // a Chinese font, or wine without Windows' own fonts, would otherwise mix in a serif fallback).

@@ -26,11 +26,22 @@
 #include "channels/channel_grid_editor.h"
 #include "signalling/sig_setting_window.h"
 #include "ui/on_screen.h"
+#include "ui/start_up_style.h"
 
 namespace zr {
 namespace {
 
 using test::FakePrompter;
+
+// The menu bar's extension arrows are read only when drawn, and look exactly as the style's own.
+TEST(WindowFit, TheStartUpStyleDrawsTheMenuBarArrowsAsTheStyleDoes) {
+    StartUpStyle style;
+    for (const auto arrow : {QStyle::SP_ToolBarHorizontalExtensionButton, QStyle::SP_ToolBarVerticalExtensionButton}) {
+        const QImage drawn = style.standardIcon(arrow).pixmap(16).toImage();
+        ASSERT_FALSE(drawn.isNull());
+        EXPECT_EQ(drawn, style.baseStyle()->standardIcon(arrow).pixmap(16).toImage());
+    }
+}
 
 TEST(WindowFit, StartsWithTheKeyboardOnTheFirstCell) {
     FakePrompter prompter;
