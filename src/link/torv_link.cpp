@@ -12,7 +12,6 @@
 #include <cmath>
 
 #include "files/backup_archives.h"
-#include "files/backup_listing.h"
 #include "history/edit_history.h"
 #include "image/hex.h"
 #include "image/radio_model.h"
