@@ -18,7 +18,7 @@ echo; echo "== one image into 1, 2, 4 and 8 paced virtual radios at once (goal: 
 bench/many_radios.sh "$build" 5
 
 echo; echo "== zrprog start-up (goal within 1.5x the empty window)"
-bench/startup_bench.sh "$build" 7
+bench/startup_bench.sh "$build" 15
 
 echo; echo "== zrtool show (20 runs)"
 img=$(mktemp --suffix=.Rox); "$build/src/cli/zrtool" new "$img"

@@ -20,6 +20,8 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include <utility>
+
 #include "channels/channel_grid_editor.h"
 #include "channels/random_dialog.h"
 #include "csv/backup_diff_view.h"
@@ -44,6 +46,7 @@
 #include "ui/look.h"
 #include "ui/prompter.h"
 #include "ui/qt_translations.h"
+#include "ui/sized_combo_box.h"
 
 namespace zr {
 
@@ -183,9 +186,8 @@ QWidget* TORV::buildCentral() {
     Model = named(new QComboBox(central), "Model");
     for (const char* m : kModelNames) Model->addItem(m);
     Port1 = named(new QLabel(central), "Port1");
-    Com = named(new QComboBox(central), "Com");
+    Com = named(new SizedComboBox(central), "Com");
     for (const std::string& entry : FixedPortEntries()) Com->addItem(QString::fromStdString(entry));
-    Com->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     ReadPrompt = named(new QLabel(central), "ReadPrompt");
     SetWarningColour(ReadPrompt);
     ReadPrompt->setWordWrap(true);
@@ -215,8 +217,8 @@ QWidget* TORV::buildCentral() {
     service_ = new TorvService(*this, *MSComm1, advanced);
     HLoad = service_->panel();
     Memory = named(new QPlainTextEdit(advanced), "Memory");
-    Memory->setPlainText(Qs(DefaultImage()));
-    Memory->installEventFilter(this); // its fixed-pitch font is loaded when it is first shown
+    setMemoryText(Qs(DefaultImage()));
+    Memory->installEventFilter(this); // its fixed-pitch font and its text are laid out when it is first shown
     Memory->viewport()->installEventFilter(this);
     auto* password = new QHBoxLayout;
     password->addWidget(DevPasswordLabel);
@@ -416,9 +418,13 @@ void TORV::applyStartupCaptions() {
 
 // ---- memory image ----
 
-QString TORV::memoryText() const { return Memory->toPlainText(); }
+QString TORV::memoryText() const { return memoryUnshown_ ? *memoryUnshown_ : Memory->toPlainText(); }
 
 void TORV::setMemoryText(const QString& text) {
+    if (!memoryLaidOut_) {
+        memoryUnshown_ = text;
+        return;
+    }
     quietMemory_ = true;
     Memory->setPlainText(text);
     quietMemory_ = false;
@@ -519,7 +525,15 @@ void TORV::CmdExit_Click() { Exit_Click(); }
 
 void TORV::Model_Click() {}
 
+void TORV::layOutMemory() {
+    if (memoryLaidOut_) return;
+    memoryLaidOut_ = true;
+    Memory->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    if (memoryUnshown_) setMemoryText(*std::exchange(memoryUnshown_, std::nullopt));
+}
+
 void TORV::Memory_Click() {
+    layOutMemory();
     Memory->setFocus();
     Memory->selectAll();
 }
@@ -555,10 +569,7 @@ void TORV::closeEvent(QCloseEvent* e) {
 }
 
 bool TORV::eventFilter(QObject* watched, QEvent* e) {
-    if (watched == Memory && e->type() == QEvent::Show && !Memory->property("fixedFont").toBool()) {
-        Memory->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
-        Memory->setProperty("fixedFont", true);
-    }
+    if (watched == Memory && e->type() == QEvent::Show) layOutMemory();
     if (e->type() == QEvent::Close && !imageClosing_ &&
         (watched == signallingListWindow.data() || watched == signallingDetailWindow.data()))
         recordStep(StepKind::Signalling);

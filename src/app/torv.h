@@ -2,6 +2,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 
 #include <QMainWindow>
 #include <QPointer>
@@ -205,6 +206,7 @@ private:
     void buildMenus();
     QWidget* buildCentral();
     void applyStartupCaptions();
+    void layOutMemory();
     void buildUndo();
     void closeSignallingWindows();
     // Before Exit or closing the window: a running transfer and unkept changes are asked about. False
@@ -222,6 +224,10 @@ private:
     QString port_;
     bool exiting_ = false;
     bool quietMemory_ = false;   // the program, not the user, is setting the memory box
+    // The memory box's font and text wait until the box is first shown: laying them out is work nobody
+    // sees at start-up.
+    bool memoryLaidOut_ = false;
+    std::optional<QString> memoryUnshown_;
     bool imageClosing_ = false;  // signalling windows closed for a new image store nothing
 };
 

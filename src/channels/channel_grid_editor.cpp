@@ -226,7 +226,11 @@ void ChannelGridEditor::applyCaptions(Language lang) {
     // Cells already holding such list texts follow, so that one table never mixes the two languages.
     table_.translateTexts(lang);
     syncView();
-    fitGridSize();
+    // The window sets its language more than once while it starts: the grid is sized once a language.
+    if (fittedFor_ != lang) {
+        fitGridSize();
+        fittedFor_ = lang;
+    }
 }
 
 // Wide enough for the headings and cell texts of both languages with an editor's drop-down button.

@@ -4,6 +4,7 @@
 
 #include <QWidget>
 
+#include <optional>
 #include <vector>
 
 #include "channels/channel_table.h"
@@ -98,6 +99,7 @@ private:
 
     ChannelTable table_;
     Language language_ = Language::Chinese;
+    std::optional<Language> fittedFor_; // the headings' language the grid was last sized for
     CellEditor active_ = CellEditor::None;
     int editRow_ = 1, editColumn_ = 1;
     bool walking_ = false; // focus moves made by the editors themselves never validate

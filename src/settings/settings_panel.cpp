@@ -17,6 +17,7 @@
 #include "settings/settings_lists.h"
 #include "ui/captions.h"
 #include "ui/controls.h"
+#include "ui/sized_combo_box.h"
 #include "ui/look.h"
 #include "ui/prompter.h"
 
@@ -31,14 +32,9 @@ QString Qs(const std::string& s) { return QString::fromStdString(s); }
 // Short lists fit their entries in either language; the long number lists are sized by a length
 // instead, sparing the measuring of hundreds of entries at start-up.
 QComboBox* PickList(const char* name, QWidget* parent, int longestEntry = 0) {
-    auto* c = new QComboBox(parent);
+    auto* c = new SizedComboBox(parent);
     c->setObjectName(name);
-    if (longestEntry > 0) {
-        c->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-        c->setMinimumContentsLength(longestEntry);
-    } else {
-        c->setSizeAdjustPolicy(QComboBox::AdjustToContents);
-    }
+    if (longestEntry > 0) c->setFit(SizedComboBox::Fit::Characters, longestEntry);
     return c;
 }
 

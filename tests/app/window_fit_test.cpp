@@ -1,5 +1,6 @@
 // The main window as it first meets the user: where the keyboard is, that it fits a small screen in
 // either language, and that its message boxes carry its title.
+#include <QAbstractItemView>
 #include <QAction>
 #include <QDir>
 #include <QImage>
@@ -26,6 +27,7 @@
 #include "channels/channel_grid_editor.h"
 #include "signalling/sig_setting_window.h"
 #include "ui/on_screen.h"
+#include "ui/sized_combo_box.h"
 #include "ui/start_up_style.h"
 
 namespace zr {
@@ -41,6 +43,60 @@ TEST(WindowFit, TheStartUpStyleDrawsTheMenuBarArrowsAsTheStyleDoes) {
         ASSERT_FALSE(drawn.isNull());
         EXPECT_EQ(drawn, style.baseStyle()->standardIcon(arrow).pixmap(16).toImage());
     }
+}
+
+// The lists sized by their entries or by a number of characters measure exactly as QComboBox's own
+// policies measure, and follow their entries as those change, without building their drop-down.
+TEST(WindowFit, SizedListsMeasureAsQComboBoxWouldWithoutBuildingTheirDropDown) {
+    struct Case {
+        SizedComboBox::Fit fit;
+        QComboBox::SizeAdjustPolicy policy;
+        int characters;
+        QStringList entries;
+        QString placeholder;
+    } const cases[] = {
+        {SizedComboBox::Fit::Entries, QComboBox::AdjustToContents, 0, {"关", "1", "2"}, {}},
+        {SizedComboBox::Fit::Entries, QComboBox::AdjustToContents, 0, {}, {}},
+        {SizedComboBox::Fit::Entries, QComboBox::AdjustToContents, 4, {"Off", "Very long battery warning"}, {}},
+        {SizedComboBox::Fit::Entries, QComboBox::AdjustToContents, 0, {"COM1"}, "No port is chosen"},
+        {SizedComboBox::Fit::Characters, QComboBox::AdjustToMinimumContentsLengthWithIcon, 3, {"0", "255"}, {}},
+        {SizedComboBox::Fit::Characters, QComboBox::AdjustToMinimumContentsLengthWithIcon, 5, {"关", "D754N"}, {}},
+    };
+    for (const Case& c : cases) {
+        QWidget page;
+        SizedComboBox sized(&page);
+        QComboBox own(&page);
+        sized.setFit(c.fit, c.characters);
+        own.setSizeAdjustPolicy(c.policy);
+        own.setMinimumContentsLength(c.characters);
+        for (QComboBox* box : {static_cast<QComboBox*>(&sized), &own}) {
+            box->addItems(c.entries);
+            box->setPlaceholderText(c.placeholder);
+        }
+        const auto same = [&](const char* when) {
+            EXPECT_EQ(sized.sizeHint(), own.sizeHint()) << when << ' ' << c.entries.join('|').toStdString();
+            EXPECT_EQ(sized.minimumSizeHint(), own.minimumSizeHint()) << when << ' ' << c.entries.join('|').toStdString();
+        };
+        same("as made");
+        for (QComboBox* box : {static_cast<QComboBox*>(&sized), &own}) box->addItem("A much longer entry than any");
+        same("an entry added");
+        for (QComboBox* box : {static_cast<QComboBox*>(&sized), &own}) box->setItemText(0, "低电量报警提示音");
+        same("an entry renamed");
+        for (QComboBox* box : {static_cast<QComboBox*>(&sized), &own}) box->clear();
+        same("emptied");
+        EXPECT_EQ(sized.findChild<QAbstractItemView*>(), nullptr) << "the drop-down was built";
+    }
+}
+
+// Building a list's drop-down costs about a millisecond of start-up: none is built before it is needed.
+TEST(WindowFit, NoListBuildsItsDropDownBeforeItFirstDropsDown) {
+    FakePrompter prompter;
+    TORV w{prompter};
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    for (const QComboBox* box : w.findChildren<QComboBox*>())
+        if (box != w.channelGrid()->DQTCombox) // an editable list gets it from Qt when made editable
+            EXPECT_EQ(box->findChild<QAbstractItemView*>(), nullptr) << box->objectName().toStdString();
 }
 
 TEST(WindowFit, StartsWithTheKeyboardOnTheFirstCell) {
