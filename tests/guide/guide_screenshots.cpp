@@ -58,6 +58,9 @@ std::array<uint8_t, 512> FixtureMemory(const char* name) {
 
 // The window and whatever lies over it (a drop-down list, a menu, a message box), as one picture.
 QImage Compose(QWidget* window, const std::vector<QWidget*>& over = {}) {
+    // Lists sized to their entries settle 20 ms after the entries change: the picture waits for them,
+    // so it is the same at every run.
+    QTest::qWait(60);
     QRect area(window->mapToGlobal(QPoint(0, 0)), window->size());
     for (QWidget* w : over)
         if (w && w->isVisible()) area |= QRect(w->mapToGlobal(QPoint(0, 0)), w->size());
