@@ -450,6 +450,16 @@ bool TORV::decodeImage() {
     return true;
 }
 
+// The image as the editors hold it (what Save or Write would store, a gap in the table filled as Yes
+// fills it); the memory text when there is none to make. Nothing changes: it is for comparing.
+QString TORV::editedImage() const {
+    if (!IsProgrammableModel(Model->currentText().toStdString()) || !IsValidImage(memoryText().toStdString()))
+        return memoryText();
+    const auto goOn = [](const std::string&) { return true; };
+    const auto result = EncodeImage(sections_, settings_->settings(), grid_->grid(), goOn, language());
+    return result ? Qs(result->memory) : memoryText();
+}
+
 bool TORV::encodeImage() {
     // An unknown model encodes nothing; what asked for the encode goes on as it would have.
     if (!IsProgrammableModel(Model->currentText().toStdString())) return true;
@@ -627,7 +637,7 @@ void TORV::Recovery_Click() {
         link.language = [this] { return language(); };
         link.backupOfThisRadio = [this](const QString& head) { return link_->backupOfThisRadio(head); };
         auto* window = new ZR18ReBak(prompter_, std::move(link), this);
-        new BackupDiffView(*window, [this] { return memoryText(); });
+        new BackupDiffView(*window, [this] { return editedImage(); });
         window->setAttribute(Qt::WA_DeleteOnClose);
         recoveryWindow = window;
     }

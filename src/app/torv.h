@@ -112,6 +112,7 @@ public:
 
     // The memory image text, as the hidden box holds it.
     QString memoryText() const override;
+    QString editedImage() const;
     void setMemoryText(const QString& text) override;
     // Section values of the last decode or encode; the signalling windows work on these.
     Sections& sections() { return sections_; }

@@ -360,6 +360,19 @@ TEST_F(ChannelListWindow, TheRecoveryWindowShowsHowTheChosenBackupDiffers) {
     }
     EXPECT_EQ(view->DiffText->toPlainText(), "与窗口中的数据完全相同。");
 
+    // Edits in the table not yet saved or written count: the comparison is with what the window shows.
+    setRow(1, {"147.12500", "147.12500", "无", "无", "高功率", "无", "无"});
+    auto* edited = new BackupDiffView(recovery, [this] { return w.editedImage(); });
+    recovery.File1->clearSelection();
+    for (int i = 0; i < recovery.File1->topLevelItemCount(); ++i) {
+        QTreeWidgetItem* item = recovery.File1->topLevelItem(i);
+        item->setSelected(item->text(0) == "20261212_101010.Rox");
+    }
+    EXPECT_EQ(view->DiffText->toPlainText(), "与窗口中的数据完全相同。"); // the image last stored
+    EXPECT_TRUE(edited->DiffText->toPlainText().contains("信道 1 接收频率 147.12500 -> "))
+        << edited->DiffText->toPlainText().toStdString();
+    delete edited;
+
     // A damaged backup: why, in the window's one language, even with the main window in English.
     w.applyCaptions(Language::English);
     for (int i = 0; i < recovery.File1->topLevelItemCount(); ++i) {
