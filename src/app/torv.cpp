@@ -556,6 +556,7 @@ void TORV::MsgInterrupt() { link_->MsgInterrupt(); }
 bool TORV::refuseWhileTransferring() { return link_->refuseWhileTransferring(); }
 void TORV::markImageFromRadioOrFile() { link_->markImageFromRadioOrFile(); }
 void TORV::markImageDamaged(const DamageMark& mark) { link_->setDamageMark(mark); }
+DamageMark TORV::damageMark() const { return link_->damageMark(); }
 void TORV::markImageKept() {
     if (history_) history_->markKept();
 }

@@ -138,6 +138,7 @@ public:
     bool refuseWhileTransferring() override;
     void markImageFromRadioOrFile() override;
     void markImageDamaged(const DamageMark& mark) override;
+    DamageMark damageMark() const override;
     void markImageKept() override;
     // A desktop logout (SIGTERM, SIGHUP): a running transfer stops as a failure would, what the radio
     // holds is returned for stderr (nobody is left to read a box), and the program ends with `status`.

@@ -136,6 +136,12 @@ bool FileCommands::openFile(const QString& path) {
 
 void FileCommands::Save_Click() {
     Prompter& p = w_.prompter();
+    // An image opened although its checks failed: the encode seals its checksums, and the file would
+    // pass its checks with whatever is wrong in it. No (the default) saves nothing.
+    if (const DamageMark damage = w_.damageMark(); damage.damaged() &&
+        !p.cautiousQuestion(window_, QString::fromStdString(SaveDamagedQuestion(damage, w_.language())),
+                            PromptIcon::Warning))
+        return;
     if (!w_.encodeImage()) return; // declined (the encoder has said so) or not an image
 
     QString selected = QString::fromUtf8(kPexFilterEntry.in(w_.language()));

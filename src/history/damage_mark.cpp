@@ -37,4 +37,15 @@ std::string WriteDamagedQuestion(const DamageMark& mark, Language lang) {
            "A write recomputes the checksums and puts whatever is wrong into the radio.\nWrite it anyway?";
 }
 
+std::string SaveDamagedQuestion(const DamageMark& mark, Language lang) {
+    const std::string failing = FailingChecks(mark.opened, lang);
+    if (lang == Language::Chinese)
+        return "此数据打开时未通过检查：" + failing + "。\n" +
+               (mark.edited ? "请确认已检查并改正数据。" : "数据尚未修改，请先检查并改正。") +
+               "存档会重新计算校验和，存下的文件将通过检查，不再显出错误。\n仍要存档吗？";
+    return "This data failed its checks when it was opened: " + failing + ".\n" +
+           (mark.edited ? "Make sure you have checked and corrected it. " : "It has not been changed since: check and correct it first. ") +
+           "Saving recomputes the checksums: the file saved passes its checks and no longer shows what is wrong.\nSave it anyway?";
+}
+
 } // namespace zr

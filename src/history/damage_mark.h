@@ -1,6 +1,8 @@
 // An image the user opened although its checks failed. Writing it would seal the damage into the radio
 // (a write recomputes every checksum), so each Write asks first (default No) until the user has changed
-// the data and then confirmed a write. The mark belongs to the state it came with: undo brings it back.
+// the data and then confirmed a write. Saving it would seal the damage into a file that no longer shows
+// it, so each Save asks too while the mark stands. The mark belongs to the state it came with: undo
+// brings it back.
 #pragma once
 
 #include <string>
@@ -27,5 +29,7 @@ DamageMark AfterConfirmedWrite(DamageMark mark);
 std::string OpenDamagedQuestion(std::string_view image, Language lang);
 // Writing a marked image: what failed when it was opened, and whether to write it all the same.
 std::string WriteDamagedQuestion(const DamageMark& mark, Language lang);
+// Saving one: the file would pass its checks with whatever is wrong in it; save it all the same?
+std::string SaveDamagedQuestion(const DamageMark& mark, Language lang);
 
 } // namespace zr

@@ -399,6 +399,39 @@ TEST_F(DropTest, EveryWayOfOpeningAFileWhoseChecksFailSaysWhichAndAsks) {
     }
 }
 
+// Saving an image opened although its checks failed would seal the damage into a file that passes its
+// checks: each Save asks first (default No) while the mark stands, and Write still asks after a Save.
+TEST_F(FileCommandsTest, SavingAnImageWhoseChecksFailedAsksFirstAndNoSavesNothing) {
+    QByteArray damaged = Fixture("three_channels.Pex");
+    damaged[30] = char(damaged[30] ^ 0x01); // an alignment byte: that checksum and the image's fail
+    WriteAll(file("damaged.Pex"), damaged);
+    prompter.answers = {true};
+    open(file("damaged.Pex"));
+    ASSERT_TRUE(w.damageMark().damaged());
+
+    prompter.clear();
+    prompter.answers = {false};
+    save(file("sealed.Pex"));
+    ASSERT_EQ(prompter.shown.size(), 1u) << prompter.texts().join('|').toStdString();
+    EXPECT_EQ(prompter.shown[0].kind, Kind::Question);
+    EXPECT_TRUE(prompter.shown[0].defaultNo);
+    EXPECT_TRUE(prompter.shown[0].text.startsWith("此数据打开时未通过检查：校准区校验和、整体校验和。\n数据尚未修改"))
+        << prompter.shown[0].text.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(file("sealed.Pex")));
+    EXPECT_EQ(w.memoryText(), Hex(damaged)); // not even encoded
+
+    w.English_Click();
+    prompter.clear();
+    prompter.answers = {true};
+    save(file("sealed.Pex"));
+    ASSERT_FALSE(prompter.shown.empty());
+    EXPECT_TRUE(prompter.shown[0].text.startsWith("This data failed its checks when it was opened: the alignment "
+                                                  "checksum, the image checksum.\nIt has not been changed"))
+        << prompter.shown[0].text.toStdString();
+    EXPECT_EQ(messages(), QStringList{"Save OK!"});
+    EXPECT_TRUE(w.damageMark().damaged()); // Write still asks
+}
+
 TEST_F(DropTest, OtherFilesAndSeveralAtOnceAreNotTaken) {
     WriteAll(file("a.Pex"), Fixture("three_channels.Pex"));
     WriteAll(file("b.Rox"), Fixture("default.Rox"));
