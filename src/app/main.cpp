@@ -13,7 +13,7 @@
 #include "ui/program_icon.h"
 #include "ui/start_up_style.h"
 #ifndef Q_OS_WIN
-#include "app/logout_signals.h"
+#include "link/end_signals.h"
 #endif
 #include "ui/prompter.h"
 
@@ -94,7 +94,7 @@ int main(int argc, char** argv) {
     if (parser.isSet(portOption)) window.setPort(parser.value(portOption));
 #ifndef Q_OS_WIN
     // A logout ends the program; a transfer it cuts short is said where someone may still read it.
-    zr::LogoutSignals logout([&window](int signal, const QString& name) {
+    zr::EndSignals logout([&window](int signal, const QString& name) {
         const QString said = window.endBySignal(name, 128 + signal);
         if (!said.isEmpty()) std::fprintf(stderr, "zrprog: %s\n", qPrintable(said));
     });

@@ -21,7 +21,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include "app/logout_signals.h"
+#include "link/end_signals.h"
 #include "app/torv.h"
 #include "channels/channel_grid_editor.h"
 #include "channels/random_dialog.h"
@@ -316,7 +316,7 @@ TEST_F(TransferGuardTest, ALogoutSignalStopsAWriteAndSaysWhatTheRadioHolds) {
     SimThread sim(RadioWith("three_channels.Pex"));
     w().setPort(sim.path());
     QString said;
-    LogoutSignals logout([&](int signal, const QString& name) { said = w().endBySignal(name, 128 + signal); });
+    EndSignals logout([&](int signal, const QString& name) { said = w().endBySignal(name, 128 + signal); });
     w().Write1->click();
     ASSERT_TRUE(progressAtLeast(20));
     ::kill(::getpid(), SIGTERM);

@@ -1,4 +1,4 @@
-#include "app/logout_signals.h"
+#include "link/end_signals.h"
 
 #include <QSocketNotifier>
 #include <csignal>
@@ -24,13 +24,13 @@ QString Name(int sig) {
 }
 } // namespace
 
-struct LogoutSignals::Impl {
+struct EndSignals::Impl {
     int fds[2] = {-1, -1};
     QSocketNotifier* notifier = nullptr;
     bool handled = false;
 };
 
-LogoutSignals::LogoutSignals(std::function<void(int, const QString&)> onSignal) : impl_(std::make_unique<Impl>()) {
+EndSignals::EndSignals(std::function<void(int, const QString&)> onSignal) : impl_(std::make_unique<Impl>()) {
     Impl& d = *impl_;
     if (::socketpair(AF_UNIX, SOCK_STREAM, 0, d.fds) != 0) return;
     gWakeFd = d.fds[0];
@@ -48,7 +48,7 @@ LogoutSignals::LogoutSignals(std::function<void(int, const QString&)> onSignal) 
     for (int sig : kEndSignals) ::sigaction(sig, &sa, nullptr);
 }
 
-LogoutSignals::~LogoutSignals() {
+EndSignals::~EndSignals() {
     for (int sig : kEndSignals) std::signal(sig, SIG_DFL);
     gWakeFd = -1;
     delete impl_->notifier;
