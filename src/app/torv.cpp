@@ -18,6 +18,7 @@
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QTableWidget>
+#include <QUndoStack>
 #include <QVBoxLayout>
 
 #include <utility>
@@ -638,7 +639,11 @@ void TORV::Recovery_Click() {
         link.language = [this] { return language(); };
         link.backupOfThisRadio = [this](const QString& head) { return link_->backupOfThisRadio(head); };
         auto* window = new ZR18ReBak(prompter_, std::move(link), this);
-        new BackupDiffView(*window, [this] { return editedImage(); });
+        auto* diff = new BackupDiffView(*window, [this] { return editedImage(); });
+        // An edit made while the window stays open counts, as does its undo. Queued: the stack also says
+        // so while the main window is being taken down, when the view must not be asked to draw.
+        if (history_)
+            connect(history_->stack(), &QUndoStack::indexChanged, diff, &BackupDiffView::refresh, Qt::QueuedConnection);
         window->setAttribute(Qt::WA_DeleteOnClose);
         recoveryWindow = window;
     }

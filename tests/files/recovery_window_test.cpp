@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTest>
@@ -11,7 +12,9 @@
 #include <gtest/gtest.h>
 
 #include "app/torv.h"
+#include "channels/channel_grid_editor.h"
 #include "files/files_test_env.h"
+#include "history/undo_history.h"
 #include "link/link_messages.h"
 #include "link/many_ports.h"
 #include "link/serial_adapter.h"
@@ -269,6 +272,27 @@ TEST_F(RecoveryTest, ADamagedBackupIsAskedForAndAStalledRestoreEndsInAQuestion) 
     EXPECT_FALSE(port.isOpen());
     EXPECT_TRUE(w->StartRecovery->isEnabled());
     EXPECT_EQ(sim.Stop().framesReceived(), 3); // three StartProgram
+}
+
+// The comparison under the list is with what the main window shows, and follows its edits while open.
+TEST_F(RecoveryTest, TheComparisonFollowsTheMainWindowsEditsWhileItIsOpen) {
+    TORV main(prompter);
+    WriteAll(backup("2026-12-04(9.05.07).rox"), main.editedImage().toLatin1() + "\r\n");
+    main.Recovery_Click();
+    auto* w = qobject_cast<ZR18ReBak*>(main.recoveryWindow.data());
+    ASSERT_NE(w, nullptr);
+    auto* diff = w->findChild<QPlainTextEdit*>("DiffText");
+    ASSERT_NE(diff, nullptr);
+    select(*w, "2026-12-04(9.05.07).rox");
+    EXPECT_EQ(diff->toPlainText(), "与窗口中的数据完全相同。");
+
+    main.channelGrid()->setText(1, 1, "147.12500");
+    main.recordStep(StepKind::CellEdit); // as every change of the user's is recorded
+    EXPECT_TRUE(QTest::qWaitFor([&] { return diff->toPlainText().contains("信道 1 接收频率 147.12500 -> "); }, 2000))
+        << diff->toPlainText().toStdString();
+    main.undoHistory()->undo();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return diff->toPlainText() == "与窗口中的数据完全相同。"; }, 2000))
+        << diff->toPlainText().toStdString();
 }
 
 TEST_F(RecoveryTest, TheMainWindowOpensOneWindowBesideItAndLendsItsPortAndBar) {
