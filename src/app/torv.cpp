@@ -422,7 +422,7 @@ void TORV::applyStartupCaptions() {
 QString TORV::memoryText() const { return memoryUnshown_ ? *memoryUnshown_ : Memory->toPlainText(); }
 
 void TORV::setMemoryText(const QString& text) {
-    if (!memoryLaidOut_) {
+    if (memoryUnshown_) {
         memoryUnshown_ = text;
         return;
     }
@@ -537,10 +537,9 @@ void TORV::CmdExit_Click() { Exit_Click(); }
 void TORV::Model_Click() {}
 
 void TORV::layOutMemory() {
-    if (memoryLaidOut_) return;
-    memoryLaidOut_ = true;
+    if (!memoryUnshown_) return;
     Memory->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
-    if (memoryUnshown_) setMemoryText(*std::exchange(memoryUnshown_, std::nullopt));
+    setMemoryText(*std::exchange(memoryUnshown_, std::nullopt));
 }
 
 void TORV::Memory_Click() {

@@ -226,10 +226,9 @@ private:
     QString port_;
     bool exiting_ = false;
     bool quietMemory_ = false;   // the program, not the user, is setting the memory box
-    // The memory box's font and text wait until the box is first shown: laying them out is work nobody
-    // sees at start-up.
-    bool memoryLaidOut_ = false;
-    std::optional<QString> memoryUnshown_;
+    // The memory box's text until the box is first shown (its font and text wait: laying them out is
+    // work nobody sees at start-up); empty once it has been.
+    std::optional<QString> memoryUnshown_ = QString();
     bool imageClosing_ = false;  // signalling windows closed for a new image store nothing
 };
 

@@ -1,5 +1,6 @@
 #include "history/damage_mark.h"
 
+#include "image/bilingual.h"
 #include "image/sections.h"
 
 namespace zr {
@@ -26,26 +27,31 @@ std::string OpenDamagedQuestion(std::string_view image, Language lang) {
            "radio.\nOpen it anyway?";
 }
 
-std::string WriteDamagedQuestion(const DamageMark& mark, Language lang) {
+namespace {
+// What failed when the image was opened, whether it has been changed since, then what the command
+// would do with it and the question.
+std::string DamagedQuestion(const DamageMark& mark, Language lang, const Bilingual& consequence) {
     const std::string failing = FailingChecks(mark.opened, lang);
     if (lang == Language::Chinese)
         return "此数据打开时未通过检查：" + failing + "。\n" +
-               (mark.edited ? "请确认已检查并改正数据。" : "数据尚未修改，请先检查并改正。") +
-               "写频会重新计算校验和，错误的数据将写入对讲机。\n仍要写入吗？";
+               (mark.edited ? "请确认已检查并改正数据。" : "数据尚未修改，请先检查并改正。") + consequence.chinese;
     return "This data failed its checks when it was opened: " + failing + ".\n" +
            (mark.edited ? "Make sure you have checked and corrected it. " : "It has not been changed since: check and correct it first. ") +
-           "A write recomputes the checksums and puts whatever is wrong into the radio.\nWrite it anyway?";
+           consequence.english;
+}
+} // namespace
+
+std::string WriteDamagedQuestion(const DamageMark& mark, Language lang) {
+    return DamagedQuestion(mark, lang,
+                           {"写频会重新计算校验和，错误的数据将写入对讲机。\n仍要写入吗？",
+                            "A write recomputes the checksums and puts whatever is wrong into the radio.\nWrite it anyway?"});
 }
 
 std::string SaveDamagedQuestion(const DamageMark& mark, Language lang) {
-    const std::string failing = FailingChecks(mark.opened, lang);
-    if (lang == Language::Chinese)
-        return "此数据打开时未通过检查：" + failing + "。\n" +
-               (mark.edited ? "请确认已检查并改正数据。" : "数据尚未修改，请先检查并改正。") +
-               "存档会重新计算校验和，存下的文件将通过检查，不再显出错误。\n仍要存档吗？";
-    return "This data failed its checks when it was opened: " + failing + ".\n" +
-           (mark.edited ? "Make sure you have checked and corrected it. " : "It has not been changed since: check and correct it first. ") +
-           "Saving recomputes the checksums: the file saved passes its checks and no longer shows what is wrong.\nSave it anyway?";
+    return DamagedQuestion(mark, lang,
+                           {"存档会重新计算校验和，存下的文件将通过检查，不再显出错误。\n仍要存档吗？",
+                            "Saving recomputes the checksums: the file saved passes its checks and no longer shows what "
+                            "is wrong.\nSave it anyway?"});
 }
 
 } // namespace zr

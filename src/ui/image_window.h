@@ -40,6 +40,7 @@ public:
     virtual void markImageFromRadioOrFile() = 0;
     // The image just opened failed its checks (or not: an empty mark); its Write asks first.
     virtual void markImageDamaged(const DamageMark& mark) = 0;
+    // That mark as it stands (Save asks while it does).
     virtual DamageMark damageMark() const = 0;
     // The image as it stands is what a file or the radio holds (read, opened, saved, written): Exit
     // ends without asking until it changes again.

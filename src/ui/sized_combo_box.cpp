@@ -31,7 +31,6 @@ QSize SizedComboBox::fitted(bool full) const {
     bool hasIcon = fit_ == Fit::Characters;
     const QSize icon = iconSize();
     const QFontMetrics& fm = fontMetrics();
-    sh = QSize();
     if (full || minimumContentsLength() == 0) {
         if (fit_ == Fit::Entries) {
             if (count() == 0) {

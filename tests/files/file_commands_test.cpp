@@ -76,6 +76,14 @@ protected:
         prompter.selectedFilter = entry;
         w.Save->click();
     }
+    // damaged.Pex: the three-channel file with one alignment byte bent, so that the alignment checksum
+    // and the image's fail. Returns its bytes.
+    QByteArray writeDamagedFile() {
+        QByteArray damaged = Fixture("three_channels.Pex");
+        damaged[30] = char(damaged[30] ^ 0x01);
+        WriteAll(file("damaged.Pex"), damaged);
+        return damaged;
+    }
     // Opens the three-channel data file, so that saves need no answer from the encoder.
     void openThreeChannels() {
         WriteAll(file("three.Pex"), Fixture("three_channels.Pex"));
@@ -360,9 +368,7 @@ TEST_F(DropTest, ADroppedDataOrArchiveFileOpensAsOpenDoes) {
 
 // Every door that opens a file asks about one whose checks fail, names them, and opens nothing on No.
 TEST_F(DropTest, EveryWayOfOpeningAFileWhoseChecksFailSaysWhichAndAsks) {
-    QByteArray damaged = Fixture("three_channels.Pex");
-    damaged[30] = char(damaged[30] ^ 0x01); // an alignment byte: that checksum and the image's fail
-    WriteAll(file("damaged.Pex"), damaged);
+    const QByteArray damaged = writeDamagedFile();
     // Opened once with Yes, so that the recent-files menu holds it.
     prompter.answers = {true};
     open(file("damaged.Pex"));
@@ -402,9 +408,7 @@ TEST_F(DropTest, EveryWayOfOpeningAFileWhoseChecksFailSaysWhichAndAsks) {
 // Saving an image opened although its checks failed would seal the damage into a file that passes its
 // checks: each Save asks first (default No) while the mark stands, and Write still asks after a Save.
 TEST_F(FileCommandsTest, SavingAnImageWhoseChecksFailedAsksFirstAndNoSavesNothing) {
-    QByteArray damaged = Fixture("three_channels.Pex");
-    damaged[30] = char(damaged[30] ^ 0x01); // an alignment byte: that checksum and the image's fail
-    WriteAll(file("damaged.Pex"), damaged);
+    const QByteArray damaged = writeDamagedFile();
     prompter.answers = {true};
     open(file("damaged.Pex"));
     ASSERT_TRUE(w.damageMark().damaged());
