@@ -29,7 +29,13 @@ wineserver --persistent # one server for all the test programs, ended below
 failed=0
 for t in "${tests[@]}"; do
   exe=$(find "$out/tests" -name "$t.exe" -print -quit)
-  if ! wine "$exe" --gtest_brief=1 >"$out/$t.log" 2>&1; then
+  # A test program that failed writes what failed; an empty log is wine not starting it (seen once on a
+  # prefix just made), so such a program is started once more.
+  wine "$exe" --gtest_brief=1 >"$out/$t.log" 2>&1 && ok=1 || ok=0
+  if [ $ok = 0 ] && [ ! -s "$out/$t.log" ]; then
+    wine "$exe" --gtest_brief=1 >"$out/$t.log" 2>&1 && ok=1
+  fi
+  if [ $ok = 0 ]; then
     echo "FAILED under wine: $t" >&2; tail -30 "$out/$t.log" >&2; failed=1
   else
     echo "windows: $t $(grep -ho '[0-9]* tests\? from [0-9]* test suites\? ran' "$out/$t.log" | head -1)"
