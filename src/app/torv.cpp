@@ -554,9 +554,8 @@ void TORV::About_Click() {
 
 void TORV::MsgInterrupt() { link_->MsgInterrupt(); }
 bool TORV::refuseWhileTransferring() { return link_->refuseWhileTransferring(); }
-void TORV::markImageFromRadioOrFile() { link_->markImageFromRadioOrFile(); }
-void TORV::markImageDamaged(const DamageMark& mark) { link_->setDamageMark(mark); }
-DamageMark TORV::damageMark() const { return link_->damageMark(); }
+ImageOrigin TORV::imageOrigin() const { return link_->imageOrigin(); }
+void TORV::setImageOrigin(const ImageOrigin& origin) { link_->setImageOrigin(origin); }
 void TORV::markImageKept() {
     if (history_) history_->markKept();
 }

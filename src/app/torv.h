@@ -136,9 +136,8 @@ public:
     // Read, write, progress, abort and the port choice.
     TorvLink* link() const { return link_; }
     bool refuseWhileTransferring() override;
-    void markImageFromRadioOrFile() override;
-    void markImageDamaged(const DamageMark& mark) override;
-    DamageMark damageMark() const override;
+    ImageOrigin imageOrigin() const override;
+    void setImageOrigin(const ImageOrigin& origin) override;
     void markImageKept() override;
     // A desktop logout (SIGTERM, SIGHUP): a running transfer stops as a failure would, what the radio
     // holds is returned for stderr (nobody is left to read a box), and the program ends with `status`.

@@ -19,7 +19,12 @@ void TORV::buildUndo() {
     link.transferRunning = [this] { return link_->transferRunning(); };
     link.refuseWhileTransferring = [this] { return link_->refuseWhileTransferring(); };
     link.language = [this] { return language(); };
-    link.noteEdit = [this] { link_->setDamageMark(AfterEdit(link_->damageMark())); };
+    // An edit keeps where the image came from; a damaged one stays damaged, now edited.
+    link.noteEdit = [this] {
+        ImageOrigin origin = link_->imageOrigin();
+        origin.damage = AfterEdit(origin.damage);
+        link_->setImageOrigin(origin);
+    };
     history_ = new UndoHistory(std::move(link), this);
     // Beside File; the other menus keep their places and captions.
     menuBar()->insertMenu(Program->menuAction(), history_->buildMenu(this));
@@ -49,8 +54,7 @@ EditState TORV::editState() const {
     s.settings = settings_->settings();
     s.serial = settings_->SerialNO->text().toStdString();
     s.version = settings_->Version->text().toStdString();
-    s.fromRadioOrFile = link_->imageFromRadioOrFile();
-    s.damage = link_->damageMark();
+    s.origin = link_->imageOrigin();
     return s;
 }
 
@@ -68,8 +72,7 @@ void TORV::showEditState(const EditState& s) {
     settings_->showDecoded(shown);
     grid_->ClearChannelGrid(); // an open editor is dropped, not committed
     grid_->loadGrid(GridIn(s.grid, grid_->language()), kMaxChannels);
-    link_->setImageFromRadioOrFile(s.fromRadioOrFile);
-    link_->setDamageMark(s.damage);
+    link_->setImageOrigin(s.origin);
 }
 
 void TORV::closeSignallingWindows() {

@@ -57,7 +57,7 @@ const Command kExportCsv{
     }};
 
 const Command kImportCsv{
-    QStringLiteral("import-csv"), QStringLiteral("import-csv IN CSV OUT [--dry-run]"),
+    QStringLiteral("import-csv"), QStringLiteral("import-csv IN CSV OUT [--dry-run] [--force]"),
     QStringLiteral("replace the channel table of IN with the channels of CSV, write OUT"),
     QStringLiteral("CSV is a channel list as export-csv writes it or as other programming tools do; columns\n"
                    "go by name, Location 1-16 picks the channel, rows without a Frequency leave their\n"
@@ -68,8 +68,12 @@ const Command kImportCsv{
                    "their channels stay as IN holds them and the other rows import.\n"
                    "Exit status: 0 every row imported and OUT written; 3 OUT written but some rows were\n"
                    "rejected; 1 nothing imported or a file could not be read or written (OUT is then\n"
-                   "not written); 2 usage errors. OUT ends in .Pex or .Rox and may be IN.\n"),
-    {{QStringLiteral("dry-run"), QStringLiteral("report what the import would do and write nothing")}},
+                   "not written); 2 usage errors. OUT ends in .Pex or .Rox and may be IN.\n"
+                   "An IN that fails its checks is refused: OUT would pass them with the damage in it, and a\n"
+                   "write would then put it into a radio. --force imports it all the same (OUT stays damaged\n"
+                   "only in what it carries over; check it before writing).\n"),
+    {{QStringLiteral("dry-run"), QStringLiteral("report what the import would do and write nothing")},
+     {QStringLiteral("force"), QStringLiteral("import into an IN that fails its checks")}},
     [](const Invocation& line) -> int {
         const QStringList& args = line.args;
         const bool dryRun = line.isSet(QStringLiteral("dry-run"));
@@ -79,6 +83,15 @@ const Command kImportCsv{
         const auto loaded = LoadImageArgument(args[0]);
         if (!loaded) return Fail(ErrorText(loaded));
         const std::string& image = *loaded;
+        // The encoder seals every checksum: OUT would hide what is wrong with IN.
+        if (const std::string failing = FailingChecks(image); !failing.empty()) {
+            if (!line.isSet(QStringLiteral("force")))
+                return Fail(QStringLiteral("%1 fails its checks (%2); nothing imported, %3 not written: OUT would pass "
+                                           "its checks with the damage sealed in (--force imports anyway)")
+                                .arg(args[0], QString::fromStdString(failing), args[2]));
+            Say("import-csv", "warning: " + args[0].toStdString() + " fails its checks (" + failing +
+                                  "); imported as --force asks: OUT passes its checks with the damage sealed in");
+        }
         qint64 tooLarge = 0;
         const auto csvFile = ReadRegularFile(args[1], kMaxChannelListBytes, &tooLarge);
         if (!csvFile) {

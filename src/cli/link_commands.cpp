@@ -47,7 +47,8 @@ const QString kWriteHelp = QStringLiteral(
     "The radio keeps its identity block. It also keeps its own alignment (power x3, squelch level, maximum\n"
     "volume, deviation, oscillator) when IN was not read from this very radio (another serial number, a\n"
     "template, built-in data): the write first reads the radio's alignment blocks and puts them into what it\n"
-    "sends, checksums sealed again. When the serial numbers match, IN is written as it is.\n"
+    "sends, checksums sealed again. When the serial numbers match, IN is written as it is, unless IN is a\n"
+    "template: the identity and alignment of the built-in image, as `zrtool new` writes it.\n"
     "--write-alignment writes IN's alignment into a radio it was not read from.\n") + kStopHelp;
 
 const QString kRestoreHelp = QStringLiteral(

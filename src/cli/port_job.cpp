@@ -7,6 +7,8 @@
 #include "files/backup_archives.h"
 #include "files/backup_listing.h"
 #include "files/image_file_io.h"
+#include "image/image_origin.h"
+#include "image/sections.h"
 #include "link/many_ports.h"
 #include "link/transfer_ending.h"
 
@@ -128,6 +130,11 @@ void PortJob::afterRead(const SessionResult& r, const QString& traceCut) {
     }
     end_.serial = Serial(r.image);
     if (r.backup && !*r.backup) emit note(QStringLiteral("warning: no automatic backup: ") + ErrorText(*r.backup), false);
+    // The read is exact; what the radio holds is not sound. OUT keeps it as read, and write refuses it.
+    if (const std::string failing = FailingChecks(r.image.toStdString()); !failing.empty())
+        emit note(QStringLiteral("warning: the radio's memory fails its checks: ") + QString::fromStdString(failing) +
+                      QStringLiteral("; the file keeps it as read (write refuses it without --force)"),
+                  false);
     const QString out = order_.out.isEmpty() ? QDir(order_.dir).filePath(nameInDir_(end_.serial)) : order_.out;
     const auto saved = SaveImageFile(out, r.image.toStdString());
     if (!saved) {
@@ -182,8 +189,11 @@ void PortJob::startWrite() {
     SessionOptions options;
     options.kind = order_.kind;
     options.image = order_.image;
-    options.transfer.writeAlignment = order_.writeAlignment;
-    options.transfer.otherRadio = order_.otherRadio;
+    // A file made by `new` (or bearing the built-in identity and alignment) is a template: never this
+    // radio's own, whatever serial number it bears.
+    options.transfer.write.origin = OriginOfFile(order_.image.toStdString());
+    options.transfer.write.writeAlignment = order_.writeAlignment;
+    options.transfer.write.otherRadio = order_.otherRadio;
     // A write after --read-first appends to the read's trace instead of replacing it.
     runStage(options, order_.readFirst ? SerialTrace::Start::Append : SerialTrace::Start::Afresh, verb(),
              [this](const SessionResult& r, const QString& cut) { afterWrite(r, cut); });

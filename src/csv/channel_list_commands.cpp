@@ -23,6 +23,7 @@
 #include "csv/table_change.h"
 #include "files/image_file_io.h"
 #include "files/regular_file.h"
+#include "history/damage_mark.h"
 #include "settings/settings_panel.h"
 #include "ui/prompter.h"
 
@@ -117,10 +118,21 @@ void ChannelListCommands::applyCaptions(Language lang) {
     PasteRows->setText(Tr(lang, "粘贴信道", "Paste Channels"));
 }
 
+// Data that failed its checks when it came in stays damaged whatever is pasted or imported into it: the
+// user is told so before it changes (default No).
+bool ChannelListCommands::goOnWithDamaged(std::string (*question)(const ImageOrigin&, Language)) {
+    const ImageOrigin origin = window_.imageOrigin();
+    if (!origin.damage.damaged()) return true;
+    return window_.prompter().cautiousQuestion(window_.windowWidget(),
+                                               QString::fromStdString(question(origin, window_.language())),
+                                               PromptIcon::Warning);
+}
+
 void ChannelListCommands::ImportCsv_Click() {
     if (window_.refuseWhileTransferring()) return;
     const Language lang = window_.language();
     Prompter& ask = window_.prompter();
+    if (!goOnWithDamaged(ImportDamagedQuestion)) return;
     const QString name = ask.openFileName(window_.windowWidget(), CsvFilter(lang));
     if (name.isEmpty()) return;
     const auto file = ReadRegularFile(name, kMaxChannelListBytes);
@@ -227,6 +239,7 @@ void ChannelListCommands::PasteRows_Click() {
     if (window_.refuseWhileTransferring()) return;
     const Language lang = window_.language();
     Prompter& ask = window_.prompter();
+    if (!goOnWithDamaged(PasteDamagedQuestion)) return;
     ChannelGridEditor* grid = c_.grid;
     grid->commitOpenEditor();
     const std::string text = QGuiApplication::clipboard()->text().toStdString();

@@ -14,6 +14,7 @@
 
 #include "channels/channel_grid_editor.h"
 #include "csv/channel_sheet.h"
+#include "image/image_origin.h"
 #include "ui/image_window.h"
 
 class QAction;
@@ -73,6 +74,7 @@ public:
     std::function<QDate()> today;
 
 private:
+    bool goOnWithDamaged(std::string (*question)(const ImageOrigin&, Language));
     void copyChannels(const std::vector<int>& channels);
     void emptyChannels(const std::vector<int>& channels, GridChange why);
 

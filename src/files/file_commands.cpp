@@ -117,15 +117,14 @@ bool FileCommands::openFile(const QString& path) {
         return false;
     }
     // A file whose checks fail is opened only when the user says so; it stays marked until mended.
-    const DamageMark mark = MarkOfOpenedImage(*load);
-    if (mark.damaged() &&
+    const ImageOrigin origin = OriginOfFile(*load);
+    if (origin.damage.damaged() &&
         !p.cautiousQuestion(window_, QString::fromStdString(OpenDamagedQuestion(*load, w_.language())),
                             PromptIcon::Warning))
         return false;
     w_.setMemoryText(QString::fromStdString(*load));
     w_.decodeImage();
-    w_.markImageFromRadioOrFile();
-    w_.markImageDamaged(mark);
+    w_.setImageOrigin(origin);
     w_.recordStep(StepKind::Open, 0, QFileInfo(path).fileName().toStdString());
     w_.markImageKept();
     p.message(window_, Pick(w_.language(), "读取存档成功！", "Open OK!"), PromptIcon::Information);
@@ -138,8 +137,8 @@ void FileCommands::Save_Click() {
     Prompter& p = w_.prompter();
     // An image opened although its checks failed: the encode seals its checksums, and the file would
     // pass its checks with whatever is wrong in it. No (the default) saves nothing.
-    if (const DamageMark damage = w_.damageMark(); damage.damaged() &&
-        !p.cautiousQuestion(window_, QString::fromStdString(SaveDamagedQuestion(damage, w_.language())),
+    if (const ImageOrigin origin = w_.imageOrigin(); origin.damage.damaged() &&
+        !p.cautiousQuestion(window_, QString::fromStdString(SaveDamagedQuestion(origin, w_.language())),
                             PromptIcon::Warning))
         return;
     if (!w_.encodeImage()) return; // declined (the encoder has said so) or not an image

@@ -1,35 +1,26 @@
-// An image the user opened although its checks failed. Writing it would seal the damage into the radio
-// (a write recomputes every checksum), so each Write asks first (default No) until the user has changed
-// the data and then confirmed a write. Saving it would seal the damage into a file that no longer shows
-// it, so each Save asks too while the mark stands. The mark belongs to the state it came with: undo
-// brings it back.
+// What the program says about an image that failed its checks when it came in (an opened file, a read
+// radio): the questions of Open, Write, Save, paste and import, and the note under "Read OK!". The mark
+// itself travels with the image's origin (image/image_origin.h); undo brings it back with the state.
 #pragma once
 
 #include <string>
 #include <string_view>
 
+#include "image/image_origin.h"
 #include "image/tones.h"
 
 namespace zr {
 
-struct DamageMark {
-    std::string opened;  // the image as opened; empty when it passed its checks (or came from elsewhere)
-    bool edited = false; // the user has changed the data since
-    bool damaged() const { return !opened.empty(); }
-    bool operator==(const DamageMark&) const = default;
-};
-
-// The mark an opened image gets: damaged when any of its checks fails.
-DamageMark MarkOfOpenedImage(std::string_view image);
-// After a change of the user's, and after a Write the user confirmed: the mark goes only when both came.
-DamageMark AfterEdit(DamageMark mark);
-DamageMark AfterConfirmedWrite(DamageMark mark);
-
 // Opening: "which checks fail" and whether to open it all the same (No opens nothing).
 std::string OpenDamagedQuestion(std::string_view image, Language lang);
-// Writing a marked image: what failed when it was opened, and whether to write it all the same.
-std::string WriteDamagedQuestion(const DamageMark& mark, Language lang);
+// After a read of a radio whose memory fails its checks: what fails, and what Write and Save will ask.
+std::string ReadDamagedNote(const ImageOrigin& origin, Language lang);
+// Writing a damaged image: what failed when it came in, and whether to write it all the same.
+std::string WriteDamagedQuestion(const ImageOrigin& origin, Language lang);
 // Saving one: the file would pass its checks with whatever is wrong in it; save it all the same?
-std::string SaveDamagedQuestion(const DamageMark& mark, Language lang);
+std::string SaveDamagedQuestion(const ImageOrigin& origin, Language lang);
+// Pasting channels into one, or importing a channel list: the result is still damaged; go on?
+std::string PasteDamagedQuestion(const ImageOrigin& origin, Language lang);
+std::string ImportDamagedQuestion(const ImageOrigin& origin, Language lang);
 
 } // namespace zr

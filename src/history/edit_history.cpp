@@ -73,7 +73,7 @@ ChannelGrid GridIn(const ChannelGrid& grid, Language lang) {
 
 bool SameState(const EditState& a, const EditState& b) {
     return a.memory == b.memory && a.sections == b.sections && SameSettings(a.settings, b.settings) &&
-           a.serial == b.serial && a.version == b.version && a.fromRadioOrFile == b.fromRadioOrFile && a.damage == b.damage &&
+           a.serial == b.serial && a.version == b.version && a.origin == b.origin &&
            GridIn(a.grid, Language::Chinese) == GridIn(b.grid, Language::Chinese);
 }
 

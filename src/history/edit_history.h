@@ -22,8 +22,7 @@ struct EditState {
     Language gridLanguage = Language::Chinese; // the language of the list texts in `grid`
     RadioSettings settings;     // as the controls hold them
     std::string serial, version; // the identity labels
-    bool fromRadioOrFile = false; // the image was read from a radio or opened from a file in this run
-    DamageMark damage;            // opened although its checks failed
+    ImageOrigin origin;          // where the image came from, and its checks' verdict then
 };
 
 // The grid with its list texts (no tone, power level, no signalling) in `lang`.

@@ -1,7 +1,6 @@
 #include "image/alignment_rule.h"
 
 #include <algorithm>
-#include <cctype>
 
 #include "image/hex.h"
 #include "image/memory_map.h"
@@ -15,30 +14,10 @@ constexpr int kAlignmentChecksum = kIdentityBytes + kAlignmentBytes - 1; // 63
 constexpr int kOptionsChecksum = kAlignmentChecksum + kOptionsBytes;     // 96
 
 int Byte(std::string_view hex, int k) { return ByteAt(hex, k).value_or(0); }
-
-std::string SerialDigits(std::string_view text) {
-    std::string s = StripLineBreaks(text).substr(0, 2 * map::kSerialBytes);
-    for (char& c : s) c = char(std::toupper(static_cast<unsigned char>(c)));
-    return s;
-}
 } // namespace
 
-bool BlankSerial(std::string_view imageOrIdentity) {
-    const std::string digits = SerialDigits(imageOrIdentity);
-    if (digits.size() < 2 * map::kSerialBytes) return true;
-    for (const char* blank : {"00", "FF", "20", "30"}) {
-        bool all = true;
-        for (int k = 0; k < map::kSerialBytes && all; ++k) all = digits.compare(2 * k, 2, blank) == 0;
-        if (all) return true;
-    }
-    return false;
-}
-
-AlignmentWrite DecideAlignment(std::string_view imageSerialSource, std::string_view radioIdentity, bool builtIn,
-                               bool userChoseImages) {
-    const bool sameRadio = !builtIn && !BlankSerial(imageSerialSource) && !BlankSerial(radioIdentity) &&
-                           SerialDigits(imageSerialSource) == SerialDigits(radioIdentity);
-    if (sameRadio) return AlignmentWrite::AsIs;
+AlignmentWrite DecideAlignment(const ImageOrigin& origin, std::string_view radioIdentity, bool userChoseImages) {
+    if (IsThisRadiosOwn(origin, radioIdentity)) return AlignmentWrite::AsIs;
     return userChoseImages ? AlignmentWrite::ImagesByChoice : AlignmentWrite::KeepRadios;
 }
 

@@ -2,10 +2,13 @@
 // deviation, oscillator) are its factory calibration: an image made on another radio, a template or the
 // built-in data must not replace them unless the user says so.
 //
-//   image serial vs the radio's (read at the write's start)   user chose the image's   -> the radio gets
-//   equal, not blank, image not built-in                      either                      the image as is
-//   different / blank / built-in image                        no                          its own alignment kept
-//   different / blank / built-in image                        yes                         the image's alignment
+//   where the image came from (ImageOrigin)                   user chose the image's   -> the radio gets
+//   read or opened with this radio's serial, not blank        either                      the image as is
+//   another radio / blank serial / a template                 no                          its own alignment kept
+//   another radio / blank serial / a template                 yes                         the image's alignment
+//
+// The serial number that counts is the one the image bore when it came in, not the one in its bytes now:
+// a write merges the radio's identity into what it sends, and that must not make the data the radio's.
 //
 // What "its own alignment" is: the whole alignment section (bytes 18-62: the seven trims and the bytes no
 // editor shows, which are calibration too) except the system deviation bit (byte 58 bit 4, a setting),
@@ -16,6 +19,8 @@
 #include <string>
 #include <string_view>
 
+#include "image/identity.h"
+#include "image/image_origin.h"
 #include "image/result.h"
 
 namespace zr {
@@ -31,13 +36,8 @@ constexpr int kAlignmentHeadBytes = 96;
 constexpr int kAlignmentFirstBlock = 97; // the identity block (96) comes with ReadModel
 constexpr int kAlignmentLastBlock = 101;
 
-// The serial number bytes carry no radio's number: all 00, FF, spaces or "0".
-bool BlankSerial(std::string_view imageOrIdentity);
-
-// The rule. imageSerialSource and radioIdentity are digit texts that begin with the serial number
-// (an image, an identity section or block). builtIn: the data was not read or opened in this run.
-AlignmentWrite DecideAlignment(std::string_view imageSerialSource, std::string_view radioIdentity, bool builtIn,
-                               bool userChoseImages);
+// The rule. radioIdentity: a digit text that begins with the radio's serial number.
+AlignmentWrite DecideAlignment(const ImageOrigin& origin, std::string_view radioIdentity, bool userChoseImages);
 
 // The image with the radio's alignment in place of its own (radioHead: at least kAlignmentHeadBytes of the
 // radio as digits). Fails when either text is too short or not hexadecimal.

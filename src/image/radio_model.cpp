@@ -4,6 +4,7 @@
 
 #include "image/bilingual.h"
 #include "image/hex.h"
+#include "image/identity.h"
 #include "image/memory_map.h"
 #include "image/settings_table.h"
 
@@ -32,15 +33,8 @@ void PutField(std::string& record, int byte, std::string_view digits) {
     if (record.size() >= size_t(2 * byte) + digits.size()) record.replace(size_t(2 * byte), digits.size(), digits);
 }
 
-std::string SerialText(std::string_view identity) {
-    std::string out;
-    for (int k = map::kSerial; k < map::kSerial + map::kSerialBytes; ++k) {
-        const auto c = ByteAt(identity, k);
-        // The radio holds printable ASCII here; anything else is shown as '?' rather than garbage.
-        out.push_back(c && *c >= 0x20 && *c < 0x7F ? char(*c) : '?');
-    }
-    return out;
-}
+// Decoding takes only valid images, so all ten characters are there.
+std::string SerialText(std::string_view identity) { return SerialTextOf(identity); }
 
 } // namespace
 

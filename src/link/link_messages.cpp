@@ -1,6 +1,7 @@
 #include "link/link_messages.h"
 
 #include <array>
+#include <cmath>
 
 namespace zr {
 
@@ -31,6 +32,11 @@ std::string LinkErrorText(int code, Language lang) {
 std::string ReadOkText(Language lang) { return Pick({"读频成功！", "Read OK!"}, lang); }
 
 std::string WriteOkText(Language lang) { return Pick({"写频成功！", "Write OK!"}, lang); }
+
+std::string ProgressText(double value, bool chinese) {
+    const long whole = static_cast<long>(std::floor(value));
+    return (chinese ? std::string("进度：") : std::string("Progress:")) + std::to_string(whole) + "%";
+}
 
 std::string OtherModelQuestion(const std::string& radioModel, const std::string& serial, const std::string& chosen,
                                Language lang) {

@@ -17,6 +17,8 @@ std::string LinkErrorText(int code, Language lang);
 
 std::string ReadOkText(Language lang);  // "读频成功！" / "Read OK!"
 std::string WriteOkText(Language lang); // "写频成功！" / "Write OK!"
+// The progress bar's value as text: "进度：45%" / "Progress:45%" (its whole part).
+std::string ProgressText(double value, bool chinese);
 // When no browser could be started for the update page: the address, for the user to copy.
 std::string UpdatePageFallbackText(const std::string& url, Language lang);
 

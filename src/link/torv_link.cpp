@@ -51,7 +51,6 @@ TorvLink::TorvLink(ImageWindow& window, const TorvLinkControls& controls)
     : QObject(window.windowWidget()), w_(window), c_(controls), window_(window.windowWidget()),
       driver_(new TransferDriver(controls.port, this)) {
     connect(driver_, &TransferDriver::progress, this, &TorvLink::onProgress);
-    connect(driver_, &TransferDriver::identityMerged, this, &TorvLink::onIdentityMerged);
     connect(driver_, &TransferDriver::finished, this, &TorvLink::onFinished);
     connect(driver_, &TransferDriver::alignmentDecided, this,
             [this](AlignmentWrite decision, const QString&) { alignment_ = decision; });
@@ -205,12 +204,13 @@ void TorvLink::startWrite(Start how) {
     if (how == Start::MemoryTable && !repeating_ && !FailingChecks(w_.memoryText().toStdString()).empty() &&
         !w_.prompter().cautiousQuestion(window_, QString::fromUtf8(kDamagedImageQuestion.in(w_.language())), PromptIcon::Warning))
         return;
-    // An image opened although its checks failed: the encode below would seal whatever is wrong in it.
-    if (how == Start::Write && !repeating_ && damage_.damaged()) {
-        if (!w_.prompter().cautiousQuestion(window_, Qs(WriteDamagedQuestion(damage_, w_.language())),
+    // An image that failed its checks when it was opened or read: the encode below would seal whatever
+    // is wrong in it, with or without its alignment.
+    if (how != Start::MemoryTable && !repeating_ && origin_.damage.damaged()) {
+        if (!w_.prompter().cautiousQuestion(window_, Qs(WriteDamagedQuestion(origin_, w_.language())),
                                             PromptIcon::Warning))
             return;
-        damage_ = AfterConfirmedWrite(damage_);
+        origin_.damage = AfterConfirmedWrite(origin_.damage);
         w_.rebaselineUndo(); // the confirmation is no step of its own; undoing the edit brings the mark back
     }
     if (!openPort(chineseOnly)) return;
@@ -227,8 +227,8 @@ void TorvLink::startWrite(Start how) {
     TransferOptions options;
     // Every write, the developer panel's too, goes through the alignment rule: a radio keeps its own trims
     // unless the data was read from it, or the user chose this data's (Program > Write with alignment).
-    options.builtIn = !imageFromRadioOrFile_;
-    options.writeAlignment = how == Start::WriteWithAlignment;
+    options.write.origin = origin_;
+    options.write.writeAlignment = how == Start::WriteWithAlignment;
     alignment_.reset();
     // The new serial number goes only with the box ticked: a number armed for one radio and never
     // cleared would otherwise be stamped into every radio written after it.
@@ -241,7 +241,7 @@ void TorvLink::startWrite(Start how) {
             mode_ = Idle;
             return;
         }
-        options.serialNoHex = settings.serialNoHex().toStdString();
+        options.write.serialNoHex = settings.serialNoHex().toStdString();
     }
     if (auto started = driver_->start(TransferKind::Write, w_.memoryText(), options); !started) {
         c_.port->close();
@@ -325,16 +325,6 @@ void TorvLink::onProgress(double value, bool withText) {
     if (withText) c_.progressText->setText(Qs(ProgressText(value, w_.language() == Language::Chinese)));
 }
 
-void TorvLink::onIdentityMerged(const QString& identity, const QString& transferImage) {
-    c_.sections->identity = identity.toStdString();
-    if (const auto decoded = DecodeImage(transferImage.toStdString(), w_.language())) {
-        c_.settings->SerialNO->setText(Qs(decoded->serial));
-        c_.settings->Version->setText(Qs(decoded->version));
-    }
-    if (c_.settings->ModifyCheck->isChecked()) w_.setMemoryText(transferImage);
-    w_.rebaselineUndo(); // the radio's identity shown: a change refused meanwhile goes back to this
-}
-
 void TorvLink::onFinished(const QString& image) {
     w_.prompter().closeTransientMessages();
     if (mode_ == Reading)
@@ -344,9 +334,14 @@ void TorvLink::onFinished(const QString& image) {
 }
 
 void TorvLink::readFinished(const QString& image) {
-    imageFromRadioOrFile_ = true;
-    damage_ = {}; // what the radio holds, not the file opened before
-    w_.prompter().message(window_, Qs(ReadOkText(w_.language())), PromptIcon::Information);
+    // What the radio holds, not the file opened before; a radio whose memory fails its checks is said so
+    // now, and its Write and Save ask as for a damaged file.
+    origin_ = OriginOfRead(image.toStdString());
+    if (origin_.damage.damaged())
+        w_.prompter().message(window_, Qs(ReadOkText(w_.language())) + QLatin1Char('\n') +
+                                           Qs(ReadDamagedNote(origin_, w_.language())), PromptIcon::Warning);
+    else
+        w_.prompter().message(window_, Qs(ReadOkText(w_.language())), PromptIcon::Information);
     w_.setMemoryText(image);
     // A backup that cannot be written (no folder, a full disk) does not spoil the read.
     if (const auto kept = AutoBackupWriter(BackupFolder(), backupClock_).write(image))
@@ -381,6 +376,8 @@ void TorvLink::writeFinished(const QString& written) {
     if (alignment_)
         text += QLatin1Char('\n') + Qs(AlignmentOutcomeText(*alignment_, SerialTextOf(written.toStdString()),
                                                             TrimsOf(written.toStdString()), w_.language()));
+    // Written as it is: the data is this radio's under the serial number it now has (a new one armed).
+    if (alignment_ == AlignmentWrite::AsIs) origin_.serial = SerialDigits(written.toStdString());
     w_.prompter().message(window_, text, PromptIcon::Information);
     resetProgress();
     c_.settings->ModifyCheck->setChecked(false);

@@ -76,13 +76,10 @@ public:
 
     // True (and the busy message shown) when a transfer runs: commands that change the image wait.
     bool refuseWhileTransferring();
-    // The image came from a radio or a file in this run (built-in data never keeps its own alignment).
-    void markImageFromRadioOrFile() { imageFromRadioOrFile_ = true; }
-    bool imageFromRadioOrFile() const { return imageFromRadioOrFile_; }
-    void setImageFromRadioOrFile(bool from) { imageFromRadioOrFile_ = from; } // undo puts it back
-    // An image opened although its checks failed: Write asks until it has been edited and confirmed.
-    const DamageMark& damageMark() const { return damage_; }
-    void setDamageMark(DamageMark mark) { damage_ = std::move(mark); }
+    // Where the image came from (the alignment rule asks it) and its checks' verdict then (Write asks
+    // about a damaged one until it has been edited and confirmed). Undo puts it back.
+    const ImageOrigin& imageOrigin() const { return origin_; }
+    void setImageOrigin(ImageOrigin origin) { origin_ = std::move(origin); }
 
     // Whether a read or write of the window, or a restore of the recovery window, is running.
     bool anyTransferRunning() const { return transferRunning() || restoreRunning(); }
@@ -129,7 +126,6 @@ private:
     void askRetry();
 
     void onProgress(double value, bool withText);
-    void onIdentityMerged(const QString& identity, const QString& transferImage);
     void onFinished(const QString& image);
     void onCommandError(int code, const QString& commandText);
     void onReceived();
@@ -155,8 +151,7 @@ private:
     bool repeating_ = false;   // a retry answered Yes: the blocks of the attempts before still count
     int earlierBlocks_ = 0;    // blocks written by earlier attempts of this user start
     QString earlierHead_; // the radio's bytes 0-95 as an earlier attempt of this start read them
-    bool imageFromRadioOrFile_ = false;
-    DamageMark damage_;
+    ImageOrigin origin_; // the built-in data until a read or an open
     std::vector<RunBackup> runBackups_; // the automatic backups of this run's reads, oldest first
     std::optional<AlignmentWrite> alignment_; // what the rule decided for the write now running
 };

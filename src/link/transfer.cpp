@@ -1,7 +1,5 @@
 #include "link/transfer.h"
 
-#include <cctype>
-#include <cmath>
 
 // g++ 12 warns of uninitialised strings inside std::variant when a vector of them grows: a known false
 // positive of that compiler.
@@ -12,28 +10,12 @@
 #include "image/hex.h"
 #include "image/sections.h"
 #include "link/frame.h"
-#include "link/many_ports.h"
 
 namespace zr {
 
 namespace {
 constexpr double kBlockBarStep = 90.0 / kBlockCount;
 constexpr int kWatchdogTicks = 2; // a step fails after two 500 ms ticks without its reply
-
-// The serial number digits (the first 20) of two identity blocks or images differ.
-bool SerialDigitsDiffer(std::string_view a, std::string_view b) {
-    const std::string x = StripLineBreaks(a).substr(0, 20), y = StripLineBreaks(b).substr(0, 20);
-    if (x.size() != y.size()) return true;
-    for (size_t i = 0; i < x.size(); ++i)
-        if (std::toupper(static_cast<unsigned char>(x[i])) != std::toupper(static_cast<unsigned char>(y[i]))) return true;
-    return false;
-}
-
-bool AllHex(std::string_view s) {
-    for (char c : s)
-        if (!IsHexDigit(c)) return false;
-    return true;
-}
 } // namespace
 
 TransferMachine::TransferMachine(TransferKind kind, std::string image, TransferOptions options)
@@ -42,9 +24,7 @@ TransferMachine::TransferMachine(TransferKind kind, std::string image, TransferO
 Result<void> TransferMachine::CheckStart() const {
     if (kind_ == TransferKind::Read) return Ok();
     if (!IsValidImage(image_)) return Fail("the image is not 1024 hexadecimal digits; nothing was sent");
-    const std::string& serial = options_.serialNoHex;
-    if (kind_ == TransferKind::Write && !serial.empty() && (serial.size() < 20 || !AllHex(serial)))
-        return Fail("the new serial number is not 20 hexadecimal digits; nothing was sent");
+    if (kind_ == TransferKind::Write) return CheckWriteOrder(options_.write);
     return Ok();
 }
 
@@ -109,12 +89,9 @@ void TransferMachine::SendNextBlock(TransferEvents& out) {
 void TransferMachine::BeginWrites(TransferEvents& out) {
     readingHead_ = false;
     if (kind_ == TransferKind::Write) {
-        // The serial in the image as it was given: transferImage_ already carries the radio's own.
-        alignment_ = DecideAlignment(image_, headRead_, options_.builtIn, options_.writeAlignment);
-        if (alignment_ == AlignmentWrite::KeepRadios) {
-            // Both texts were checked whole before, so the merge cannot fail here.
-            if (auto kept = KeepRadioAlignment(transferImage_, headRead_)) transferImage_ = *kept;
-        }
+        WritePlan plan = PlanWrite(transferImage_, options_.write, headRead_);
+        transferImage_ = std::move(plan.image);
+        alignment_ = plan.alignment;
     }
     // What the radio held before this user start wrote anything: an attempt after a restart may find
     // part of the new image there already.
@@ -169,27 +146,20 @@ TransferEvents TransferMachine::Received(std::span<const uint8_t> bytes) {
         Send(out, Command::ReadModel);
         break;
     case 2:
-        if (kind_ == TransferKind::Write) {
-            // The identity block goes into the radio: taken only as TakeBlock allows.
-            std::string header;
-            if (!TakeBlock(&header)) return {};
-            const std::string identity = MergeRadioHeader(transferImage_, header, options_.serialNoHex);
-            out.push_back(IdentityMerged{identity, transferImage_});
-            radioIdentity_ = header;
-        } else if (kind_ == TransferKind::Restore) {
+        if (kind_ != TransferKind::Read) {
+            // The identity block goes into a written radio: taken only as TakeBlock allows.
             std::string header;
             if (!TakeBlock(&header)) return {};
             radioIdentity_ = header;
-            // A backup of another radio would give this one another's serial number and calibration.
-            const std::string mine = SerialTextOf(header), theirs = SerialTextOf(transferImage_);
-            if (!options_.otherRadio && SerialDigitsDiffer(header, transferImage_)) {
-                step_ = 0;
-                otherRadioRefused_ = true;
-                watchdogOn_ = false;
-                if (options_.watchdog) out.push_back(WatchdogChange{false});
-                out.push_back(TransferRefused{"the backup is of radio " + theirs + ", but this radio is " + mine +
-                                              "; nothing was written"});
-                return out;
+            if (kind_ == TransferKind::Restore) {
+                if (auto refused = RefuseBackup(transferImage_, options_.write, header)) {
+                    step_ = 0;
+                    otherRadioRefused_ = true;
+                    watchdogOn_ = false;
+                    if (options_.watchdog) out.push_back(WatchdogChange{false});
+                    out.push_back(TransferRefused{*refused});
+                    return out;
+                }
             }
         }
         if (kind_ != TransferKind::Read) headRead_ = radioIdentity_;
@@ -299,21 +269,6 @@ std::string TransferMachine::StallWhy() const {
                std::to_string(want) + " bytes, echo included)";
     return "the answer to " + name + " was too long (" + std::to_string(got) + " of " + std::to_string(want) +
            " bytes, echo included)";
-}
-
-std::string MergeRadioHeader(std::string& transferImage, std::string_view radioHeaderBlock,
-                             std::string_view serialNoHex) {
-    std::string header(radioHeaderBlock.substr(0, kBlockDigits));
-    if (!serialNoHex.empty()) header.replace(0, 20, serialNoHex.substr(0, 20));
-    std::string identity = header + transferImage.substr(kBlockDigits, 2 * kIdentityBytes - kBlockDigits);
-    FixIdentityChecksum(identity);
-    transferImage.replace(0, identity.size(), identity);
-    return identity;
-}
-
-std::string ProgressText(double value, bool chinese) {
-    const long whole = static_cast<long>(std::floor(value));
-    return (chinese ? std::string("进度：") : std::string("Progress:")) + std::to_string(whole) + "%";
 }
 
 } // namespace zr

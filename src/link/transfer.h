@@ -3,10 +3,10 @@
 // window here; the Qt driver and the tests run the same machine.
 //
 //   step 1  StartProgram  =52  -> ReadModel      (1200 baud)
-//   step 2  ReadModel     =120 -> StartProgram   (write: the radio's identity block is merged here)
+//   step 2  ReadModel     =120 -> StartProgram   (restore: a backup of another radio is refused here)
 //   step 3  StartProgram  =52  -> Rate9600
 //   step 4  Rate9600      =60  -> line to 9600, first ProgramRead (block 96; write/restore: block 97)
-//   step 5  write/restore: ProgramRead 97-101 (the radio's alignment), then ProgramWrite 96-127
+//   step 5  write/restore: ProgramRead 97-101 (the radio's alignment), the write policy, then ProgramWrite 96-127
 //           read: ProgramRead 96-127; after the last block Rate1200
 //   step 6  Rate1200      >=52 -> done
 // (= exactly, >= at least that many received characters, echo included)
@@ -19,8 +19,8 @@
 #include <variant>
 #include <vector>
 
-#include "image/alignment_rule.h"
 #include "image/result.h"
+#include "image/write_policy.h"
 #include "link/commands.h"
 
 namespace zr {
@@ -28,15 +28,9 @@ namespace zr {
 enum class TransferKind { Read = 1, Write = 2, Restore = 3 };
 
 struct TransferOptions {
-    int autoRetries = 2;     // automatic restarts before the user is asked
-    std::string serialNoHex; // write: a new serial number (20 digits), empty when not armed
-    bool watchdog = true;    // the recovery window restores without one
-    // Write: the data was not read or opened in this run (built-in): never this radio's own.
-    bool builtIn = false;
-    // Write: the user chose to put the image's alignment into another radio.
-    bool writeAlignment = false;
-    // Restore: the user accepted a backup whose serial number is not the radio's.
-    bool otherRadio = false;
+    int autoRetries = 2;  // automatic restarts before the user is asked
+    bool watchdog = true; // the recovery window restores without one
+    WriteOrder write;     // write/restore: what the write policy needs besides the radio's bytes
 };
 
 struct SendFrame {
@@ -52,15 +46,10 @@ struct WatchdogChange {
 };
 struct ProgressChange {
     double value;  // bar value 0-100
-    bool withText; // also show "Progress:NN%" (not at a start, not in a restore)
-};
-// Write step 2: the radio's identity block merged into the image being written.
-struct IdentityMerged {
-    std::string identity;      // the 36-digit identity section after the merge
-    std::string transferImage; // the whole image as it will be written
+    bool withText; // the runner also shows the value as text (not at a start, not in a restore)
 };
 // Write/restore: the radio's bytes 0-95 have been read (identity and alignment); a write has applied the
-// alignment rule to the image it is about to send.
+// write policy to the image it is about to send.
 struct AlignmentDecided {
     AlignmentWrite decision;    // a restore is always AsIs
     std::string radioHead;      // 192 digits: the radio as it was before this transfer wrote anything
@@ -83,8 +72,7 @@ struct TransferRefused {
     std::string reason;
 };
 
-using TransferEvent = std::variant<SendFrame, SetLine, WatchdogChange, ProgressChange, IdentityMerged,
-                                   AlignmentDecided, Restarting, TransferFinished, RetryQuestion, TransferRefused>;
+using TransferEvent = std::variant<SendFrame, SetLine, WatchdogChange, ProgressChange, AlignmentDecided, Restarting, TransferFinished, RetryQuestion, TransferRefused>;
 using TransferEvents = std::vector<TransferEvent>;
 
 class TransferMachine {
@@ -132,7 +120,7 @@ private:
     void SetBar(TransferEvents& out, double value);
     // The 32 digits of a block reply, when the exchange is in step and carries only digit bytes.
     bool TakeBlock(std::string* block);
-    // Write/restore, after the last alignment block: the rule applied, the writes begin at block 96.
+    // Write/restore, after the last alignment block: the write policy applied, the writes begin at block 96.
     void BeginWrites(TransferEvents& out);
     std::string StallReason() const;
     std::string StallWhy() const;
@@ -159,14 +147,5 @@ private:
     AlignmentWrite alignment_ = AlignmentWrite::AsIs;
     bool otherRadioRefused_ = false;
 };
-
-// Write step 2: the radio keeps its own identity block (image bytes 0-15), with the serial number digits
-// (the first 20) replaced when a new one is armed; byte 16 stays from the image and byte 17 is resealed.
-// Puts the section into transferImage and returns it (36 digits).
-std::string MergeRadioHeader(std::string& transferImage, std::string_view radioHeaderBlock,
-                             std::string_view serialNoHex);
-
-// ProgressValue's text: "进度：45%" / "Progress:45%" (the whole part of the bar's value).
-std::string ProgressText(double value, bool chinese);
 
 } // namespace zr

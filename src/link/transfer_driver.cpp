@@ -113,8 +113,6 @@ void TransferDriver::apply(TransferEvents events) {
                 watchdog_.stop();
         } else if (auto* p = std::get_if<ProgressChange>(&event)) {
             emit progress(p->value, p->withText);
-        } else if (auto* m = std::get_if<IdentityMerged>(&event)) {
-            emit identityMerged(Q(m->identity), Q(m->transferImage));
         } else if (auto* a = std::get_if<AlignmentDecided>(&event)) {
             emit alignmentDecided(a->decision, Q(a->transferImage));
         } else if (auto* r = std::get_if<Restarting>(&event)) {

@@ -46,7 +46,6 @@ public:
 
 signals:
     void progress(double value, bool withText);
-    void identityMerged(const QString& identity, const QString& transferImage);
     // Write/restore: the radio's alignment read, the rule applied; the blocks are about to be written.
     void alignmentDecided(zr::AlignmentWrite decision, const QString& transferImage);
     void restarting(int restartsLeft, const QString& reason);

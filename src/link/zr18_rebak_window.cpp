@@ -194,7 +194,7 @@ void ZR18ReBak::OpenRecoveryLink(bool otherRadio) {
     // The watchdog of a read: a radio that stops answering is not waited for without end.
     options.autoRetries = 2;
     options.watchdog = true;
-    options.otherRadio = otherRadio;
+    options.write.otherRadio = otherRadio;
     const Result<void> started = driver_ ? driver_->start(TransferKind::Restore, RestoreImage, options) : Fail();
     if (!started) {
         QString text = QString::fromStdString(LinkErrorText(0, language()));

@@ -7,6 +7,7 @@
 
 #include <QString>
 
+#include "image/image_origin.h"
 #include "image/tones.h"
 
 class QAction;
@@ -17,7 +18,6 @@ namespace zr {
 
 class Prompter;
 enum class StepKind;  // history/edit_history.h
-struct DamageMark;     // history/damage_mark.h
 
 class ImageWindow {
 public:
@@ -36,12 +36,10 @@ public:
 
     // True (and the busy message shown) while a transfer runs: commands that change the image wait.
     virtual bool refuseWhileTransferring() = 0;
-    // The image came from a radio or a file in this run.
-    virtual void markImageFromRadioOrFile() = 0;
-    // The image just opened failed its checks (or not: an empty mark); its Write asks first.
-    virtual void markImageDamaged(const DamageMark& mark) = 0;
-    // That mark as it stands (Save asks while it does).
-    virtual DamageMark damageMark() const = 0;
+    // Where the image came from and what its checks said then (a damaged one: Write, Save, paste and
+    // import ask first). Set when an image comes in; edits keep it.
+    virtual ImageOrigin imageOrigin() const = 0;
+    virtual void setImageOrigin(const ImageOrigin& origin) = 0;
     // The image as it stands is what a file or the radio holds (read, opened, saved, written): Exit
     // ends without asking until it changes again.
     virtual void markImageKept() = 0;

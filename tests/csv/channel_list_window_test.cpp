@@ -26,6 +26,7 @@
 #include "files/image_file_io.h"
 #include "history/undo_history.h"
 #include "image/default_image.h"
+#include "image/image_origin.h"
 #include "link/zr18_rebak_window.h"
 #include "ui/fake_prompter.h"
 
@@ -395,4 +396,47 @@ TEST_F(ChannelListWindow, TheRecoveryWindowShowsHowTheChosenBackupDiffers) {
 }
 
 } // namespace
+// Data that failed its checks when it came in stays damaged whatever goes into it: paste and import ask
+// first (No, the default, changes nothing), and the mark goes on with the data.
+TEST_F(ChannelListWindow, PasteAndImportIntoDamagedDataAskFirst) {
+    std::string damaged = DefaultImage();
+    damaged[2 * 30] = damaged[2 * 30] == '0' ? '1' : '0'; // a calibration byte: the alignment checksum fails
+    w.setMemoryText(QString::fromStdString(damaged));
+    ASSERT_TRUE(w.decodeImage());
+    w.setImageOrigin(OriginOfFile(damaged)); // as after Open, answered Yes
+    ASSERT_TRUE(w.imageOrigin().damage.damaged());
+    prompter.openName = writeFile("list.csv", "Location,Frequency\n1,146.520000\n");
+    struct Case {
+        const char* what;
+        QAction* command;
+        const char* question;
+    } cases[] = {
+        {"paste", commands->PasteRows, "Pasting does not mend it"},
+        {"import", commands->ImportCsv, "Importing a channel list does not mend it"},
+    };
+    w.applyCaptions(Language::English);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QGuiApplication::clipboard()->setText("146.52\t146.52\tNone\tNone\tHigh\tNone\tNone\n");
+        g.setCurrentCell(1, 1);
+        const QString before = g.text(1, 1);
+        prompter.clear();
+        prompter.answers = {false};
+        c.command->trigger();
+        ASSERT_EQ(prompter.shown.size(), 1u);
+        EXPECT_TRUE(prompter.shown[0].defaultNo);
+        EXPECT_TRUE(prompter.shown[0].text.startsWith("This data failed its checks when it was opened: the alignment checksum"))
+            << prompter.shown[0].text.toStdString();
+        EXPECT_TRUE(prompter.shown[0].text.contains(c.question)) << prompter.shown[0].text.toStdString();
+        EXPECT_EQ(g.text(1, 1), before);
+        prompter.clear();
+        prompter.answers = {true, true};
+        c.command->trigger();
+        EXPECT_EQ(g.text(1, 1), "146.52000");
+        EXPECT_TRUE(w.imageOrigin().damage.damaged());
+        EXPECT_TRUE(w.imageOrigin().damage.edited);
+        g.setText(1, 1, before);
+    }
+}
+
 } // namespace zr

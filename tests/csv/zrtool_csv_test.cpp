@@ -214,6 +214,32 @@ TEST(ZrtoolCsv, FailuresAndUsageErrorsWriteNothing) {
     EXPECT_FALSE(QFile::exists(out));
 }
 
+// The import seals every checksum: an IN that fails its checks would come out as an OUT that passes them
+// with the damage in it. Refused unless --force, which says what it did.
+TEST(ZrtoolCsv, ADamagedInIsRefusedUnlessForced) {
+    QTemporaryDir dir;
+    const QString in = dir.path() + "/damaged.Rox", csv = dir.path() + "/in.csv", out = dir.path() + "/out.Rox";
+    QFile original(kDefault);
+    ASSERT_TRUE(original.open(QIODevice::ReadOnly));
+    QByteArray image = original.readAll().trimmed();
+    image[2 * 30] = image[2 * 30] == '0' ? '1' : '0'; // a calibration byte: the alignment checksum fails
+    WriteFile(in, image);
+    WriteFile(csv, "Location,Frequency\r\n1,146.52\r\n");
+
+    ToolRun r = Zrtool({"import-csv", in, csv, out});
+    EXPECT_EQ(r.code, 1);
+    EXPECT_EQ(r.err.toStdString(), "zrtool: " + in.toStdString() + " fails its checks (the alignment checksum, the image checksum); nothing "
+              "imported, " + out.toStdString() + " not written: OUT would pass its checks with the damage sealed in "
+              "(--force imports anyway)\n");
+    EXPECT_FALSE(QFile::exists(out));
+
+    r = Zrtool({"import-csv", "--force", in, csv, out});
+    EXPECT_EQ(r.code, 0) << r.err.toStdString();
+    EXPECT_TRUE(r.err.startsWith("zrtool import-csv: warning: " + in.toUtf8() + " fails its checks (the alignment checksum, the image checksum)"))
+        << r.err.toStdString();
+    EXPECT_TRUE(QFile::exists(out));
+}
+
 TEST(ZrtoolCsv, DiffOfTheFixturesNamesFieldsThenBytes) {
     const ToolRun r = Zrtool({"diff", kDefault, kThree});
     EXPECT_EQ(r.code, 1);

@@ -411,7 +411,7 @@ TEST_F(FileCommandsTest, SavingAnImageWhoseChecksFailedAsksFirstAndNoSavesNothin
     const QByteArray damaged = writeDamagedFile();
     prompter.answers = {true};
     open(file("damaged.Pex"));
-    ASSERT_TRUE(w.damageMark().damaged());
+    ASSERT_TRUE(w.imageOrigin().damage.damaged());
 
     prompter.clear();
     prompter.answers = {false};
@@ -433,7 +433,7 @@ TEST_F(FileCommandsTest, SavingAnImageWhoseChecksFailedAsksFirstAndNoSavesNothin
                                                   "checksum, the image checksum.\nIt has not been changed"))
         << prompter.shown[0].text.toStdString();
     EXPECT_EQ(messages(), QStringList{"Save OK!"});
-    EXPECT_TRUE(w.damageMark().damaged()); // Write still asks
+    EXPECT_TRUE(w.imageOrigin().damage.damaged()); // Write still asks
 }
 
 TEST_F(DropTest, OtherFilesAndSeveralAtOnceAreNotTaken) {

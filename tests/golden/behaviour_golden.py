@@ -10,8 +10,8 @@ of a read, a write and a restore against the unpaced virtual radio, and what the
   behaviour_golden.py --zrtool Z --zrsim S --fixtures DIR --golden FILE           # check
   behaviour_golden.py ... --record                                                  # write FILE anew
 
-A line of FILE that ends in '# ...' names a case whose output was changed on purpose; it is checked like
-any other line.
+A line of FILE that ends in '# ...' names a case whose output was changed on purpose (the hashes are the
+new ones; git log -p shows the old); it is checked like any other line.
 """
 import argparse
 import hashlib

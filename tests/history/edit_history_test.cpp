@@ -43,7 +43,8 @@ TEST(EditHistory, OnlyARealDifferenceMakesAStep) {
         {"a cell", [](EditState& s) { s.grid[1].txTone = "D023N"; }},
         {"a setting", [](EditState& s) { s.settings.tot = 30; }},
         {"the serial label", [](EditState& s) { s.serial.clear(); }},
-        {"where the image came from", [](EditState& s) { s.fromRadioOrFile = true; }},
+        {"where the image came from", [](EditState& s) { s.origin.source = ImageSource::File; }},
+        {"its checks when it came", [](EditState& s) { s.origin.damage.arrived = "00"; }},
     };
     for (const Case& c : changes) {
         EditState b = a;

@@ -184,13 +184,13 @@ TEST_F(UndoTest, EveryKindOfChangeIsOneStepBackAndForth) {
 
 // The Write of data that was never read or opened asks first; undoing an open brings that back.
 TEST_F(UndoTest, UndoingAnOpenOrReadForgetsWhereTheImageCameFrom) {
-    EXPECT_FALSE(w.link()->imageFromRadioOrFile());
+    EXPECT_FALSE(w.link()->imageOrigin().fromRadioOrFile());
     openFixture();
-    EXPECT_TRUE(w.link()->imageFromRadioOrFile());
+    EXPECT_TRUE(w.link()->imageOrigin().fromRadioOrFile());
     h.undo();
-    EXPECT_FALSE(w.link()->imageFromRadioOrFile());
+    EXPECT_FALSE(w.link()->imageOrigin().fromRadioOrFile());
     h.redo();
-    EXPECT_TRUE(w.link()->imageFromRadioOrFile());
+    EXPECT_TRUE(w.link()->imageOrigin().fromRadioOrFile());
 }
 
 TEST_F(UndoTest, NoChangeIsNoStepAndEncodingOrSwitchingLanguageIsNone) {

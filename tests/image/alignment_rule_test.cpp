@@ -19,35 +19,73 @@ const std::string kZR18000001 = "5A523138303030303031", kZR18000777 = "5A5231383
 
 struct RuleCase {
     const char* name;
-    std::string imageSerial, radioSerial;
-    bool builtIn, chose;
+    ImageSource source;
+    std::string originSerial, radioSerial;
+    bool chose;
     AlignmentWrite expected;
 };
 
 class Rule : public ::testing::TestWithParam<RuleCase> {};
 
-TEST_P(Rule, DecidesByTheSerialTheRadioAnswered) {
+// The rule asks where the image came from, never the serial number its bytes bear now.
+TEST_P(Rule, DecidesByWhereTheImageCameFrom) {
     const RuleCase& c = GetParam();
-    const std::string image = WithSerial(DefaultImage(), c.imageSerial);
-    EXPECT_EQ(DecideAlignment(image, c.radioSerial + "00062304020200", c.builtIn, c.chose), c.expected);
+    const ImageOrigin origin{c.source, c.originSerial, {}};
+    EXPECT_EQ(DecideAlignment(origin, c.radioSerial + "00062304020200", c.chose), c.expected);
 }
+
+constexpr auto kRadio = ImageSource::Radio, kFile = ImageSource::File, kTemplate = ImageSource::Template;
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, Rule,
     ::testing::Values(
-        RuleCase{"ReadFromThisRadio", kZR18000001, kZR18000001, false, false, AlignmentWrite::AsIs},
-        RuleCase{"ThisRadioTheChoiceChangesNothing", kZR18000001, kZR18000001, false, true, AlignmentWrite::AsIs},
-        RuleCase{"DigitsOfEitherCase", "5a523138303030303031", kZR18000001, false, false, AlignmentWrite::AsIs},
-        RuleCase{"AnotherRadio", kZR18000777, kZR18000001, false, false, AlignmentWrite::KeepRadios},
-        RuleCase{"AnotherRadioByChoice", kZR18000777, kZR18000001, false, true, AlignmentWrite::ImagesByChoice},
-        RuleCase{"BuiltInDataEvenWithTheSameSerial", kZR18000001, kZR18000001, true, false, AlignmentWrite::KeepRadios},
-        RuleCase{"BuiltInDataByChoice", kZR18000001, kZR18000001, true, true, AlignmentWrite::ImagesByChoice},
-        RuleCase{"BlankZeros", std::string(20, '0'), std::string(20, '0'), false, false, AlignmentWrite::KeepRadios},
-        RuleCase{"BlankFF", std::string(20, 'F'), std::string(20, 'F'), false, false, AlignmentWrite::KeepRadios},
-        RuleCase{"BlankSpaces", "20202020202020202020", "20202020202020202020", false, false, AlignmentWrite::KeepRadios},
-        RuleCase{"BlankDigitZero", "30303030303030303030", "30303030303030303030", false, false,
-                 AlignmentWrite::KeepRadios}),
+        RuleCase{"ReadFromThisRadio", kRadio, kZR18000001, kZR18000001, false, AlignmentWrite::AsIs},
+        RuleCase{"OpenedFileOfThisRadio", kFile, kZR18000001, kZR18000001, false, AlignmentWrite::AsIs},
+        RuleCase{"ThisRadioTheChoiceChangesNothing", kRadio, kZR18000001, kZR18000001, true, AlignmentWrite::AsIs},
+        RuleCase{"DigitsOfEitherCase", kFile, "5A523138303030303031", "5a523138303030303031", false, AlignmentWrite::AsIs},
+        RuleCase{"AnotherRadio", kFile, kZR18000777, kZR18000001, false, AlignmentWrite::KeepRadios},
+        RuleCase{"AnotherRadioByChoice", kRadio, kZR18000777, kZR18000001, true, AlignmentWrite::ImagesByChoice},
+        RuleCase{"TemplateEvenWithTheSameSerial", kTemplate, kZR18000001, kZR18000001, false, AlignmentWrite::KeepRadios},
+        RuleCase{"TemplateByChoice", kTemplate, kZR18000001, kZR18000001, true, AlignmentWrite::ImagesByChoice},
+        RuleCase{"BlankZeros", kRadio, std::string(20, '0'), std::string(20, '0'), false, AlignmentWrite::KeepRadios},
+        RuleCase{"BlankFF", kRadio, std::string(20, 'F'), std::string(20, 'F'), false, AlignmentWrite::KeepRadios},
+        RuleCase{"BlankSpaces", kFile, "20202020202020202020", "20202020202020202020", false, AlignmentWrite::KeepRadios},
+        RuleCase{"BlankDigitZero", kFile, "30303030303030303030", "30303030303030303030", false,
+                 AlignmentWrite::KeepRadios},
+        RuleCase{"NoSerialKnown", kFile, "", kZR18000001, false, AlignmentWrite::KeepRadios}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// A template is the built-in identity and alignment, whatever else changed; one byte of either makes
+// the image some radio's.
+TEST(IsTemplate, TheBuiltInIdentityAndAlignmentWhateverElse) {
+    const auto changed = [](int byte, uint8_t value) {
+        std::string image = DefaultImage();
+        SetByte(image, byte, value);
+        return image;
+    };
+    const uint8_t squelchBits = ByteAt(DefaultImage(), 58).value();
+    struct Case {
+        const char* what;
+        std::string image;
+        bool isTemplate;
+    } cases[] = {
+        {"the built-in data", DefaultImage(), true},
+        {"a channel changed", changed(130, 0x12), true},
+        {"a setting changed", changed(80, 0x3C), true},
+        {"the system deviation bit (a setting)", changed(58, uint8_t(squelchBits ^ 0x10)), true},
+        {"the identity checksum only", changed(17, 0x00), true},
+        {"another serial number", WithSerial(DefaultImage(), kZR18000777), false},
+        {"the version", changed(11, 0x07), false},
+        {"a power trim", changed(42, 0x11), false},
+        {"the squelch level", changed(58, uint8_t(squelchBits ^ 0x01)), false},
+        {"a calibration byte no editor shows", changed(20, 0x5A), false},
+        {"not an image", "5A52", false},
+    };
+    for (const Case& c : cases) EXPECT_EQ(IsTemplate(c.image), c.isTemplate) << c.what;
+    EXPECT_EQ(OriginOfFile(DefaultImage()).source, ImageSource::Template);
+    EXPECT_EQ(OriginOfFile(changed(42, 0x11)).source, ImageSource::File);
+    EXPECT_EQ(OriginOfRead(DefaultImage()).source, ImageSource::Radio); // a radio holding it is still that radio
+}
 
 // A radio whose every byte differs from the built-in image's.
 std::string RadioHead() {

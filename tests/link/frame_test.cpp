@@ -3,6 +3,7 @@
 #include "files/backup_name.h"
 #include "link/commands.h"
 #include "link/frame.h"
+#include "link/link_messages.h"
 #include "link/line_settings.h"
 #include "link/transfer.h"
 

@@ -151,7 +151,7 @@ TEST(PtyLink, RestoreWritesTheImageUnchanged) {
     o.kind = TransferKind::Restore;
     o.image = image;
     o.transfer.watchdog = false;
-    o.transfer.otherRadio = true; // another pattern's serial number, accepted
+    o.transfer.write.otherRadio = true; // another pattern's serial number, accepted
     LinkRun run(sim.path(), o);
     ASSERT_TRUE(run.result.ok) << run.result.error.toStdString();
     EXPECT_EQ(run.bars.back(), 98);

@@ -25,6 +25,8 @@
 #include "image/alignment_rule.h"
 #include "image/default_image.h"
 #include "image/hex.h"
+#include "image/identity.h"
+#include "image/image_origin.h"
 #include "image/sections.h"
 #include "link/many_ports.h"
 #include "link/frame.h"
@@ -144,7 +146,7 @@ TEST_F(TorvLinkTest, AWriteSendsTheEncodedImageAndTheRadioKeepsItsIdentityBlock)
     w.applyCaptions(Language::English);
     w.setMemoryText(Q(FixtureImage("three_channels.Pex")));
     ASSERT_TRUE(w.decodeImage());
-    w.link()->markImageFromRadioOrFile(); // as after Open
+    w.link()->setImageOrigin(OriginOfFile(w.memoryText().toStdString())); // as after Open
     std::vector<double> bars;
     QStringList texts;
     recordProgress(&bars, &texts);
@@ -183,7 +185,7 @@ TEST_F(TorvLinkTest, TheNewSerialNumberIsWrittenOnlyWithTheEditBoxTicked) {
         w.setPort(sim.path());
         w.setMemoryText(Q(FixtureImage("three_channels.Pex")));
         ASSERT_TRUE(w.decodeImage());
-        w.link()->markImageFromRadioOrFile();
+        w.link()->setImageOrigin(OriginOfFile(w.memoryText().toStdString())); // as after Open
         s.ModifyCheck->setChecked(true);
         s.SerialNOText->setText("AB12");
         s.ModifyCheck_Click(); // arms 4142313230303030303030
@@ -256,7 +258,7 @@ TEST_F(TorvLinkTest, BadRepliesAndAHangUpLeaveImageEditorsAndFilesAsTheyWere) {
     w.setMemoryText(Q(FixtureImage("three_channels.Pex")));
     ASSERT_TRUE(w.decodeImage());
     ASSERT_TRUE(w.encodeImage()); // a write encodes first: start from what that gives
-    w.link()->markImageFromRadioOrFile();
+    w.link()->setImageOrigin(OriginOfFile(w.memoryText().toStdString())); // as after Open
     const QString image = w.memoryText();
     const QString channel1 = g.text(1, 1);
     for (const auto& c : cases) {
@@ -298,7 +300,7 @@ TEST_F(TorvLinkTest, APortThatCannotBeOpenedShowsNumberZeroWithWhyAndWhatToDo) {
          "/nonexistent-zrprog-test/ttyX 不存在。"},
     };
     w.setPort("/nonexistent-zrprog-test/ttyX");
-    w.link()->markImageFromRadioOrFile();
+    w.link()->setImageOrigin(OriginOfFile(w.memoryText().toStdString())); // as after Open
     const QString image = w.memoryText();
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -741,7 +743,7 @@ TEST_F(TorvLinkTest, AStoppedWriteSaysWhatTheRadioNowHolds) {
     }
     w.setMemoryText(Q(FixtureImage("three_channels.Pex")));
     ASSERT_TRUE(w.decodeImage());
-    w.link()->markImageFromRadioOrFile();
+    w.link()->setImageOrigin(OriginOfFile(w.memoryText().toStdString())); // as after Open
     const QString thisRun = QDir(env.backupFolder()).filePath("2026-12-04(9.05.07).rox");
 
     struct Case {
@@ -780,7 +782,10 @@ TEST_F(TorvLinkTest, AStoppedWriteSaysWhatTheRadioNowHolds) {
     ASSERT_TRUE(waitForShown(1));
     ASSERT_TRUE(QFile::exists(thisRun));
     prompter.clear();
+    prompter.answers = {true}; // this pattern radio fails its checks: the write asks first
     w.Write1->click();
+    ASSERT_EQ(prompter.shown.size(), 1u);
+    prompter.clear();
     ASSERT_TRUE(QTest::qWaitFor([&] { return w.ProgressBar1->value() >= 20; }, 10000));
     w.MsgInterrupt();
     ASSERT_EQ(prompter.shown.size(), 2u);
@@ -790,12 +795,77 @@ TEST_F(TorvLinkTest, AStoppedWriteSaysWhatTheRadioNowHolds) {
         << prompter.shown[1].text.toStdString();
 }
 
+// Only a read of this very radio makes the data its own. A write of another radio's file that fails after
+// the radio's identity was read leaves the data as it was (its serial number too), and the next write
+// keeps the radio's alignment.
+TEST_F(TorvLinkTest, AFailedWriteNeverMakesAnotherRadiosFileThisRadios) {
+    const auto radio = PatternMemory(3);
+    const std::string own = ImageFromMemory(radio), file = FixtureImage("three_channels.Pex");
+    w.setMemoryText(Q(file));
+    ASSERT_TRUE(w.decodeImage());
+    w.link()->setImageOrigin(OriginOfFile(file)); // as after Open
+    w.applyCaptions(Language::English);
+    {
+        RadioFaults faults;
+        faults.hangUpAfter = 4; // the identity block read, then the line goes dead
+        SimThread sim(radio, faults, false);
+        w.setPort(sim.path());
+        prompter.answers = {false}; // Write failed! Try again? No
+        w.Write1->click();
+        ASSERT_TRUE(waitForShown(2, 20000)) << prompter.texts().join(" | ").toStdString();
+        EXPECT_EQ(sim.Stop().memory(), radio);
+    }
+    EXPECT_EQ(s.SerialNO->text(), "ZR18000001");
+    EXPECT_EQ(w.memoryText().toStdString().substr(0, 20), file.substr(0, 20));
+    EXPECT_EQ(w.link()->imageOrigin(), OriginOfFile(file));
+
+    prompter.clear();
+    SimThread sim(radio, {}, false);
+    w.setPort(sim.path());
+    w.Write1->click();
+    ASSERT_TRUE(waitForShown(1));
+    const std::string now = ImageFromMemory(sim.Stop().memory());
+    EXPECT_EQ(prompter.texts(), QStringList{"Write OK!\n" + Q(AlignmentOutcomeText(AlignmentWrite::KeepRadios,
+                                                                                    SerialTextOf(own), TrimsOf(own),
+                                                                                    Language::English))});
+    EXPECT_EQ(now.substr(36, 80), own.substr(36, 80)); // bytes 18-57: the radio's trims and calibration
+    EXPECT_EQ(TrimsOf(now), TrimsOf(own));
+}
+
+// A radio whose own memory fails its checks: the read says which, and Write and Save ask first as for a
+// damaged file (No, the default, sends and saves nothing).
+TEST_F(TorvLinkTest, AReadOfADamagedRadioSaysWhichChecksFailAndItsWriteAndSaveAsk) {
+    std::string image = FixtureImage("three_channels.Pex");
+    image[2 * 30] = image[2 * 30] == '0' ? '1' : '0'; // a calibration byte: the alignment checksum fails
+    SimThread sim(MemoryOf(image), {}, false);
+    w.setPort(sim.path());
+    w.applyCaptions(Language::English);
+    w.Read->click();
+    ASSERT_TRUE(waitForShown(1));
+    EXPECT_EQ(prompter.shown[0].icon, PromptIcon::Warning);
+    EXPECT_TRUE(prompter.shown[0].text.startsWith("Read OK!\nThe radio's memory fails its checks: the alignment checksum"))
+        << prompter.shown[0].text.toStdString();
+    EXPECT_EQ(w.memoryText().toStdString(), image); // the read is exact
+
+    for (QPushButton* command : {w.Write1, w.Save}) {
+        prompter.clear();
+        prompter.answers = {false};
+        command->click();
+        ASSERT_EQ(prompter.shown.size(), 1u);
+        EXPECT_TRUE(prompter.shown[0].defaultNo);
+        EXPECT_TRUE(prompter.shown[0].text.startsWith(
+            "This data failed its checks when it was read from the radio: the alignment checksum"))
+            << prompter.shown[0].text.toStdString();
+    }
+    EXPECT_EQ(sim.Stop().memory(), MemoryOf(image));
+}
+
 // The serial number written is the one in the box at the moment of the write; an empty box arms nothing;
 // after a write the editors show what the radio holds.
 TEST_F(TorvLinkTest, SerialNumberWrittenIsTheOneOnScreenAndTheEditorsFollowTheRadio) {
     w.setMemoryText(Q(FixtureImage("three_channels.Pex")));
     ASSERT_TRUE(w.decodeImage());
-    w.link()->markImageFromRadioOrFile();
+    w.link()->setImageOrigin(OriginOfFile(w.memoryText().toStdString())); // as after Open
 
     // Ticking Edit with an empty box is refused and said.
     s.SerialNOText->clear();
@@ -943,8 +1013,8 @@ TEST_F(TorvLinkTest, AFileWhoseChecksFailOpensOnlyWhenAskedAndItsWriteAsksUntilE
 
     // Undoing the edit brings the mark back with the state it belongs to.
     w.undoHistory()->undo();
-    EXPECT_TRUE(w.link()->damageMark().damaged());
-    EXPECT_FALSE(w.link()->damageMark().edited);
+    EXPECT_TRUE(w.link()->imageOrigin().damage.damaged());
+    EXPECT_FALSE(w.link()->imageOrigin().damage.edited);
 }
 
 // A box that reads 0 while 修改 is ticked: the write asks for that very number first.
@@ -954,7 +1024,7 @@ TEST_F(TorvLinkTest, AnAllZeroSerialNumberGoesIntoARadioOnlyWhenConfirmedForTheW
     w.setPort(sim.path());
     w.setMemoryText(Q(FixtureImage("three_channels.Pex")));
     ASSERT_TRUE(w.decodeImage());
-    w.link()->markImageFromRadioOrFile();
+    w.link()->setImageOrigin(OriginOfFile(w.memoryText().toStdString())); // as after Open
     s.ModifyCheck->setChecked(true); // ticked before the box was changed, with no click since
     s.SerialNOText->setText("0");
 

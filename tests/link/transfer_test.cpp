@@ -12,6 +12,7 @@
 #include "image/hex.h"
 #include "image/sections.h"
 #include "link/stopped_transfer.h"
+#include "link/link_messages.h"
 #include "link/transfer.h"
 #include "link/virtual_radio.h"
 #include "pattern_memory.h"
@@ -31,7 +32,7 @@ struct Link {
     std::vector<std::string> barTexts;
     std::vector<std::string> lines;
     std::vector<Restarting> restarts;
-    std::vector<IdentityMerged> merges;
+    std::vector<AlignmentDecided> decided;
     std::optional<std::string> finished, question, refused;
     int watchdogArms = 0;
     std::function<void(const Restarting&)> onRestart;
@@ -62,8 +63,8 @@ struct Link {
             } else if (auto* p = std::get_if<ProgressChange>(&e)) {
                 bars.push_back(p->value);
                 if (p->withText) barTexts.push_back(ProgressText(p->value, false));
-            } else if (auto* m = std::get_if<IdentityMerged>(&e)) {
-                merges.push_back(*m);
+            } else if (auto* d = std::get_if<AlignmentDecided>(&e)) {
+                decided.push_back(*d);
             } else if (auto* r = std::get_if<Restarting>(&e)) {
                 restarts.push_back(*r);
                 inbox.clear(); // whatever was still on its way belongs to the abandoned attempt
@@ -164,14 +165,14 @@ TEST_P(WriteIdentity, RadioKeepsItsIdentityBlockAndTakesTheRest) {
     const auto radioMemory = PatternMemory(9);
     const std::string image = DefaultImage();
     TransferOptions options;
-    options.serialNoHex = GetParam().serial;
+    options.write.serialNoHex = GetParam().serial;
     Link link(TransferKind::Write, image, radioMemory, {}, options);
     link.Run();
     ASSERT_TRUE(link.finished) << link.question.value_or("");
     EXPECT_EQ(link.CommandNames(), ExpectedCommands("ProgramWrite"));
 
     std::string expectedIdentity = ImageFromMemory(radioMemory).substr(0, 32);
-    if (!options.serialNoHex.empty()) expectedIdentity.replace(0, 20, options.serialNoHex);
+    if (!options.write.serialNoHex.empty()) expectedIdentity.replace(0, 20, options.write.serialNoHex);
     expectedIdentity += image.substr(32, 4);
     FixIdentityChecksum(expectedIdentity);
 
@@ -181,9 +182,9 @@ TEST_P(WriteIdentity, RadioKeepsItsIdentityBlockAndTakesTheRest) {
     EXPECT_EQ(link.machine.alignment(), AlignmentWrite::KeepRadios);
     EXPECT_EQ(written.substr(36), KeepRadioAlignment(image, ImageFromMemory(radioMemory))->substr(36));
     EXPECT_EQ(*link.finished, written);
-    ASSERT_EQ(link.merges.size(), 1u);
-    EXPECT_EQ(link.merges[0].identity, expectedIdentity);
-    EXPECT_EQ(link.merges[0].transferImage.substr(0, 36), written.substr(0, 36));
+    // The write policy merged the identity before the first block went out.
+    ASSERT_EQ(link.decided.size(), 1u);
+    EXPECT_EQ(link.decided[0].transferImage.substr(0, 36), expectedIdentity);
     EXPECT_TRUE(CheckImage(written).identity);
     // A sealed section sums to 0 mod 256, so the whole-image checksum survives the merge.
     EXPECT_TRUE(CheckImage(written).image);
@@ -199,7 +200,7 @@ TEST(Transfer, RestoreWritesTheImageUnchangedWithoutWatchdog) {
     std::transform(image.begin(), image.end(), image.begin(), ::tolower);
     TransferOptions options;
     options.watchdog = false;
-    options.otherRadio = true; // the pattern radios' serial numbers differ
+    options.write.otherRadio = true; // the pattern radios' serial numbers differ
     Link link(TransferKind::Restore, image.substr(0, 500) + "\r\n" + image.substr(500), PatternMemory(77), {},
               options);
     link.Run();
@@ -209,7 +210,8 @@ TEST(Transfer, RestoreWritesTheImageUnchangedWithoutWatchdog) {
     EXPECT_EQ(link.watchdogArms, 0);
     EXPECT_EQ(link.bars.back(), 98); // no 100 and no text after a restore
     EXPECT_TRUE(link.barTexts.empty());
-    EXPECT_TRUE(link.merges.empty());
+    ASSERT_EQ(link.decided.size(), 1u); // a backup goes in as it is: nothing merged
+    EXPECT_EQ(link.decided[0].transferImage, ImageFromMemory(PatternMemory(5)));
 }
 
 TEST(Transfer, InvalidImageIsRefusedBeforeAnythingIsSent) {
@@ -229,7 +231,7 @@ TEST(Transfer, InvalidImageIsRefusedBeforeAnythingIsSent) {
     };
     for (const auto& c : cases) {
         TransferOptions options;
-        options.serialNoHex = c.serial;
+        options.write.serialNoHex = c.serial;
         Link link(c.kind, c.image, PatternMemory(2), {}, options);
         const auto before = link.radio.memory();
         link.Run();
@@ -419,7 +421,7 @@ TEST(Transfer, BlocksWrittenCountsEveryProgramWriteSentSinceTheUserStart) {
         faults.hangUpAfter = c.hangUpAfter;
         const auto memory = PatternMemory(9);
         TransferOptions options;
-        options.otherRadio = true;
+        options.write.otherRadio = true;
         Link link(c.kind, c.kind == TransferKind::Read ? "" : DefaultImage(), memory, faults, options);
         link.Run();
         // Restarts begin again from StartProgram and send fewer blocks: the most of any attempt counts.
@@ -483,20 +485,25 @@ TEST(AlignmentRule, AWriteJudgesTheRadioThatAnswers) {
     struct Case {
         const char* name;
         std::string image;
-        bool builtIn, chose;
+        ImageOrigin origin;
+        bool chose;
         AlignmentWrite decision;
         std::string expectedFrom36;
     } cases[] = {
-        {"read from this radio", edited, false, false, AlignmentWrite::AsIs, edited.substr(36)},
-        {"another radio's", DefaultImage(), false, false, AlignmentWrite::KeepRadios,
-         KeepRadioAlignment(DefaultImage(), own)->substr(36)},
-        {"another radio's by choice", DefaultImage(), false, true, AlignmentWrite::ImagesByChoice, DefaultImage().substr(36)},
-        {"built-in data", edited, true, false, AlignmentWrite::KeepRadios, KeepRadioAlignment(edited, own)->substr(36)},
+        {"read from this radio", edited, OriginOfRead(own), false, AlignmentWrite::AsIs, edited.substr(36)},
+        {"another radio's", DefaultImage(), OriginOfFile(ImageFromMemory(PatternMemory(3))), false,
+         AlignmentWrite::KeepRadios, KeepRadioAlignment(DefaultImage(), own)->substr(36)},
+        {"another radio's by choice", DefaultImage(), OriginOfFile(ImageFromMemory(PatternMemory(3))), true,
+         AlignmentWrite::ImagesByChoice, DefaultImage().substr(36)},
+        {"built-in data", edited, ImageOrigin{}, false, AlignmentWrite::KeepRadios, KeepRadioAlignment(edited, own)->substr(36)},
+        // The serial number in the bytes is this radio's (a write merged it), the data came from a file of another.
+        {"another radio's file bearing this serial", edited, OriginOfFile(ImageFromMemory(PatternMemory(3))), false,
+         AlignmentWrite::KeepRadios, KeepRadioAlignment(edited, own)->substr(36)},
     };
     for (const auto& c : cases) {
         TransferOptions options;
-        options.builtIn = c.builtIn;
-        options.writeAlignment = c.chose;
+        options.write.origin = c.origin;
+        options.write.writeAlignment = c.chose;
         Link link(TransferKind::Write, c.image, radio, {}, options);
         link.Run();
         ASSERT_TRUE(link.finished) << c.name;
@@ -536,7 +543,7 @@ TEST(Restore, AnotherRadiosBackupIsRefusedAfterReadModelUnlessAccepted) {
     EXPECT_FALSE(refused.machine.watchdogArmed());
 
     TransferOptions accept;
-    accept.otherRadio = true;
+    accept.write.otherRadio = true;
     Link restored(TransferKind::Restore, backup, radio, {}, accept);
     restored.Run();
     ASSERT_TRUE(restored.finished);

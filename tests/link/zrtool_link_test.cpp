@@ -13,6 +13,7 @@
 #include <QThread>
 #include <csignal>
 
+#include "image/alignment_rule.h"
 #include "image/default_image.h"
 #include "image/hex.h"
 #include "image/sections.h"
@@ -38,20 +39,47 @@ TEST(ZrtoolLink, ReadWriteRestoreThroughTheVirtualRadio) {
     ASSERT_EQ(archives.size(), 1);
     EXPECT_EQ(ReadAll(QDir(backups).filePath(archives[0])), ReadAll(read));
 
+    // default.Rox is what `zrtool new` writes: a template, never this radio's own although the serial
+    // numbers match, so the radio keeps its alignment.
     r = Zrtool({"write", "--port", sim.path(), kFixtures + "/default.Rox"}, backups);
     ASSERT_EQ(r.code, 0) << r.err.toStdString();
+    EXPECT_TRUE(r.out.contains("kept its own alignment")) << r.out.toStdString();
     r = Zrtool({"read", "--port", sim.path(), dir.filePath("after.Pex"), "--no-backup"}, backups);
     ASSERT_EQ(r.code, 0) << r.err.toStdString();
     const QByteArray after = ReadAll(dir.filePath("after.Pex"));
-    const QByteArray fresh = QByteArray::fromHex(ReadAll(kFixtures + "/default.Rox").trimmed());
+    const std::string fresh = ReadAll(kFixtures + "/default.Rox").trimmed().toStdString();
+    const QByteArray expected = QByteArray::fromHex(
+        QByteArray::fromStdString(*zr::KeepRadioAlignment(fresh, ReadAll(read).trimmed().toStdString())));
     EXPECT_EQ(after.left(16), QByteArray::fromHex(ReadAll(read).left(32))); // the radio kept its identity
-    EXPECT_EQ(after.mid(18), fresh.mid(18));
+    EXPECT_EQ(after.mid(18), expected.mid(18));
+    EXPECT_NE(after.mid(18, 45), QByteArray::fromHex(QByteArray::fromStdString(fresh)).mid(18, 45));
     EXPECT_EQ(QDir(backups).entryList({"*.rox"}).size(), 1); // --no-backup
 
     r = Zrtool({"restore", "--port", sim.path(), read}, backups);
     ASSERT_EQ(r.code, 0) << r.err.toStdString();
     EXPECT_EQ(sim.Terminate(), 0);
     EXPECT_EQ(ReadAll(saved), ReadAll(kFixtures + "/three_channels.Pex"));
+}
+
+// A radio whose memory fails its checks is read exactly as it is, and said so; its file is then refused
+// by write as any damaged file is.
+TEST(ZrtoolLink, AReadOfADamagedRadioSaysWhichChecksFail) {
+    QTemporaryDir dir;
+    QByteArray image = ReadAll(kFixtures + "/default.Rox").trimmed();
+    image[2 * 30] = image[2 * 30] == '0' ? '1' : '0'; // a calibration byte: the alignment checksum fails
+    const QString damaged = dir.filePath("damaged.Rox"), read = dir.filePath("read.Rox");
+    QFile f(damaged);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(image);
+    f.close();
+    SimProcess sim({"--image", damaged, "--no-pace"});
+    ToolRun r = Zrtool({"read", "--port", sim.path(), read, "--no-backup"}, dir.filePath("bk"));
+    EXPECT_EQ(r.code, 0) << r.err.toStdString();
+    EXPECT_EQ(r.err.toStdString(), "zrtool: warning: the radio's memory fails its checks: the alignment checksum, the image checksum; the file "
+                                   "keeps it as read (write refuses it without --force)\n");
+    EXPECT_EQ(ReadAll(read).trimmed(), image);
+    r = Zrtool({"write", "--port", sim.path(), read}, dir.filePath("bk"));
+    EXPECT_EQ(r.code, 1);
 }
 
 TEST(ZrtoolLink, FailedReadLeavesFilesAsTheyWere) {

@@ -72,13 +72,14 @@ TEST(ZrtoolMany, WriteIntoFourRadiosEachKeepsItsIdentity) {
         const QByteArray radio = ReadAll(dir.filePath(QStringLiteral("radio-%1.Pex").arg(n)));
         ASSERT_EQ(radio.size(), 512) << n;
         EXPECT_EQ(radio.left(16), BatchRadio(pex, n).left(16)) << n; // its own identity block
-        // Radio 1 shares IN's serial number and takes it as it is; the others keep their own alignment.
+        // IN is what `zrtool new` writes: a template, no radio's own, so every radio keeps its own alignment
+        // (radio 1 too, whose serial number IN bears).
         const std::string own = BatchRadio(pex, n).toHex().toUpper().toStdString();
         std::string expected = own.substr(0, 32) + image.toHex().toUpper().toStdString().substr(32);
         std::string identity = expected.substr(0, 36);
         zr::FixIdentityChecksum(identity);
         expected.replace(0, 36, identity);
-        if (n > 1) expected = *zr::KeepRadioAlignment(expected, own);
+        expected = *zr::KeepRadioAlignment(expected, own);
         EXPECT_EQ(radio.mid(18).toHex().toUpper().toStdString(), expected.substr(36)) << n;
         // One trace per port, named by its device.
         EXPECT_TRUE(ReadAll(dir.filePath("cable-" + QFileInfo(port).fileName() + ".txt")).contains(" 9600  TX")) << n;
@@ -146,13 +147,13 @@ TEST(ZrtoolMany, ASilentRadioAndAHangUpFailOnlyTheirOwnPorts) {
     // The last line names just the failed ports, ready to run again.
     EXPECT_EQ(err.trimmed().split('\n').last(), QStringLiteral("zrtool: 2 of 4 ports failed; to run just those again: --port %1 --port %2")
                                                    .arg(silent.path(), hangUp.path()));
-    // The good radios were written whole: radio 1 (IN's serial number) as it is, radio 2 with its own
-    // alignment kept (bytes 18-62), the rest IN's.
+    // The good radios were written whole, each with its own alignment kept (bytes 18-62: IN is a template,
+    // radio 1's although it bears its serial number), the rest IN's.
     ASSERT_EQ(good.Terminate(), 0);
     const QByteArray image = QByteArray::fromHex(ReadAll(in).trimmed());
     for (int n = 1; n <= 2; ++n) {
         const QByteArray radio = ReadAll(dir.filePath(QStringLiteral("good-%1.Pex").arg(n)));
-        EXPECT_EQ(radio.mid(18, 45), (n == 1 ? image : BatchRadio(pex, n)).mid(18, 45)) << n;
+        EXPECT_EQ(radio.mid(18, 45), BatchRadio(pex, n).mid(18, 45)) << n;
         EXPECT_EQ(radio.mid(97), image.mid(97)) << n;
     }
 }
