@@ -9,7 +9,7 @@
 #include <csignal>
 
 #include "image/default_image.h"
-#include "link/serial_adapter.h"
+#include "serial/serial_adapter.h"
 #include "link/transfer_session.h"
 
 using namespace zr;

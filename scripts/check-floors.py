@@ -20,6 +20,7 @@ FLOORS = [
     ["channels", "settings", "signalling"],
     ["history"],
     ["files"],
+    ["serial"],
     ["link", "report"],
     ["csv", "service"],
     ["app", "cli", "sim"],

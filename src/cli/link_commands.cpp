@@ -21,8 +21,8 @@
 #include "files/regular_file.h"
 #include "link/auto_backup.h"
 #include "link/many_ports.h"
-#include "link/port_lock.h"
-#include "link/serial_adapter.h"
+#include "serial/port_lock.h"
+#include "serial/serial_adapter.h"
 #include "link/stopped_transfer.h"
 #include "ui/paths.h"
 

@@ -12,7 +12,7 @@
 
 #include "files/backup_archives.h"
 #include "link/auto_backup.h"
-#include "link/serial_adapter.h"
+#include "serial/serial_adapter.h"
 #include "link/transfer_session.h"
 
 namespace zr::cli {

@@ -18,7 +18,7 @@
 #include "image/sections.h"
 #include "link/link_messages.h"
 #include "link/many_ports.h"
-#include "link/serial_adapter.h"
+#include "serial/serial_adapter.h"
 #include "link/transfer_ending.h"
 #include "link/torv_link.h"
 #include "link/transfer_ending.h"

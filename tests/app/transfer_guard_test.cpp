@@ -32,7 +32,7 @@
 #include "image/alignment_rule.h"
 #include "image/hex.h"
 #include "link/link_messages.h"
-#include "link/serial_adapter.h"
+#include "serial/serial_adapter.h"
 #include "link/torv_link.h"
 #include "link/zr18_rebak_window.h"
 #include "pattern_memory.h"

@@ -17,7 +17,7 @@
 #include "history/undo_history.h"
 #include "link/link_messages.h"
 #include "link/many_ports.h"
-#include "link/serial_adapter.h"
+#include "serial/serial_adapter.h"
 #include "link/zr18_rebak_window.h"
 #include "sim_thread.h"
 #include "ui/fake_prompter.h"

@@ -15,7 +15,7 @@
 #include "files/regular_file.h"
 #include "image/default_image.h"
 #include "link/auto_backup.h"
-#include "link/serial_adapter.h"
+#include "serial/serial_adapter.h"
 #include "service/counter_file.h"
 
 namespace zr {

@@ -3,7 +3,7 @@
 #include "files/backup_name.h"
 #include "link/commands.h"
 #include "link/frame.h"
-#include "link/line_settings.h"
+#include "serial/line_settings.h"
 #include "link/transfer.h"
 
 using namespace zr;

@@ -15,7 +15,7 @@
 #include "link/auto_backup.h"
 #include "link/commands.h"
 #include "link/frame.h"
-#include "link/serial_adapter.h"
+#include "serial/serial_adapter.h"
 #include "link/transfer_session.h"
 #include "sim_thread.h"
 

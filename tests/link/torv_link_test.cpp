@@ -29,7 +29,7 @@
 #include "link/many_ports.h"
 #include "link/frame.h"
 #include "link/link_messages.h"
-#include "link/serial_adapter.h"
+#include "serial/serial_adapter.h"
 #include "link/stopped_transfer.h"
 #include "link/torv_link.h"
 #include "link/transfer.h"

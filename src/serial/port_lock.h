@@ -31,24 +31,4 @@ QString PortInUseText(qint64 pid);
 // is \\.\COM5, which also reaches ports above COM9).
 QString PortDevicePath(const QString& portName);
 
-#ifndef _WIN32
-// The lock file Qt's serial port takes for that name: LCK..<name, '/' as '_'> in the first lock
-// folder it can use.
-QString PortLockFilePath(const QString& portName);
-
-// Before an open: a lock file that is empty and held by nobody, or names a process that no longer
-// runs, is removed. InUse when a live process holds it; StaleLock when a stale one cannot be removed.
-PortOpenError ClearStaleLock(const QString& lockFile);
-
-// The process holding a flock on the file with this device and inode, 0 when none is known.
-qint64 FlockHolder(quint64 device, quint64 inode);
-
-// Takes an exclusive flock on an open port's descriptor: InUse (with the holder) when another open
-// of the same device holds it.
-PortOpenError LockOpenPort(int fd);
-
-// After a refused open: whether a holder can be named (flock on the device, a live lock file).
-PortOpenError ExplainRefusedOpen(const QString& portName);
-#endif
-
 } // namespace zr

@@ -6,15 +6,9 @@
 #include <QString>
 #include <optional>
 #include <string>
-#include <sys/types.h>
 #include <vector>
 
-#ifdef _WIN32
-using uid_t = unsigned;
-using gid_t = unsigned;
-#endif
-
-#include "link/port_refusal.h"
+#include "serial/port_refusal.h"
 
 namespace zr {
 
@@ -31,11 +25,12 @@ struct PortOpenFailure {
     bool missing = false;
 };
 
-// Whose open it was: the account's name and groups, and the groups this process runs with.
+// Whose open it was: the account's name and groups, and the groups this process runs with. The numbers
+// are POSIX's uid_t and gid_t; Windows has none (0 and no groups).
 struct PortUser {
-    uid_t uid = 0;
+    unsigned uid = 0;
     std::string name;
-    std::vector<gid_t> sessionGroups; // effective gid and supplementary groups of this process
+    std::vector<unsigned> sessionGroups; // effective gid and supplementary groups of this process
     std::vector<std::string> accountGroups; // groups the account is in according to the group database
 };
 PortUser CurrentPortUser();

@@ -1,7 +1,7 @@
 // The serial device on Windows, on the Win32 communications API. A reader thread waits for received
 // bytes (WaitCommEvent, then reads of what is there) and hands them to the event loop; writes are overlapped and not
 // waited for, so nothing here ever blocks the window.
-#include "link/serial_port.h"
+#include "serial/serial_port.h"
 
 #include <QMetaObject>
 #include <QPointer>

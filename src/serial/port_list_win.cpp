@@ -1,9 +1,9 @@
-#include "link/port_list.h"
+#include "serial/port_list.h"
 
 #include <algorithm>
 #include <windows.h>
 
-#include "link/port_choice.h"
+#include "serial/port_choice.h"
 
 namespace zr {
 

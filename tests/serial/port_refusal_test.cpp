@@ -1,7 +1,7 @@
 // What a refused port tells the user, in both languages: why, and the fix.
 #include <gtest/gtest.h>
 
-#include "link/port_refusal.h"
+#include "serial/port_refusal.h"
 
 namespace zr {
 namespace {

@@ -1,6 +1,6 @@
-#include "link/port_refusal.h"
+#include "serial/port_refusal.h"
 
-#include "link/port_choice.h"
+#include "serial/port_choice.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "link/port_choice.h"
+#include "serial/port_choice.h"
 
 #include <algorithm>
 
@@ -29,14 +29,6 @@ int Saturated(std::string_view digits) {
 
 std::string ComEntry(int number) { return "COM" + std::to_string(number); }
 
-std::string ComDevice(int number) {
-#ifdef _WIN32
-    return ComEntry(number);
-#else
-    return "/dev/ttyS" + std::to_string(number - 1);
-#endif
-}
-
 std::optional<int> ComEntryNumber(std::string_view entry) {
     if (!entry.starts_with("COM")) return std::nullopt;
     const std::string_view digits = entry.substr(3);
@@ -61,14 +53,6 @@ PortInput ParsePortInput(std::string_view answer) {
     const int n = Saturated(digits);
     if (n < 1 || n > kMaxComPort) return {PortInput::Kind::Refused, 0, {}};
     return {PortInput::Kind::Number, n, {}};
-}
-
-std::vector<std::string> FixedPortEntries() {
-    std::vector<std::string> out;
-#ifdef _WIN32
-    for (int n = 1; n <= kListedComPorts; ++n) out.push_back(ComEntry(n));
-#endif
-    return out;
 }
 
 namespace {

@@ -13,9 +13,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "link/port_diagnosis.h"
-#include "link/port_list.h"
-#include "link/serial_adapter.h"
+#include "serial/port_diagnosis.h"
+#include "serial/port_list_posix.h"
+#include "serial/serial_adapter.h"
 
 namespace zr {
 namespace {

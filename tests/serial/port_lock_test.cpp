@@ -10,8 +10,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
-#include "link/port_lock.h"
-#include "link/serial_adapter.h"
+#include "serial/port_lock_posix.h"
+#include "serial/serial_adapter.h"
 #include "sim_process.h"
 #include "zrtool_process.h"
 

@@ -1,4 +1,4 @@
-#include "link/line_settings.h"
+#include "serial/line_settings.h"
 
 #include <charconv>
 #include <string>

@@ -10,9 +10,9 @@
 #include <optional>
 
 #include "ui/result_text.h"
-#include "link/line_settings.h"
-#include "link/port_diagnosis.h"
-#include "link/port_lock.h"
+#include "serial/line_settings.h"
+#include "serial/port_diagnosis.h"
+#include "serial/port_lock.h"
 
 namespace zr {
 

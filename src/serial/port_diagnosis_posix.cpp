@@ -1,16 +1,19 @@
-#include "link/port_diagnosis.h"
+// Why a port was refused, on POSIX: the device node, its owner, group and mode, and the user's groups.
+#include "serial/port_diagnosis.h"
 
 #include <QFileInfo>
 #include <algorithm>
-
-#include "link/port_list.h"
-
-#ifdef Q_OS_UNIX
 #include <grp.h>
 #include <pwd.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
+#include <type_traits>
 #include <unistd.h>
+
+#include "serial/port_list.h"
+
+// PortUser holds the account's numbers as they come.
+static_assert(std::is_same_v<uid_t, unsigned> && std::is_same_v<gid_t, unsigned>);
 
 namespace zr {
 
@@ -130,30 +133,3 @@ PortRefusal DiagnosePort(const PortOpenFailure& failure, const PortUser& user,
 }
 
 } // namespace zr
-
-#else // Windows: no device node to look at; the system's error tells.
-
-namespace zr {
-
-PortUser CurrentPortUser() { return {}; }
-
-PortRefusal DiagnosePort(const PortOpenFailure& failure, const PortUser&,
-                         std::optional<std::vector<std::string>> serialDevices) {
-    PortRefusal r;
-    r.device = failure.device.toStdString();
-    r.systemReason = failure.systemReason.toStdString();
-    if (failure.missing) {
-        r.kind = PortRefusal::Kind::Missing;
-        r.serialDevices = serialDevices ? *serialDevices : SerialPortsPresent();
-    } else if (failure.inUse || failure.holderPid) {
-        r.kind = PortRefusal::Kind::InUse;
-        r.holderPid = failure.holderPid;
-    } else if (failure.deniedBySystem) {
-        r.kind = PortRefusal::Kind::AccessDenied;
-    }
-    return r;
-}
-
-} // namespace zr
-
-#endif

@@ -1,5 +1,6 @@
 // The serial device on Linux: Qt Serial Port, with the lock file by name and a flock by device.
-#include "link/serial_port.h"
+#include "serial/serial_port.h"
+#include "serial/port_lock_posix.h"
 
 #include <QSerialPort>
 #include <cerrno>

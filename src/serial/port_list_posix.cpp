@@ -1,4 +1,5 @@
-#include "link/port_list.h"
+#include "serial/port_list.h"
+#include "serial/port_list_posix.h"
 
 #include <algorithm>
 #include <dirent.h>

@@ -1,4 +1,4 @@
-#include "link/port_lock.h"
+#include "serial/port_lock_posix.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -1,10 +1,10 @@
-#include "link/serial_adapter.h"
+#include "serial/serial_adapter.h"
 
 #include <QDateTime>
 
 #include "files/regular_file.h"
-#include "link/line_settings.h"
-#include "link/port_diagnosis.h"
+#include "serial/line_settings.h"
+#include "serial/port_diagnosis.h"
 
 namespace zr {
 

@@ -11,10 +11,4 @@ namespace zr {
 // Linux: "/dev/ttyUSB0", "/dev/ttyS0", ...; Windows: "COM3", "COM12", ... (in number order).
 std::vector<std::string> SerialPortsPresent();
 
-#ifndef _WIN32
-// The ttys under classTty (/sys/class/tty) that have a device driver and, where they say a UART type,
-// a UART; as paths under devDir (/dev).
-std::vector<std::string> SerialPortsInSysfs(const std::string& classTty, const std::string& devDir);
-#endif
-
 } // namespace zr

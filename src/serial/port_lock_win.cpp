@@ -1,6 +1,6 @@
 // On Windows a serial port opened without sharing is this program's alone: the system refuses a second
 // open (ERROR_ACCESS_DENIED or ERROR_SHARING_VIOLATION), so there is no lock file to take or clear.
-#include "link/port_lock.h"
+#include "serial/port_lock.h"
 
 namespace zr {
 

@@ -9,9 +9,9 @@
 #include <QString>
 #include <memory>
 
-#include "link/port_lock.h"
-#include "link/port_refusal.h"
-#include "link/serial_port.h"
+#include "serial/port_lock.h"
+#include "serial/port_refusal.h"
+#include "serial/serial_port.h"
 #include "ui/result_text.h"
 
 namespace zr {
