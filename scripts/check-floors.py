@@ -17,6 +17,7 @@ from pathlib import Path
 FLOORS = [
     ["image"],
     ["ui"],
+    ["platform"],
     ["channels", "settings", "signalling"],
     ["history"],
     ["files"],

@@ -6,7 +6,7 @@
 #include "csv/table_change.h"
 #include "files/image_file.h"
 #include "files/image_file_io.h"
-#include "files/regular_file.h"
+#include "platform/regular_file.h"
 #include "image/radio_model.h"
 
 namespace zr::cli {

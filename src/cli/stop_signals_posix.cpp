@@ -3,7 +3,7 @@
 
 #include <csignal>
 
-#include "link/end_signals.h"
+#include "platform/end_signals.h"
 #include "link/transfer_session.h"
 
 namespace zr::cli {

@@ -8,9 +8,9 @@
 #include "files/backup_name.h"
 #include "files/image_file.h"
 #include "files/image_file_io.h"
-#include "files/regular_file.h"
+#include "platform/regular_file.h"
 #include "files/backup_archives.h"
-#include "ui/paths.h"
+#include "platform/paths.h"
 
 namespace zr {
 

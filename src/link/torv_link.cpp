@@ -27,7 +27,7 @@
 #include "link/zr18_rebak_window.h"
 #include "settings/settings_panel.h"
 #include "ui/captions.h"
-#include "ui/paths.h"
+#include "platform/paths.h"
 #include "ui/prompter.h"
 
 namespace zr {

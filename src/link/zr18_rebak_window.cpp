@@ -24,7 +24,7 @@
 #include "link/transfer_ending.h"
 #include "link/transfer_driver.h"
 #include "ui/bilingual_text.h"
-#include "ui/paths.h"
+#include "platform/paths.h"
 #include "ui/prompter.h"
 
 namespace zr {

@@ -2,7 +2,7 @@
 
 #include <QDateTime>
 
-#include "files/regular_file.h"
+#include "platform/regular_file.h"
 #include "serial/line_settings.h"
 #include "serial/port_diagnosis.h"
 

@@ -5,7 +5,7 @@
 #include "image/bilingual.h"
 #include "service/counter_file.h"
 #include "service/developer_panel.h"
-#include "ui/paths.h"
+#include "platform/paths.h"
 #include "ui/prompter.h"
 
 namespace zr {

@@ -21,7 +21,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include "link/end_signals.h"
+#include "platform/end_signals.h"
 #include "app/torv.h"
 #include "channels/channel_grid_editor.h"
 #include "channels/random_dialog.h"

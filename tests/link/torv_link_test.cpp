@@ -40,7 +40,7 @@
 #include "sim_thread.h"
 #include "ui/captions.h"
 #include "ui/fake_prompter.h"
-#include "ui/paths.h"
+#include "platform/paths.h"
 
 namespace zr {
 namespace {

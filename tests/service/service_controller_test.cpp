@@ -16,7 +16,7 @@
 #include "service/developer_tools.h"
 #include "service/panel_fakes.h"
 #include "ui/fake_prompter.h"
-#include "ui/paths.h"
+#include "platform/paths.h"
 
 namespace zr {
 namespace {

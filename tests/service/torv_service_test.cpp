@@ -19,7 +19,7 @@
 #include "service/panel_fakes.h"
 #include "settings/settings_panel.h"
 #include "ui/fake_prompter.h"
-#include "ui/paths.h"
+#include "platform/paths.h"
 
 namespace zr {
 namespace {

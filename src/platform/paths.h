@@ -1,4 +1,5 @@
-// Where the program keeps things outside its own files, with the overrides tests use.
+// Where the program keeps things outside its own files, with the overrides tests use. Where the
+// system puts them is in paths_posix.cpp and paths_win.cpp.
 #pragma once
 
 #include <QString>

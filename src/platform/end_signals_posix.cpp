@@ -1,4 +1,4 @@
-#include "link/end_signals.h"
+#include "platform/end_signals.h"
 
 #include <QSocketNotifier>
 #include <csignal>

@@ -1,8 +1,8 @@
-#include "cli/console.h"
+#include "platform/console.h"
 
 #include <windows.h>
 
-namespace zr::cli {
+namespace zr {
 
 bool StderrIsTerminal() {
     const HANDLE err = GetStdHandle(STD_ERROR_HANDLE);
@@ -23,4 +23,4 @@ int TerminalColumns() {
     return 80;
 }
 
-} // namespace zr::cli
+} // namespace zr

@@ -1,9 +1,9 @@
-#include "cli/console.h"
+#include "platform/console.h"
 
 #include <sys/ioctl.h>
 #include <unistd.h>
 
-namespace zr::cli {
+namespace zr {
 
 bool StderrIsTerminal() { return isatty(STDERR_FILENO); }
 
@@ -13,4 +13,4 @@ int TerminalColumns() {
     return 80;
 }
 
-} // namespace zr::cli
+} // namespace zr

@@ -1,7 +1,7 @@
 // The terminal zrtool runs in, one file per platform: console_posix.cpp and console_win.cpp.
 #pragma once
 
-namespace zr::cli {
+namespace zr {
 
 // Whether stderr is a terminal (progress bars are drawn only there). On Windows the console is also
 // set to take the escape sequences that redraw them.
@@ -9,4 +9,4 @@ bool StderrIsTerminal();
 // The terminal's width in columns; 80 when not known.
 int TerminalColumns();
 
-} // namespace zr::cli
+} // namespace zr

@@ -1,7 +1,8 @@
 // The end signals on POSIX (SIGTERM and SIGHUP at a desktop logout or a closed terminal, SIGINT from
 // Ctrl+C), for zrprog and zrtool alike: the handler only writes the signal's number into a socket pair;
 // the event loop reads it and calls back once, and the caller stops a running transfer as a failure
-// would and says what the radio holds. The handlers are the default again when this goes.
+// would and says what the radio holds. The handlers are the default again when this goes. On Windows
+// (end_signals_win.cpp) there is nothing to watch.
 #pragma once
 
 #include <QString>

@@ -1,19 +1,16 @@
-#include "ui/paths.h"
+// Where the program keeps things on Windows: the radio's own D:\ZR18 when it can be, ProgramData.
+#include "platform/paths.h"
 
 #include <QDir>
-#include <QSettings>
 #include <QStandardPaths>
 #include <QtGlobal>
-#ifdef Q_OS_WIN
 #include <windows.h>
-#endif
 
 namespace zr {
 
 QString BackupFolder() {
     const QString over = qEnvironmentVariable("ZRPROG_BACKUP_DIR");
     if (!over.isEmpty()) return QDir::cleanPath(over);
-#ifdef Q_OS_WIN
     // The radio's own folder when drive D: is a disk it can be made on (many PCs have none, or a DVD
     // drive there); else the user's documents folder, so every read still leaves a backup.
     static const QString folder = [] {
@@ -23,13 +20,9 @@ QString BackupFolder() {
         return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation) + QStringLiteral("/ZR18");
     }();
     return folder;
-#else
-    return QDir::homePath() + QStringLiteral("/ZR18");
-#endif
 }
 
 QString BackupFolderNote(bool chinese) {
-#ifdef Q_OS_WIN
     static bool said = false;
     const QString folder = BackupFolder();
     if (said || !qEnvironmentVariable("ZRPROG_BACKUP_DIR").isEmpty() || folder == QLatin1String("D:/ZR18")) return {};
@@ -37,16 +30,11 @@ QString BackupFolderNote(bool chinese) {
     const QString shown = QDir::toNativeSeparators(folder);
     return chinese ? QStringLiteral("此电脑没有 D 盘，自动备份保存在 %1。").arg(shown)
                    : QStringLiteral("This PC has no drive D: for backups; automatic backups are kept in %1.").arg(shown);
-#else
-    Q_UNUSED(chinese);
-    return {};
-#endif
 }
 
 QString CounterFilePath() {
     const QString over = qEnvironmentVariable("ZRPROG_COUNTER_FILE");
     if (!over.isEmpty()) return over;
-#ifdef Q_OS_WIN
     // One per-machine folder a normal user may write (System32 needs administrator rights). The
     // installer makes it; a program run from the zip makes it itself, which ProgramData allows.
     QString data = qEnvironmentVariable("ProgramData");
@@ -54,19 +42,6 @@ QString CounterFilePath() {
     const QString folder = QDir::fromNativeSeparators(data) + QStringLiteral("/zrprog");
     QDir().mkpath(folder);
     return folder + QStringLiteral("/ErrDvpwd18.dat");
-#else
-    return QStringLiteral("/var/lib/zrprog/ErrDvpwd18.dat");
-#endif
-}
-
-QString UpdatePageUrl() {
-    return QSettings().value(QStringLiteral("update/url"), QString::fromLatin1(kDefaultUpdateUrl)).toString();
-}
-
-QString DeveloperPin() {
-    return QSettings()
-        .value(QStringLiteral("service/developerPin"), QString::fromLatin1(kDefaultDeveloperPin))
-        .toString();
 }
 
 } // namespace zr

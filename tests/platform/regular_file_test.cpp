@@ -12,7 +12,7 @@
 
 #include "files/backup_listing.h"
 #include "files/image_file_io.h"
-#include "files/regular_file.h"
+#include "platform/regular_file.h"
 #include "image/default_image.h"
 #include "link/auto_backup.h"
 #include "serial/serial_adapter.h"
