@@ -24,6 +24,7 @@ FLOORS = [
     ["serial"],
     ["link", "report"],
     ["csv", "service"],
+    ["recovery"],
     ["app", "cli", "sim"],
 ]
 MAIN_WINDOW = "app/torv.h"

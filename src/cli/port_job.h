@@ -12,8 +12,8 @@
 
 #include "files/backup_archives.h"
 #include "link/auto_backup.h"
-#include "serial/serial_adapter.h"
 #include "link/transfer_session.h"
+#include "serial/serial_adapter.h"
 
 namespace zr::cli {
 

@@ -5,12 +5,12 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
+#include "files/backup_archives.h"
 #include "files/backup_name.h"
 #include "files/image_file.h"
 #include "files/image_file_io.h"
-#include "platform/regular_file.h"
-#include "files/backup_archives.h"
 #include "platform/paths.h"
+#include "platform/regular_file.h"
 
 namespace zr {
 

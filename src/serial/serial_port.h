@@ -9,10 +9,10 @@
 #include <memory>
 #include <optional>
 
-#include "ui/result_text.h"
 #include "serial/line_settings.h"
 #include "serial/port_diagnosis.h"
 #include "serial/port_lock.h"
+#include "ui/result_text.h"
 
 namespace zr {
 

@@ -1,6 +1,5 @@
 // The serial device on Linux: Qt Serial Port, with the lock file by name and a flock by device.
 #include "serial/serial_port.h"
-#include "serial/port_lock_posix.h"
 
 #include <QSerialPort>
 #include <cerrno>
@@ -12,6 +11,8 @@
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #endif
+
+#include "serial/port_lock_posix.h"
 
 namespace zr {
 

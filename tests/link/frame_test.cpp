@@ -3,8 +3,8 @@
 #include "files/backup_name.h"
 #include "link/commands.h"
 #include "link/frame.h"
-#include "serial/line_settings.h"
 #include "link/transfer.h"
+#include "serial/line_settings.h"
 
 using namespace zr;
 

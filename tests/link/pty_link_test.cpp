@@ -15,8 +15,8 @@
 #include "link/auto_backup.h"
 #include "link/commands.h"
 #include "link/frame.h"
-#include "serial/serial_adapter.h"
 #include "link/transfer_session.h"
+#include "serial/serial_adapter.h"
 #include "sim_thread.h"
 
 using namespace zr;

@@ -1,4 +1,4 @@
-#include "link/torv_link.h"
+#include "app/torv_link.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -19,15 +19,15 @@
 #include "image/sections.h"
 #include "link/link_messages.h"
 #include "link/many_ports.h"
+#include "link/transfer_driver.h"
+#include "link/transfer_ending.h"
+#include "platform/paths.h"
+#include "recovery/zr18_rebak_window.h"
 #include "serial/port_choice.h"
 #include "serial/port_list.h"
 #include "serial/serial_adapter.h"
-#include "link/transfer_ending.h"
-#include "link/transfer_driver.h"
-#include "link/zr18_rebak_window.h"
 #include "settings/settings_panel.h"
 #include "ui/captions.h"
-#include "platform/paths.h"
 #include "ui/prompter.h"
 
 namespace zr {

@@ -17,11 +17,12 @@
 #include <QString>
 #include <QUrl>
 
-#include "history/damage_mark.h"
 #include "files/backup_archives.h"
+#include "history/damage_mark.h"
 #include "image/alignment_rule.h"
 #include "link/auto_backup.h"
 #include "link/transfer_ending.h"
+#include "link/transfer_mode.h"
 #include "ui/image_window.h"
 
 class QComboBox;
@@ -51,7 +52,8 @@ class TorvLink : public QObject {
     Q_OBJECT
 public:
     // TransferMode: which transfer the port's replies belong to.
-    enum Mode { Idle = 0, Reading = 1, Writing = 2, Restoring = 3 };
+    using Mode = TransferMode::Mode;
+    using enum TransferMode::Mode;
 
     TorvLink(ImageWindow& window, const TorvLinkControls& controls);
     ~TorvLink() override;

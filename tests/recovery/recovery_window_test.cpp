@@ -17,8 +17,8 @@
 #include "history/undo_history.h"
 #include "link/link_messages.h"
 #include "link/many_ports.h"
+#include "recovery/zr18_rebak_window.h"
 #include "serial/serial_adapter.h"
-#include "link/zr18_rebak_window.h"
 #include "sim_thread.h"
 #include "ui/fake_prompter.h"
 

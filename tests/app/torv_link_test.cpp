@@ -18,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include "app/torv.h"
+#include "app/torv_link.h"
 #include "channels/channel_grid_editor.h"
 #include "files/files_test_env.h"
 #include "files/image_file_io.h"
@@ -26,21 +27,20 @@
 #include "image/default_image.h"
 #include "image/hex.h"
 #include "image/sections.h"
-#include "link/many_ports.h"
 #include "link/frame.h"
 #include "link/link_messages.h"
-#include "serial/serial_adapter.h"
+#include "link/many_ports.h"
 #include "link/stopped_transfer.h"
-#include "link/torv_link.h"
 #include "link/transfer.h"
 #include "link/transfer_driver.h"
-#include "link/zr18_rebak_window.h"
+#include "recovery/zr18_rebak_window.h"
+#include "serial/serial_adapter.h"
 #include "settings/settings_panel.h"
 #include "signalling/sig_setting_window.h"
 #include "sim_thread.h"
+#include "platform/paths.h"
 #include "ui/captions.h"
 #include "ui/fake_prompter.h"
-#include "platform/paths.h"
 
 namespace zr {
 namespace {

@@ -1,4 +1,4 @@
-#include "csv/backup_diff_view.h"
+#include "recovery/backup_diff_view.h"
 
 #include <QBoxLayout>
 #include <QFontDatabase>
@@ -7,10 +7,10 @@
 #include <QTreeWidget>
 
 #include "csv/image_diff.h"
-#include "image/bilingual.h"
 #include "files/image_file_io.h"
+#include "image/bilingual.h"
 #include "image/sections.h"
-#include "link/zr18_rebak_window.h"
+#include "recovery/zr18_rebak_window.h"
 #include "ui/bilingual_text.h"
 #include "ui/result_text.h"
 

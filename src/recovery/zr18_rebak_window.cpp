@@ -1,4 +1,4 @@
-#include "link/zr18_rebak_window.h"
+#include "recovery/zr18_rebak_window.h"
 
 #include <QCloseEvent>
 #include <QDir>
@@ -18,13 +18,12 @@
 #include "image/sections.h"
 #include "link/link_messages.h"
 #include "link/many_ports.h"
-#include "serial/serial_adapter.h"
-#include "link/transfer_ending.h"
-#include "link/torv_link.h"
-#include "link/transfer_ending.h"
 #include "link/transfer_driver.h"
-#include "ui/bilingual_text.h"
+#include "link/transfer_ending.h"
+#include "link/transfer_mode.h"
 #include "platform/paths.h"
+#include "serial/serial_adapter.h"
+#include "ui/bilingual_text.h"
 #include "ui/prompter.h"
 
 namespace zr {
@@ -189,7 +188,7 @@ bool ZR18ReBak::LoadRestoreFile() {
 }
 
 void ZR18ReBak::OpenRecoveryLink(bool otherRadio) {
-    if (link_.setTransferMode) link_.setTransferMode(TorvLink::Restoring);
+    if (link_.setTransferMode) link_.setTransferMode(TransferMode::Restoring);
     TransferOptions options;
     // The watchdog of a read: a radio that stops answering is not waited for without end.
     options.autoRetries = 2;
