@@ -22,8 +22,9 @@ FLOORS = [
     ["history"],
     ["files"],
     ["serial"],
-    ["link", "report"],
+    ["link"],
     ["csv", "service"],
+    ["report"],
     ["recovery"],
     ["app", "cli", "sim"],
 ]

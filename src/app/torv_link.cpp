@@ -18,7 +18,6 @@
 #include "image/radio_models.h"
 #include "image/sections.h"
 #include "link/link_messages.h"
-#include "link/many_ports.h"
 #include "link/transfer_driver.h"
 #include "link/transfer_ending.h"
 #include "platform/paths.h"

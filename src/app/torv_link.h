@@ -17,10 +17,10 @@
 #include <QString>
 #include <QUrl>
 
+#include "files/auto_backup.h"
 #include "files/backup_archives.h"
 #include "history/damage_mark.h"
 #include "image/alignment_rule.h"
-#include "link/auto_backup.h"
 #include "link/transfer_ending.h"
 #include "link/transfer_mode.h"
 #include "ui/image_window.h"

@@ -12,13 +12,13 @@
 #include <set>
 
 #include "cli/cli.h"
+#include "cli/many_ports.h"
 #include "cli/port_job.h"
 #include "cli/stop_signals.h"
+#include "files/auto_backup.h"
 #include "files/backup_archives.h"
 #include "files/backup_listing.h"
 #include "files/image_file_io.h"
-#include "link/auto_backup.h"
-#include "link/many_ports.h"
 #include "link/stopped_transfer.h"
 #include "platform/console.h"
 #include "platform/paths.h"

@@ -7,7 +7,7 @@
 #include "files/backup_archives.h"
 #include "files/backup_listing.h"
 #include "files/image_file_io.h"
-#include "link/many_ports.h"
+#include "image/radio_model.h"
 #include "link/transfer_ending.h"
 
 namespace zr::cli {

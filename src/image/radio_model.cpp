@@ -210,4 +210,16 @@ Result<EncodedImage> EncodeImage(const Sections& current, const RadioSettings& s
     return result;
 }
 
+std::string SerialTextOf(std::string_view identityOrImage) {
+    std::string digits;
+    for (char c : identityOrImage)
+        if (c != '\r' && c != '\n') digits.push_back(c);
+    if (digits.size() < 20) return {};
+    const auto bytes = HexToBytes(digits.substr(0, 20));
+    if (!bytes) return {};
+    std::string out;
+    for (uint8_t b : *bytes) out.push_back(b >= 0x20 && b < 0x7F ? char(b) : '?');
+    return out;
+}
+
 } // namespace zr

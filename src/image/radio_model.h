@@ -35,6 +35,10 @@ struct DecodedRadio {
 // nullopt when the memory text is not a valid image. A valid image always decodes.
 std::optional<DecodedRadio> DecodeImage(std::string_view memoryText, Language lang);
 
+// The serial number of an identity block or image (its first ten bytes, as 20 digits) as text; a byte
+// that is not printable ASCII shows as '?'. Empty when there are not 20 digits.
+std::string SerialTextOf(std::string_view identityOrImage);
+
 // The channel-table questions of the encoder. Each gets the text in the interface language, with CR LF
 // line breaks, and answers Yes (true) or No.
 using EncodeQuestion = std::function<bool(const std::string& text)>;

@@ -10,9 +10,9 @@
 #endif
 
 #include "image/hex.h"
+#include "image/radio_model.h"
 #include "image/sections.h"
 #include "link/frame.h"
-#include "link/many_ports.h"
 
 namespace zr {
 

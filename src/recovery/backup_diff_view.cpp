@@ -6,11 +6,11 @@
 #include <QPlainTextEdit>
 #include <QTreeWidget>
 
-#include "csv/image_diff.h"
 #include "files/image_file_io.h"
 #include "image/bilingual.h"
 #include "image/sections.h"
 #include "recovery/zr18_rebak_window.h"
+#include "report/image_diff.h"
 #include "ui/bilingual_text.h"
 #include "ui/result_text.h"
 

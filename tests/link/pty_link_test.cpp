@@ -10,9 +10,9 @@
 #include <QTemporaryDir>
 
 #include "zrtool_process.h"
+#include "files/auto_backup.h"
 #include "image/default_image.h"
 #include "image/sections.h"
-#include "link/auto_backup.h"
 #include "link/commands.h"
 #include "link/frame.h"
 #include "link/transfer_session.h"

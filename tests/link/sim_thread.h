@@ -6,8 +6,8 @@
 #include <thread>
 
 #include "pattern_memory.h"
-#include "link/virtual_radio.h"
 #include "sim/pty_radio.h"
+#include "sim/virtual_radio.h"
 
 class SimThread {
 public:

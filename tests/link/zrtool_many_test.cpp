@@ -13,7 +13,7 @@
 
 #include "image/alignment_rule.h"
 #include "image/sections.h"
-#include "link/virtual_radio.h"
+#include "sim/virtual_radio.h"
 #include "sim_process.h"
 #include "zrtool_process.h"
 

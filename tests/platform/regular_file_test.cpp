@@ -10,10 +10,10 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include "files/auto_backup.h"
 #include "files/backup_listing.h"
 #include "files/image_file_io.h"
 #include "image/default_image.h"
-#include "link/auto_backup.h"
 #include "platform/regular_file.h"
 #include "serial/serial_adapter.h"
 #include "service/counter_file.h"

@@ -1,4 +1,4 @@
-#include "link/auto_backup.h"
+#include "files/auto_backup.h"
 
 #include <QDir>
 #include <QFile>

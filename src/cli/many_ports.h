@@ -16,10 +16,6 @@ std::vector<std::string> PortsFromText(std::string_view text);
 // The first name that appears twice in the list, or empty.
 std::string FirstRepeated(const std::vector<std::string>& names);
 
-// The serial number of an identity block or image (its first ten bytes, as 20 digits) as text; a byte
-// that is not printable ASCII shows as '?'. Empty when there are not 20 digits.
-std::string SerialTextOf(std::string_view identityOrImage);
-
 // A file name part made from outside text (a serial number from the radio, a device name): letters,
 // digits, '-' and '_' kept, anything else (a '/', a '.', a space, a control byte) becomes '_'.
 std::string SafeNamePart(std::string_view text);

@@ -1,8 +1,8 @@
-#include "csv/image_diff.h"
+#include "report/image_diff.h"
 
 #include <gtest/gtest.h>
 
-#include "csv_test_support.h"
+#include "csv/csv_test_support.h"
 #include "image/hex.h"
 
 using namespace zr;

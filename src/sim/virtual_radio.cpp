@@ -1,4 +1,4 @@
-#include "link/virtual_radio.h"
+#include "sim/virtual_radio.h"
 
 #include "image/default_image.h"
 #include "image/hex.h"

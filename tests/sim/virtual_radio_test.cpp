@@ -3,7 +3,7 @@
 #include "image/hex.h"
 #include "link/commands.h"
 #include "link/frame.h"
-#include "link/virtual_radio.h"
+#include "sim/virtual_radio.h"
 
 using namespace zr;
 

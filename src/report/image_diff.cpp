@@ -1,4 +1,4 @@
-#include "csv/image_diff.h"
+#include "report/image_diff.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -7,8 +7,8 @@
 
 #include "csv/channel_values.h"
 #include "csv/table_change.h"
-#include "image/memory_map.h"
 #include "image/hex.h"
+#include "image/memory_map.h"
 #include "image/radio_model.h"
 #include "image/settings_table.h"
 

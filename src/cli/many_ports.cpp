@@ -1,10 +1,8 @@
-#include "link/many_ports.h"
+#include "cli/many_ports.h"
 
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
-
-#include "image/hex.h"
 
 namespace zr {
 
@@ -56,18 +54,6 @@ std::string FirstRepeated(const std::vector<std::string>& names) {
     for (const std::string& n : names)
         if (!seen.insert(n).second) return n;
     return {};
-}
-
-std::string SerialTextOf(std::string_view identityOrImage) {
-    std::string digits;
-    for (char c : identityOrImage)
-        if (c != '\r' && c != '\n') digits.push_back(c);
-    if (digits.size() < 20) return {};
-    const auto bytes = HexToBytes(digits.substr(0, 20));
-    if (!bytes) return {};
-    std::string out;
-    for (uint8_t b : *bytes) out.push_back(b >= 0x20 && b < 0x7F ? char(b) : '?');
-    return out;
 }
 
 std::string SafeNamePart(std::string_view text) {

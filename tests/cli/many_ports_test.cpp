@@ -2,10 +2,11 @@
 // the serial numbers of a batch of virtual radios.
 #include <gtest/gtest.h>
 
+#include "cli/many_ports.h"
 #include "image/default_image.h"
+#include "image/radio_model.h"
 #include "image/sections.h"
-#include "link/many_ports.h"
-#include "link/virtual_radio.h"
+#include "sim/virtual_radio.h"
 
 using namespace zr;
 
