@@ -32,7 +32,7 @@
 #include "recovery/zr18_rebak_window.h"
 #include "service/developer_panel.h"
 #include "signalling/sig_setting_window.h"
-#include "sim_thread.h"
+#include "sim/sim_thread.h"
 #include "ui/fake_prompter.h"
 
 namespace zr {

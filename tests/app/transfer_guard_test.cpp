@@ -35,10 +35,10 @@
 #include "platform/end_signals.h"
 #include "recovery/zr18_rebak_window.h"
 #include "serial/serial_adapter.h"
-#include "pattern_memory.h"
 #include "settings/settings_panel.h"
 #include "signalling/sig_setting_window.h"
-#include "sim_thread.h"
+#include "sim/pattern_memory.h"
+#include "sim/sim_thread.h"
 #include "ui/fake_prompter.h"
 
 namespace zr {

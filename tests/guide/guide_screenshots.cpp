@@ -36,7 +36,7 @@
 #include "recovery/zr18_rebak_window.h"
 #include "signalling/sig_setting2_window.h"
 #include "signalling/sig_setting_window.h"
-#include "sim_thread.h"
+#include "sim/sim_thread.h"
 #include "ui/prompter.h"
 
 namespace zr {

@@ -34,8 +34,8 @@
 #include "link/link_messages.h"
 #include "settings/settings_panel.h"
 #include "signalling/sig_setting_window.h"
+#include "sim/sim_thread.h"
 #include "ui/fake_prompter.h"
-#include "sim_thread.h"
 
 namespace zr {
 namespace {

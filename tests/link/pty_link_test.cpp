@@ -17,7 +17,7 @@
 #include "link/frame.h"
 #include "link/transfer_session.h"
 #include "serial/serial_adapter.h"
-#include "sim_thread.h"
+#include "sim/sim_thread.h"
 
 using namespace zr;
 

@@ -13,8 +13,8 @@
 #include "image/sections.h"
 #include "link/stopped_transfer.h"
 #include "link/transfer.h"
+#include "sim/pattern_memory.h"
 #include "sim/virtual_radio.h"
-#include "pattern_memory.h"
 
 using namespace zr;
 

@@ -19,7 +19,7 @@
 #include "link/link_messages.h"
 #include "recovery/zr18_rebak_window.h"
 #include "serial/serial_adapter.h"
-#include "sim_thread.h"
+#include "sim/sim_thread.h"
 #include "ui/fake_prompter.h"
 
 namespace zr {

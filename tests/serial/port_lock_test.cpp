@@ -12,7 +12,7 @@
 
 #include "serial/port_lock_posix.h"
 #include "serial/serial_adapter.h"
-#include "sim_process.h"
+#include "sim/sim_process.h"
 #include "zrtool_process.h"
 
 namespace zr {

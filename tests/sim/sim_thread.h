@@ -5,7 +5,7 @@
 #include <stdexcept>
 #include <thread>
 
-#include "pattern_memory.h"
+#include "sim/pattern_memory.h"
 #include "sim/pty_radio.h"
 #include "sim/virtual_radio.h"
 

@@ -13,8 +13,8 @@
 
 #include "image/alignment_rule.h"
 #include "image/sections.h"
+#include "sim/sim_process.h"
 #include "sim/virtual_radio.h"
-#include "sim_process.h"
 #include "zrtool_process.h"
 
 namespace {

@@ -16,7 +16,7 @@
 #include "image/default_image.h"
 #include "image/hex.h"
 #include "image/sections.h"
-#include "sim_process.h"
+#include "sim/sim_process.h"
 #include "zrtool_process.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include <QTemporaryDir>
 #include <csignal>
 
-#include "sim_process.h"
+#include "sim/sim_process.h"
 #include "zrtool_process.h"
 
 namespace {
