@@ -9,8 +9,8 @@
 #include <csignal>
 
 #include "image/default_image.h"
-#include "link/serial_adapter.h"
 #include "link/transfer_session.h"
+#include "serial/serial_adapter.h"
 
 using namespace zr;
 

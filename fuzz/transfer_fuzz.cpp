@@ -11,7 +11,7 @@
 #include "image/default_image.h"
 #include "image/hex.h"
 #include "link/transfer.h"
-#include "link/virtual_radio.h"
+#include "sim/virtual_radio.h"
 
 using namespace zr;
 

@@ -17,11 +17,15 @@ from pathlib import Path
 FLOORS = [
     ["image"],
     ["ui"],
+    ["platform"],
     ["channels", "settings", "signalling"],
     ["history"],
     ["files"],
-    ["link", "report"],
+    ["serial"],
+    ["link"],
     ["csv", "service"],
+    ["report"],
+    ["recovery"],
     ["app", "cli", "sim"],
 ]
 MAIN_WINDOW = "app/torv.h"

@@ -2,7 +2,6 @@
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QFileInfo>
-#include <QFontDatabase>
 #include <QIcon>
 #include <QTimer>
 #include <cstdio>
@@ -10,12 +9,11 @@
 #include "app/quit_after_first_paint.h"
 
 #include "app/torv.h"
+#include "platform/end_signals.h"
+#include "platform/program_font.h"
 #include "ui/program_icon.h"
-#include "ui/start_up_style.h"
-#ifndef Q_OS_WIN
-#include "link/end_signals.h"
-#endif
 #include "ui/prompter.h"
+#include "ui/start_up_style.h"
 
 int main(int argc, char** argv) {
     // The command line is read before the QApplication exists, so --help, --version and usage errors
@@ -77,28 +75,16 @@ int main(int argc, char** argv) {
     QApplication::setDesktopFileName("zrprog"); // the window's icon and name in the desktop's task bar
     QApplication::setWindowIcon(zr::ProgramIcon()); // the installed icon; none in a build tree
     QApplication::setStyle(new zr::StartUpStyle);
-#ifdef Q_OS_WIN
-    // One font for Latin and Chinese, as on Linux: the one shipped beside the program (a system without
-    // a Chinese font, or wine without Windows' own fonts, would otherwise mix in a serif fallback).
-    const int shipped = QFontDatabase::addApplicationFont(QApplication::applicationDirPath() +
-                                                          QStringLiteral("/fonts/wqy-microhei.ttc"));
-    if (const QStringList families = QFontDatabase::applicationFontFamilies(shipped); !families.isEmpty()) {
-        QFont font(families.first());
-        font.setPointSize(9);
-        QApplication::setFont(font);
-    }
-#endif
+    zr::UseProgramFont();
 
     zr::DialogPrompter prompter;
     zr::TORV window(prompter);
     if (parser.isSet(portOption)) window.setPort(parser.value(portOption));
-#ifndef Q_OS_WIN
     // A logout ends the program; a transfer it cuts short is said where someone may still read it.
     zr::EndSignals logout([&window](int signal, const QString& name) {
         const QString said = window.endBySignal(name, 128 + signal);
         if (!said.isEmpty()) std::fprintf(stderr, "zrprog: %s\n", qPrintable(said));
     });
-#endif
     zr::QuitAfterFirstPaint quitter;
     if (parser.isSet(quitOption)) window.installEventFilter(&quitter);
     // Opens as small as shows everything: the whole channel table and every setting, nothing clipped.

@@ -5,9 +5,9 @@
 #include <QPlainTextEdit>
 
 #include "app/torv.h"
+#include "app/torv_link.h"
 #include "channels/channel_grid_editor.h"
 #include "history/undo_history.h"
-#include "link/torv_link.h"
 #include "settings/settings_panel.h"
 
 namespace zr {

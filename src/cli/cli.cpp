@@ -5,7 +5,7 @@
 #include <cstdio>
 
 #include "files/image_file_io.h"
-#include "files/regular_file.h"
+#include "platform/regular_file.h"
 
 namespace zr::cli {
 

@@ -6,8 +6,8 @@
 #include "csv/table_change.h"
 #include "files/image_file.h"
 #include "files/image_file_io.h"
-#include "files/regular_file.h"
 #include "image/radio_model.h"
+#include "platform/regular_file.h"
 
 namespace zr::cli {
 namespace {

@@ -2,7 +2,7 @@
 #include <cstdio>
 
 #include "cli/cli.h"
-#include "csv/image_diff.h"
+#include "report/image_diff.h"
 
 namespace zr::cli {
 namespace {

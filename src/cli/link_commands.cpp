@@ -12,19 +12,19 @@
 #include <set>
 
 #include "cli/cli.h"
-#include "cli/console.h"
+#include "cli/many_ports.h"
 #include "cli/port_job.h"
 #include "cli/stop_signals.h"
+#include "files/auto_backup.h"
 #include "files/backup_archives.h"
 #include "files/backup_listing.h"
 #include "files/image_file_io.h"
-#include "files/regular_file.h"
-#include "link/auto_backup.h"
-#include "link/many_ports.h"
-#include "link/port_lock.h"
-#include "link/serial_adapter.h"
 #include "link/stopped_transfer.h"
-#include "ui/paths.h"
+#include "platform/console.h"
+#include "platform/paths.h"
+#include "platform/regular_file.h"
+#include "serial/port_lock.h"
+#include "serial/serial_adapter.h"
 
 namespace zr::cli {
 namespace {

@@ -8,8 +8,8 @@
 #include "files/backup_listing.h"
 #include "files/image_file_io.h"
 #include "image/image_origin.h"
+#include "image/radio_model.h"
 #include "image/sections.h"
-#include "link/many_ports.h"
 #include "link/transfer_ending.h"
 
 namespace zr::cli {

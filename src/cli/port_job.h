@@ -10,10 +10,10 @@
 #include <memory>
 #include <vector>
 
+#include "files/auto_backup.h"
 #include "files/backup_archives.h"
-#include "link/auto_backup.h"
-#include "link/serial_adapter.h"
 #include "link/transfer_session.h"
+#include "serial/serial_adapter.h"
 
 namespace zr::cli {
 

@@ -3,8 +3,8 @@
 
 #include <csignal>
 
-#include "link/end_signals.h"
 #include "link/transfer_session.h"
+#include "platform/end_signals.h"
 
 namespace zr::cli {
 

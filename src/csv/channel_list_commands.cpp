@@ -22,8 +22,8 @@
 #include "csv/channel_values.h"
 #include "csv/table_change.h"
 #include "files/image_file_io.h"
-#include "files/regular_file.h"
 #include "history/damage_mark.h"
+#include "platform/regular_file.h"
 #include "settings/settings_panel.h"
 #include "ui/prompter.h"
 

@@ -5,6 +5,8 @@
 #include <filesystem>
 #include <system_error>
 
+#include "platform/file_names.h"
+
 namespace zr {
 
 namespace {
@@ -29,10 +31,9 @@ fs::path Resolved(std::string_view name) {
 
 std::string Key(const fs::path& path) {
     std::string key = path.generic_string();
-#ifdef _WIN32
     // Names differ only in case on a Windows volume are one file.
-    std::transform(key.begin(), key.end(), key.begin(), [](unsigned char c) { return char(std::tolower(c)); });
-#endif
+    if (FileNamesIgnoreCase())
+        std::transform(key.begin(), key.end(), key.begin(), [](unsigned char c) { return char(std::tolower(c)); });
     while (key.size() > 1 && key.back() == '/') key.pop_back();
     return key;
 }

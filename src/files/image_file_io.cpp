@@ -11,13 +11,8 @@
 #include <filesystem>
 #include <system_error>
 
-#ifdef Q_OS_WIN
-#include <io.h>
-#else
-#include <unistd.h>
-#endif
-
-#include "files/regular_file.h"
+#include "platform/file_calls.h"
+#include "platform/regular_file.h"
 
 namespace zr {
 
@@ -68,14 +63,6 @@ void RemoveStaleTemporaries(const QString& folder) {
     }
 }
 
-bool SyncToDisk(QFile& file) {
-#ifdef Q_OS_WIN
-    return ::_commit(file.handle()) == 0;
-#else
-    return ::fsync(file.handle()) == 0;
-#endif
-}
-
 } // namespace
 
 Result<void> SaveFileContent(const QString& path, const QByteArray& content) {
@@ -95,7 +82,7 @@ Result<void> SaveFileContent(const QString& path, const QByteArray& content) {
     if (file.write(content) != content.size())
         return discard(file.error() == QFileDevice::NoError ? QStringLiteral("the file could not be written whole")
                                                             : file.errorString());
-    if (!SyncToDisk(file)) return discard(QString::fromLocal8Bit(std::strerror(errno)));
+    if (!file_calls::SyncToDisk(file.handle())) return discard(QString::fromLocal8Bit(std::strerror(errno)));
     if (info.exists()) file.setPermissions(QFile::permissions(target)); // as the file it replaces had them
     file.close();
     std::error_code ec;

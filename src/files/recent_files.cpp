@@ -3,6 +3,8 @@
 #include <QFileInfo>
 #include <QSettings>
 
+#include "platform/file_names.h"
+
 namespace zr {
 
 namespace {
@@ -11,11 +13,7 @@ const QString kKey = QStringLiteral("files/recent");
 QString Absolute(const QString& path) { return QFileInfo(path).absoluteFilePath(); }
 
 bool Same(const QString& a, const QString& b) {
-#ifdef Q_OS_WIN
-    return a.compare(b, Qt::CaseInsensitive) == 0;
-#else
-    return a == b;
-#endif
+    return a.compare(b, FileNamesIgnoreCase() ? Qt::CaseInsensitive : Qt::CaseSensitive) == 0;
 }
 
 void Store(const QStringList& list) { QSettings().setValue(kKey, list); }

@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "image/identity.h"
 #include "image/radio_settings.h"
 #include "image/result.h"
 #include "image/sections.h"

@@ -8,6 +8,7 @@
 #endif
 
 #include "image/hex.h"
+#include "image/radio_model.h"
 #include "image/sections.h"
 #include "link/frame.h"
 

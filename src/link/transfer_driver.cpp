@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "link/serial_adapter.h"
+#include "serial/serial_adapter.h"
 
 namespace zr {
 

@@ -3,7 +3,7 @@
 #include <QEventLoop>
 #include <QTimer>
 
-#include "link/serial_adapter.h"
+#include "serial/serial_adapter.h"
 
 namespace zr {
 

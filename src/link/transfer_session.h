@@ -8,7 +8,7 @@
 #include <functional>
 #include <optional>
 
-#include "link/auto_backup.h"
+#include "files/auto_backup.h"
 #include "link/transfer.h"
 #include "link/transfer_driver.h"
 

@@ -4,7 +4,7 @@
 #include <QLocale>
 #include <QSaveFile>
 
-#include "files/regular_file.h"
+#include "platform/regular_file.h"
 #include "service/service_codes.h"
 
 namespace zr {

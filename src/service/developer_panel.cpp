@@ -6,10 +6,10 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "files/auto_backup.h"
 #include "image/bilingual.h"
 #include "image/hex.h"
 #include "image/sections.h"
-#include "link/auto_backup.h"
 #include "link/link_messages.h"
 #include "service/developer_tools.h"
 #include "ui/bilingual_text.h"

@@ -8,7 +8,7 @@
 
 #include "link/commands.h"
 #include "link/frame.h"
-#include "link/serial_adapter.h"
+#include "serial/serial_adapter.h"
 
 namespace zr {
 

@@ -3,9 +3,9 @@
 #include <QLineEdit>
 
 #include "image/bilingual.h"
+#include "platform/paths.h"
 #include "service/counter_file.h"
 #include "service/developer_panel.h"
-#include "ui/paths.h"
 #include "ui/prompter.h"
 
 namespace zr {

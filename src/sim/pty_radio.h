@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "image/result.h"
-#include "link/virtual_radio.h"
+#include "sim/virtual_radio.h"
 
 namespace zr {
 

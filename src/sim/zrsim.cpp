@@ -15,8 +15,8 @@
 #include <unistd.h>
 
 #include "files/image_file_io.h"
-#include "link/virtual_radio.h"
 #include "sim/pty_radio.h"
+#include "sim/virtual_radio.h"
 
 using namespace zr;
 

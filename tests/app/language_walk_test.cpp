@@ -23,16 +23,16 @@
 #include <gtest/gtest.h>
 
 #include "app/torv.h"
+#include "app/torv_link.h"
 #include "channels/channel_grid_editor.h"
 #include "files/files_test_env.h"
 #include "files/image_file_io.h"
 #include "image/hex.h"
 #include "image/sections.h"
-#include "link/torv_link.h"
-#include "link/zr18_rebak_window.h"
+#include "recovery/zr18_rebak_window.h"
 #include "service/developer_panel.h"
 #include "signalling/sig_setting_window.h"
-#include "sim_thread.h"
+#include "sim/sim_thread.h"
 #include "ui/fake_prompter.h"
 
 namespace zr {

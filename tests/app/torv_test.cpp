@@ -1,6 +1,6 @@
 // The main window as a dealer meets it: start-up, New, decoding and encoding the memory image.
 #include "app/torv.h"
-#include "link/port_choice.h"
+#include "serial/port_choice.h"
 
 #include <QAction>
 #include <QComboBox>

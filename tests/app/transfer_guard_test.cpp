@@ -21,8 +21,8 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include "link/end_signals.h"
 #include "app/torv.h"
+#include "app/torv_link.h"
 #include "channels/channel_grid_editor.h"
 #include "channels/random_dialog.h"
 #include "files/files_test_env.h"
@@ -32,13 +32,13 @@
 #include "image/alignment_rule.h"
 #include "image/hex.h"
 #include "link/link_messages.h"
-#include "link/serial_adapter.h"
-#include "link/torv_link.h"
-#include "link/zr18_rebak_window.h"
-#include "pattern_memory.h"
+#include "platform/end_signals.h"
+#include "recovery/zr18_rebak_window.h"
+#include "serial/serial_adapter.h"
 #include "settings/settings_panel.h"
 #include "signalling/sig_setting_window.h"
-#include "sim_thread.h"
+#include "sim/pattern_memory.h"
+#include "sim/sim_thread.h"
 #include "ui/fake_prompter.h"
 
 namespace zr {

@@ -8,8 +8,8 @@
 #include <QJsonObject>
 #include <gtest/gtest.h>
 
-#include "csv/image_diff.h"
 #include "files/image_file_io.h"
+#include "report/image_diff.h"
 #include "zrtool_process.h"
 
 namespace {

@@ -26,17 +26,17 @@
 #include <gtest/gtest.h>
 
 #include "app/torv.h"
+#include "app/torv_link.h"
 #include "channels/channel_grid_editor.h"
 #include "channels/random_dialog.h"
 #include "files/files_test_env.h"
 #include "files/image_file_io.h"
 #include "history/undo_history.h"
 #include "image/hex.h"
-#include "link/torv_link.h"
-#include "link/zr18_rebak_window.h"
+#include "recovery/zr18_rebak_window.h"
 #include "signalling/sig_setting2_window.h"
 #include "signalling/sig_setting_window.h"
-#include "sim_thread.h"
+#include "sim/sim_thread.h"
 #include "ui/prompter.h"
 
 namespace zr {

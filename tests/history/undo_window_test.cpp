@@ -19,8 +19,8 @@
 #include <QUndoStack>
 #include <gtest/gtest.h>
 
-#include "ui/fake_prompter.h"
 #include "app/torv.h"
+#include "app/torv_link.h"
 #include "channels/channel_grid_editor.h"
 #include "channels/random_dialog.h"
 #include "csv/channel_clipboard.h"
@@ -32,10 +32,10 @@
 #include "image/default_image.h"
 #include "image/hex.h"
 #include "link/link_messages.h"
-#include "link/torv_link.h"
 #include "settings/settings_panel.h"
 #include "signalling/sig_setting_window.h"
-#include "sim_thread.h"
+#include "sim/sim_thread.h"
+#include "ui/fake_prompter.h"
 
 namespace zr {
 namespace {

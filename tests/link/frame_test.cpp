@@ -4,8 +4,8 @@
 #include "link/commands.h"
 #include "link/frame.h"
 #include "link/link_messages.h"
-#include "link/line_settings.h"
 #include "link/transfer.h"
+#include "serial/line_settings.h"
 
 using namespace zr;
 

@@ -10,14 +10,14 @@
 #include <QTemporaryDir>
 
 #include "zrtool_process.h"
+#include "files/auto_backup.h"
 #include "image/default_image.h"
 #include "image/sections.h"
-#include "link/auto_backup.h"
 #include "link/commands.h"
 #include "link/frame.h"
-#include "link/serial_adapter.h"
 #include "link/transfer_session.h"
-#include "sim_thread.h"
+#include "serial/serial_adapter.h"
+#include "sim/sim_thread.h"
 
 using namespace zr;
 

@@ -7,15 +7,15 @@
 #include <optional>
 
 #include "files/backup_archives.h"
-#include "image/default_image.h"
 #include "image/alignment_rule.h"
+#include "image/default_image.h"
 #include "image/hex.h"
 #include "image/sections.h"
 #include "link/stopped_transfer.h"
 #include "link/link_messages.h"
 #include "link/transfer.h"
-#include "link/virtual_radio.h"
-#include "pattern_memory.h"
+#include "sim/pattern_memory.h"
+#include "sim/virtual_radio.h"
 
 using namespace zr;
 

@@ -13,7 +13,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
-#include "link/serial_adapter.h"
+#include "serial/serial_adapter.h"
 #include "service/developer_panel.h"
 #include "service/panel_fakes.h"
 #include "service/serial_panel_port.h"

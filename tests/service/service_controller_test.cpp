@@ -11,12 +11,12 @@
 #include <QtTest/QTest>
 #include <gtest/gtest.h>
 
+#include "platform/paths.h"
 #include "service/counter_file.h"
 #include "service/developer_panel.h"
 #include "service/developer_tools.h"
 #include "service/panel_fakes.h"
 #include "ui/fake_prompter.h"
-#include "ui/paths.h"
 
 namespace zr {
 namespace {

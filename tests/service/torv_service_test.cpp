@@ -14,12 +14,12 @@
 #include "app/torv.h"
 #include "image/default_image.h"
 #include "image/hex.h"
+#include "platform/paths.h"
 #include "service/counter_file.h"
 #include "service/developer_panel.h"
 #include "service/panel_fakes.h"
 #include "settings/settings_panel.h"
 #include "ui/fake_prompter.h"
-#include "ui/paths.h"
 
 namespace zr {
 namespace {

@@ -13,7 +13,7 @@
 
 #include "link/commands.h"
 #include "link/frame.h"
-#include "sim_process.h"
+#include "sim/sim_process.h"
 
 namespace {
 

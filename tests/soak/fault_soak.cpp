@@ -13,13 +13,13 @@
 #include <random>
 #include <thread>
 
+#include "files/auto_backup.h"
 #include "files/image_file_io.h"
 #include "image/default_image.h"
-#include "link/auto_backup.h"
-#include "link/serial_adapter.h"
 #include "link/transfer_session.h"
-#include "link/virtual_radio.h"
+#include "serial/serial_adapter.h"
 #include "sim/pty_radio.h"
+#include "sim/virtual_radio.h"
 
 using namespace zr;
 

@@ -1,0 +1,12 @@
+// The terminal zrtool runs in, one file per platform: console_posix.cpp and console_win.cpp.
+#pragma once
+
+namespace zr {
+
+// Whether stderr is a terminal (progress bars are drawn only there). On Windows the console is also
+// set to take the escape sequences that redraw them.
+bool StderrIsTerminal();
+// The terminal's width in columns; 80 when not known.
+int TerminalColumns();
+
+} // namespace zr

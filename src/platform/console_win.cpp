@@ -1,0 +1,26 @@
+#include "platform/console.h"
+
+#include <windows.h>
+
+namespace zr {
+
+bool StderrIsTerminal() {
+    const HANDLE err = GetStdHandle(STD_ERROR_HANDLE);
+    DWORD mode = 0;
+    if (err == INVALID_HANDLE_VALUE || !GetConsoleMode(err, &mode)) return false;
+    // The bars move the cursor with escape sequences; consoles before Windows 10 show them as text, so
+    // they get no bars.
+    return (mode & ENABLE_VIRTUAL_TERMINAL_PROCESSING) ||
+           SetConsoleMode(err, mode | ENABLE_VIRTUAL_TERMINAL_PROCESSING);
+}
+
+int TerminalColumns() {
+    CONSOLE_SCREEN_BUFFER_INFO info {};
+    if (GetConsoleScreenBufferInfo(GetStdHandle(STD_ERROR_HANDLE), &info)) {
+        const int columns = info.srWindow.Right - info.srWindow.Left + 1;
+        if (columns > 20) return columns;
+    }
+    return 80;
+}
+
+} // namespace zr

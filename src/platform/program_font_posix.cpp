@@ -1,0 +1,7 @@
+#include "platform/program_font.h"
+
+namespace zr {
+
+void UseProgramFont() {}
+
+} // namespace zr
