@@ -47,7 +47,7 @@ void SwitchLanguage(TORV& w, Language lang) {
     // Decoding after an encode that wrote nothing (unknown model, invalid image, a question answered
     // No) would replace the channels on screen with the old image's; the grid's texts follow instead.
     if (!grid.text(1, 1).isEmpty())
-        decode = IsProgrammableModel(w.Model->currentText().toStdString()) && w.encodeImage();
+        decode = IsProgrammableModel(w.chosenModel()) && w.encodeImage();
     w.applyCaptions(lang);
     if (decode && !grid.text(1, 1).isEmpty()) w.decodeImage();
     w.rebaselineUndo(); // the same data in the other language: no step
@@ -135,7 +135,7 @@ void TORV::setMemoryText(const QString& text) {
 }
 
 bool TORV::decodeImage() {
-    if (!IsProgrammableModel(Model->currentText().toStdString())) {
+    if (!IsProgrammableModel(chosenModel())) {
         grid_->ClearChannelGrid();
         return false;
     }
@@ -157,7 +157,7 @@ bool TORV::decodeImage() {
 // The image as the editors hold it (what Save or Write would store, a gap in the table filled as Yes
 // fills it); the memory text when there is none to make. Nothing changes: it is for comparing.
 QString TORV::editedImage() const {
-    if (!IsProgrammableModel(Model->currentText().toStdString()) || !IsValidImage(memoryText().toStdString()))
+    if (!IsProgrammableModel(chosenModel()) || !IsValidImage(memoryText().toStdString()))
         return memoryText();
     const auto goOn = [](const std::string&) { return true; };
     const auto result = EncodeImage(sections_, settings_->settings(), grid_->grid(), goOn, language());
@@ -166,7 +166,7 @@ QString TORV::editedImage() const {
 
 bool TORV::encodeImage() {
     // An unknown model encodes nothing; what asked for the encode goes on as it would have.
-    if (!IsProgrammableModel(Model->currentText().toStdString())) return true;
+    if (!IsProgrammableModel(chosenModel())) return true;
     grid_->commitOpenEditor();
     if (!IsValidImage(memoryText().toStdString())) {
         prompter_.message(this, Qs(InvalidImageText(language())), PromptIcon::Warning);
@@ -257,6 +257,7 @@ void TORV::About_Click() {
 
 void TORV::MsgInterrupt() { link_->MsgInterrupt(); }
 bool TORV::refuseWhileTransferring() { return link_->refuseWhileTransferring(); }
+std::string TORV::chosenModel() const { return Model->currentText().toStdString(); }
 ImageOrigin TORV::imageOrigin() const { return link_->imageOrigin(); }
 void TORV::setImageOrigin(const ImageOrigin& origin) { link_->setImageOrigin(origin); }
 void TORV::markImageKept() {

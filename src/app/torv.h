@@ -127,6 +127,7 @@ public:
 
     // The interface language is the check mark of the Chinese menu item.
     zr::Language language() const override;
+    std::string chosenModel() const override;
     // Rewrites every caption of the window from the language tables.
     void applyCaptions(zr::Language lang);
 

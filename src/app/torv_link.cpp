@@ -163,7 +163,7 @@ void TorvLink::Read_Click() {
     if (!openPort(false)) return;
     mode_ = Reading;
     // Another model in the box: nothing is sent and nothing said; the port stays open.
-    if (!IsProgrammableModel(c_.model->currentText().toStdString())) return;
+    if (!IsProgrammableModel(w_.chosenModel())) return;
     if (auto started = driver_->start(TransferKind::Read); !started) {
         // Only the port can stop a read from starting, and it is open: say why anyway.
         w_.prompter().message(window_, Qs(LinkErrorText(1, w_.language())) + QLatin1Char('\n') + ErrorText(started),
@@ -222,7 +222,7 @@ void TorvLink::startWrite(Start how) {
         }
         return;
     }
-    if (!IsProgrammableModel(c_.model->currentText().toStdString())) return;
+    if (!IsProgrammableModel(w_.chosenModel())) return;
     TransferOptions options;
     // Every write, the developer panel's too, goes through the alignment rule: a radio keeps its own trims
     // unless the data was read from it, or the user chose this data's (Program > Write with alignment).
@@ -357,7 +357,7 @@ void TorvLink::readFinished(const QString& image) {
 // A dealer with radios of both models on the bench picks the wrong one easily; the radio says which it is.
 void TorvLink::offerModelOfRadio() {
     const std::string serial = c_.settings->SerialNO->text().toStdString();
-    const std::string chosen = c_.model->currentText().toStdString();
+    const std::string chosen = w_.chosenModel();
     const std::string radioModel(ModelOfSerial(serial));
     if (radioModel.empty() || radioModel == chosen || !IsProgrammableModel(chosen)) return;
     if (w_.prompter().question(window_, Qs(OtherModelQuestion(radioModel, serial, chosen, w_.language())),

@@ -275,7 +275,7 @@ void ChannelListCommands::PasteRows_Click() {
 ChannelSheet ChannelListCommands::sheet() const {
     ChannelSheet s;
     c_.grid->commitOpenEditor();
-    s.model = c_.model->currentText().toStdString();
+    s.model = window_.chosenModel();
     s.serial = c_.settings->SerialNO->text().toStdString();
     s.version = c_.settings->Version->text().toStdString();
     s.date = PrintDateText(today(), window_.language(), QLocale::system()).toStdString();

@@ -25,6 +25,8 @@ public:
     virtual QWidget* windowWidget() = 0;
     virtual Prompter& prompter() const = 0;
     virtual Language language() const = 0;
+    // The model chosen in the Model list, as it reads; the one place it is read from.
+    virtual std::string chosenModel() const = 0;
 
     // The memory image text, as the hidden box holds it.
     virtual QString memoryText() const = 0;
