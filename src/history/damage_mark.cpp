@@ -16,7 +16,7 @@ std::string OpenDamagedQuestion(std::string_view image, Language lang) {
 }
 
 std::string ReadDamagedNote(const ImageOrigin& origin, Language lang) {
-    const std::string failing = FailingChecks(origin.damage.arrived, lang);
+    const std::string failing = origin.damage.arrived ? FailingChecks(*origin.damage.arrived, lang) : std::string();
     if (lang == Language::Chinese)
         return "对讲机中的数据未通过检查：" + failing + "。\n写频或存档前请先检查并改正数据。";
     return "The radio's memory fails its checks: " + failing +
@@ -28,7 +28,7 @@ namespace {
 // do with it and the question.
 std::string DamagedQuestion(const ImageOrigin& origin, Language lang, const Bilingual& consequence) {
     const DamageMark& mark = origin.damage;
-    const std::string failing = FailingChecks(mark.arrived, lang);
+    const std::string failing = mark.arrived ? FailingChecks(*mark.arrived, lang) : std::string();
     const bool read = origin.source == ImageSource::Radio;
     if (lang == Language::Chinese)
         return std::string(read ? "此数据读频时未通过检查：" : "此数据打开时未通过检查：") + failing + "。\n" +

@@ -21,33 +21,31 @@ AlignmentWrite DecideAlignment(const ImageOrigin& origin, std::string_view radio
     return userChoseImages ? AlignmentWrite::ImagesByChoice : AlignmentWrite::KeepRadios;
 }
 
-Result<std::string> KeepRadioAlignment(std::string_view image, std::string_view radioHead) {
-    auto normal = NormalizeImage(image);
-    const std::string head = StripLineBreaks(radioHead);
-    if (!normal) return Fail("the image is not 1024 hexadecimal digits");
-    if (head.size() < size_t(2 * kAlignmentHeadBytes) || !HexToBytes(head.substr(0, 2 * kAlignmentHeadBytes)))
-        return Fail("the radio's alignment was not read whole");
-    std::string out = *normal;
-    const ChecksumReport before = CheckImage(out);
+Image KeepRadioAlignment(Image image, std::span<const uint8_t> radioHead) {
+    const ChecksumReport before = CheckImage(image);
     for (int k = kAlignmentStart; k < kAlignmentChecksum; ++k) {
-        uint8_t value = uint8_t(Byte(head, k));
+        uint8_t value = radioHead[size_t(k)];
         // The system deviation shares byte 58 with the squelch level: it is a setting and follows the image.
-        if (k == map::kSysDev.byte)
-            value = uint8_t((value & ~map::kSysDev.mask) | (Byte(out, k) & map::kSysDev.mask));
-        SetByte(out, k, value);
+        if (k == map::kSysDev.byte) value = uint8_t((value & ~map::kSysDev.mask) | (image[k] & map::kSysDev.mask));
+        image[k] = value;
     }
-    SetByte(out, map::kMaxVol.byte, uint8_t(Byte(head, map::kMaxVol.byte)));
+    image[map::kMaxVol.byte] = radioHead[size_t(map::kMaxVol.byte)];
     // Checks that held still hold; one that failed (an image sent with --force) is left as it was.
-    auto reseal = [&out](bool held, int first, int bytes, int checksumByte) {
-        if (!held) return;
-        std::string section = out.substr(2 * first, 2 * bytes);
-        SealChecksumAt(section, checksumByte - first);
-        out.replace(2 * first, section.size(), section);
-    };
-    reseal(before.alignment, kAlignmentStart, kAlignmentBytes, kAlignmentChecksum);
-    reseal(before.options, kAlignmentChecksum + 1, kOptionsBytes, kOptionsChecksum);
-    if (before.image) FixImageChecksum(out);
-    return out;
+    if (before.alignment) SealSection(image, kAlignmentStart, kAlignmentBytes, kAlignmentChecksum);
+    if (before.options) SealSection(image, kAlignmentChecksum + 1, kOptionsBytes, kOptionsChecksum);
+    if (before.image) SealSection(image, 0, kImageBytes, kImageChecksumByte);
+    return image;
+}
+
+Result<std::string> KeepRadioAlignment(std::string_view image, std::string_view radioHead) {
+    const auto bytes = Image::FromText(image);
+    if (!bytes) return Fail("the image is not 1024 hexadecimal digits");
+    const std::string head = StripLineBreaks(radioHead);
+    const auto headBytes = head.size() < size_t(2 * kAlignmentHeadBytes)
+                               ? std::nullopt
+                               : HexToBytes(std::string_view(head).substr(0, 2 * kAlignmentHeadBytes));
+    if (!headBytes) return Fail("the radio's alignment was not read whole");
+    return KeepRadioAlignment(*bytes, *headBytes).hex();
 }
 
 Trims TrimsOf(std::string_view imageOrHead) {

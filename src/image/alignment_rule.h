@@ -20,6 +20,7 @@
 #include <string_view>
 
 #include "image/identity.h"
+#include "image/image.h"
 #include "image/image_origin.h"
 #include "image/result.h"
 
@@ -40,7 +41,8 @@ constexpr int kAlignmentLastBlock = 101;
 AlignmentWrite DecideAlignment(const ImageOrigin& origin, std::string_view radioIdentity, bool userChoseImages);
 
 // The image with the radio's alignment in place of its own (radioHead: at least kAlignmentHeadBytes of the
-// radio as digits). Fails when either text is too short or not hexadecimal.
+// radio). The digit form fails when either text is too short or not hexadecimal.
+Image KeepRadioAlignment(Image image, std::span<const uint8_t> radioHead);
 Result<std::string> KeepRadioAlignment(std::string_view image, std::string_view radioHead);
 
 // The seven trims as the window shows them.

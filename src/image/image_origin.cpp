@@ -9,8 +9,9 @@
 namespace zr {
 
 DamageMark MarkOfImage(std::string_view image) {
-    if (FailingChecks(image).empty()) return {};
-    return {std::string(image), false};
+    const auto bytes = Image::FromText(image);
+    if (!bytes || FailingChecks(*bytes).empty()) return {};
+    return {*bytes, false};
 }
 
 DamageMark AfterEdit(DamageMark mark) {
@@ -20,17 +21,20 @@ DamageMark AfterEdit(DamageMark mark) {
 
 DamageMark AfterConfirmedWrite(DamageMark mark) { return mark.edited ? DamageMark{} : mark; }
 
-bool IsTemplate(std::string_view image) {
-    const auto normal = NormalizeImage(image);
-    if (!normal) return false;
-    const std::string& builtIn = DefaultImage();
+bool IsTemplate(const Image& image) {
+    static const Image builtIn = *Image::FromText(DefaultImage());
     for (int k = 0; k < kIdentityBytes + kAlignmentBytes - 1; ++k) {
         if (k == kIdentityBytes - 1) continue; // the identity checksum
         uint8_t mask = 0xFF;
         if (k == map::kSysDev.byte) mask = uint8_t(~map::kSysDev.mask);
-        if ((ByteAt(*normal, k).value_or(0) & mask) != (ByteAt(builtIn, k).value_or(0) & mask)) return false;
+        if ((image[k] & mask) != (builtIn[k] & mask)) return false;
     }
     return true;
+}
+
+bool IsTemplate(std::string_view image) {
+    const auto bytes = Image::FromText(image);
+    return bytes && IsTemplate(*bytes);
 }
 
 ImageOrigin OriginOfRead(std::string_view image) {

@@ -4,8 +4,11 @@
 // serial number typed in), its origin does not.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
+
+#include "image/image.h"
 
 namespace zr {
 
@@ -14,9 +17,9 @@ namespace zr {
 // user has changed the data and then confirmed a write; each Save asks while the mark stands. An image
 // made from it (an edit, a paste, an import) carries the mark on.
 struct DamageMark {
-    std::string arrived; // the image as it came in; empty when it passed its checks
-    bool edited = false; // the user has changed the data since
-    bool damaged() const { return !arrived.empty(); }
+    std::optional<Image> arrived; // the image as it came in; none when it passed its checks
+    bool edited = false;          // the user has changed the data since
+    bool damaged() const { return arrived.has_value(); }
     bool operator==(const DamageMark&) const = default;
 };
 
@@ -42,7 +45,8 @@ struct ImageOrigin {
 
 // Identity (bytes 0-16) and alignment (bytes 18-62, the system deviation bit aside: a setting) are the
 // built-in data's: a template, whatever radio's serial number it bears.
-bool IsTemplate(std::string_view image);
+bool IsTemplate(const Image& image);
+bool IsTemplate(std::string_view image); // false for a text that is not an image
 
 ImageOrigin OriginOfRead(std::string_view image);
 ImageOrigin OriginOfFile(std::string_view image);

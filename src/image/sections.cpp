@@ -116,42 +116,56 @@ std::string FormatImageLines(std::string_view transferImage, int channelCount) {
     return out;
 }
 
-ChecksumReport CheckImage(std::string_view memoryText) {
-    const Sections s = ReadDistinguish(memoryText);
-    auto sums = [](const std::string& text) { return !text.empty() && RepairCount(text) == "00"; };
+ChecksumReport CheckImage(const Image& img) {
+    // A section counts only with bytes in it; one its count puts partly past the end is summed as far as it goes.
+    const auto sums = [&img](int first, int count) {
+        const auto bytes = img.span(first, count);
+        return !bytes.empty() && ChecksumOf(bytes) == 0;
+    };
     ChecksumReport r{};
-    r.identity = sums(s.identity);
-    r.alignment = sums(s.alignment);
-    r.options = sums(s.options);
-    r.channel = sums(s.channel);
-    r.image = s.imageText.size() == size_t(kImageDigits) && sums(s.imageText);
-    const size_t offset =
-        (s.identity.size() + s.alignment.size() + s.options.size() + s.banner.size() + s.channel.size()) / 2;
-    const auto hi = ByteAt(s.imageText, kSignallingAddressByte);
-    const auto lo = ByteAt(s.imageText, kSignallingAddressByte + 1);
-    r.signallingAddress = hi && lo && ((unsigned(*hi & 0x0F) << 8) | *lo) == kRadioBaseAddress + offset;
+    r.identity = sums(0, kIdentityBytes);
+    r.alignment = sums(kIdentityBytes, kAlignmentBytes);
+    r.options = sums(kIdentityBytes + kAlignmentBytes, kOptionsBytes);
+    const int channels = img[kChannelSectionStart + 1];
+    const int channelSection = kSectionHeadBytes + kChannelRecordBytes * channels;
+    r.channel = sums(kChannelSectionStart, channelSection);
+    r.image = ChecksumOf(img.bytes) == 0;
+    // The address the options hold against where the signalling section starts, the channel section cut
+    // at the end of the image as the radio would read it.
+    const int offset = kChannelSectionStart + int(img.span(kChannelSectionStart, channelSection).size());
+    r.signallingAddress = ((int(img[kSignallingAddressByte] & 0x0F) << 8) | img[kSignallingAddressByte + 1]) ==
+                          kRadioBaseAddress + offset;
 
-    const auto channels = ByteAt(s.imageText, kChannelSectionStart + 1);
-    r.channelsHeld = channels ? int(*channels) : -1;
-    r.channelCount = channels && *channels <= kMaxChannels;
-    // Where the signalling section starts by the channel count, whatever the image's length.
-    const size_t start = size_t(kChannelSectionStart) + kSectionHeadBytes +
-                         kChannelRecordBytes * size_t(r.channelsHeld < 0 ? 0 : r.channelsHeld);
-    r.signallingPastEnd = start + kSectionHeadBytes > size_t(kImageChecksumByte);
-    const bool noSection = !r.signallingPastEnd && s.signalling.empty();
-    const auto held = r.signallingPastEnd || noSection ? std::nullopt : ByteAt(s.imageText, int(start) + 1);
-    r.signallingHeld = held ? int(*held) : -1;
+    r.channelsHeld = channels;
+    r.channelCount = channels <= kMaxChannels;
+    // Where the signalling section starts by the channel count.
+    const int start = kChannelSectionStart + channelSection;
+    r.signallingPastEnd = start + kSectionHeadBytes > kImageChecksumByte;
+    // Fill where its head would be: no section (nothing to check).
+    const bool noSection = !r.signallingPastEnd && img[start] == 0xFF && img[start + 1] == 0xFF;
+    const int held = r.signallingPastEnd || noSection ? -1 : img[start + 1];
+    r.signallingHeld = held;
     // Past the end, the channel count is what fails; the signalling line says where the section went.
-    r.signallingCount = r.signallingPastEnd || noSection ||
-                        (held && *held <= kMaxSignalling &&
-                         start + kSectionHeadBytes + kSignallingRecordBytes * size_t(*held) <= size_t(kImageChecksumByte));
+    r.signallingCount = held < 0 || (held <= kMaxSignalling &&
+                                     start + kSectionHeadBytes + kSignallingRecordBytes * held <= kImageChecksumByte);
     // A section beyond the image is not "no section": nothing of it can be checked.
-    r.signalling = !r.signallingPastEnd && (s.signalling.empty() || sums(s.signalling));
+    r.signalling = !r.signallingPastEnd &&
+                   (noSection || sums(start, kSectionHeadBytes + kSignallingRecordBytes * std::min(held, kMaxSignalling)));
     return r;
 }
 
-std::string FailingChecks(std::string_view memoryText, Language lang) {
-    const ChecksumReport r = CheckImage(memoryText);
+ChecksumReport CheckImage(std::string_view memoryText) {
+    if (const auto image = Image::FromText(memoryText)) return CheckImage(*image);
+    // Not 1024 digits: no check can hold (every door refuses such a text before it asks).
+    ChecksumReport r{};
+    r.channelsHeld = r.signallingHeld = -1;
+    return r;
+}
+
+std::string FailingChecks(std::string_view memoryText, Language lang) { return FailingChecks(CheckImage(memoryText), lang); }
+std::string FailingChecks(const Image& image, Language lang) { return FailingChecks(CheckImage(image), lang); }
+
+std::string FailingChecks(const ChecksumReport& r, Language lang) {
     const bool zh = lang == Language::Chinese;
     std::string out;
     auto add = [&](bool holds, const char* chinese, const char* english, const std::string& held = {}) {

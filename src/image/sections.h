@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 
+#include "image/image.h"
 #include "image/tones.h"
 
 namespace zr {
@@ -75,10 +76,14 @@ struct ChecksumReport {
                channelCount && signallingCount;
     }
 };
+// Computed over the bytes. A text that is not 1024 digits holds no check.
+ChecksumReport CheckImage(const Image& image);
 ChecksumReport CheckImage(std::string_view memoryText);
 
 // What fails, in `lang` ("the identity checksum, the channel count (17)"); empty when every check holds.
 // Every door that takes an image in or sends one out names failures with this.
+std::string FailingChecks(const ChecksumReport& report, Language lang = Language::English);
+std::string FailingChecks(const Image& image, Language lang = Language::English);
 std::string FailingChecks(std::string_view memoryText, Language lang = Language::English);
 
 } // namespace zr

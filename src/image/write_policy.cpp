@@ -7,7 +7,7 @@
 namespace zr {
 
 namespace {
-constexpr size_t kIdentityBlockDigits = 32; // one block of 16 bytes: what ReadModel answers
+constexpr int kIdentityBlockBytes = 16; // one block: what ReadModel answers
 
 bool AllHex(std::string_view s) {
     for (char c : s)
@@ -23,14 +23,12 @@ Result<void> CheckWriteOrder(const WriteOrder& order) {
     return Ok();
 }
 
-WritePlan PlanWrite(std::string_view image, const WriteOrder& order, std::string_view radioHead) {
-    WritePlan plan{std::string(image), AlignmentWrite::AsIs};
+WritePlan PlanWrite(const Image& image, const WriteOrder& order, std::span<const uint8_t> radioHead) {
+    WritePlan plan{image, AlignmentWrite::AsIs};
     MergeRadioHeader(plan.image, radioHead, order.serialNoHex);
-    plan.alignment = DecideAlignment(order.origin, radioHead, order.writeAlignment);
-    if (plan.alignment == AlignmentWrite::KeepRadios) {
-        // Both texts were checked whole before, so the merge cannot fail here.
-        if (auto kept = KeepRadioAlignment(plan.image, radioHead)) plan.image = *kept;
-    }
+    // The rule reads the radio's serial number as digits, as the origin keeps it.
+    plan.alignment = DecideAlignment(order.origin, BytesToHex({radioHead.begin(), radioHead.end()}), order.writeAlignment);
+    if (plan.alignment == AlignmentWrite::KeepRadios) plan.image = KeepRadioAlignment(plan.image, radioHead);
     return plan;
 }
 
@@ -42,13 +40,11 @@ std::optional<std::string> RefuseBackup(std::string_view backup, const WriteOrde
            "; nothing was written";
 }
 
-std::string MergeRadioHeader(std::string& image, std::string_view radioHeaderBlock, std::string_view serialNoHex) {
-    std::string header(radioHeaderBlock.substr(0, kIdentityBlockDigits));
-    if (!serialNoHex.empty()) header.replace(0, 20, serialNoHex.substr(0, 20));
-    std::string identity = header + image.substr(kIdentityBlockDigits, 2 * kIdentityBytes - kIdentityBlockDigits);
-    FixIdentityChecksum(identity);
-    image.replace(0, identity.size(), identity);
-    return identity;
+void MergeRadioHeader(Image& image, std::span<const uint8_t> radioHeaderBlock, std::string_view serialNoHex) {
+    for (int k = 0; k < kIdentityBlockBytes; ++k) image[k] = radioHeaderBlock[size_t(k)];
+    if (const auto serial = HexToBytes(serialNoHex.substr(0, 20)); serial && !serialNoHex.empty())
+        for (size_t k = 0; k < serial->size(); ++k) image[int(k)] = (*serial)[k];
+    SealSection(image, 0, kIdentityBytes, kIdentityBytes - 1);
 }
 
 } // namespace zr

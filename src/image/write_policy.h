@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "image/alignment_rule.h"
+#include "image/image.h"
 #include "image/image_origin.h"
 #include "image/result.h"
 
@@ -25,21 +26,21 @@ struct WriteOrder {
 Result<void> CheckWriteOrder(const WriteOrder& order);
 
 struct WritePlan {
-    std::string image; // the image as it goes into the radio
+    Image image; // the image as it goes into the radio
     AlignmentWrite alignment = AlignmentWrite::AsIs;
 };
 
-// A write: the image (normalised, valid) with the radio's identity merged and the alignment rule applied.
-// radioHead: the radio's bytes 0-95 as digits (its identity block and alignment blocks).
-WritePlan PlanWrite(std::string_view image, const WriteOrder& order, std::string_view radioHead);
+// A write: the image with the radio's identity merged and the alignment rule applied. radioHead: the
+// radio's bytes 0-95 (its identity block and alignment blocks).
+WritePlan PlanWrite(const Image& image, const WriteOrder& order, std::span<const uint8_t> radioHead);
 
 // A restore: why this backup must not go into the radio whose identity block this is; nullopt to go on.
 std::optional<std::string> RefuseBackup(std::string_view backup, const WriteOrder& order,
                                         std::string_view radioIdentity);
 
-// The radio keeps its own identity block (image bytes 0-15), with the serial number digits (the first 20)
-// replaced when a new one is armed; byte 16 stays from the image and byte 17 is resealed. Puts the
-// section into the image and returns it (36 digits).
-std::string MergeRadioHeader(std::string& image, std::string_view radioHeaderBlock, std::string_view serialNoHex);
+// The radio keeps its own identity block (image bytes 0-15), with the serial number (bytes 0-9) replaced
+// when a new one is armed (20 digits, checked by CheckWriteOrder); byte 16 stays from the image and byte
+// 17 is resealed.
+void MergeRadioHeader(Image& image, std::span<const uint8_t> radioHeaderBlock, std::string_view serialNoHex);
 
 } // namespace zr

@@ -90,8 +90,11 @@ void TransferMachine::SendNextBlock(TransferEvents& out) {
 void TransferMachine::BeginWrites(TransferEvents& out) {
     readingHead_ = false;
     if (kind_ == TransferKind::Write) {
-        WritePlan plan = PlanWrite(transferImage_, options_.write, headRead_);
-        transferImage_ = std::move(plan.image);
+        // The policy works on bytes; the wire speaks digits. Both were checked whole before (the image at
+        // Start, the head block by block), so neither conversion can fail here.
+        const auto head = HexToBytes(headRead_);
+        WritePlan plan = PlanWrite(*Image::FromText(transferImage_), options_.write, *head);
+        transferImage_ = plan.image.hex();
         alignment_ = plan.alignment;
     }
     // What the radio held before this user start wrote anything: an attempt after a restart may find

@@ -167,9 +167,9 @@ TEST_F(TorvLinkTest, AWriteSendsTheEncodedImageAndTheRadioKeepsItsIdentityBlock)
     EXPECT_FALSE(w.MSComm1->isOpen());
 
     // What went out is the encoded image with the radio's bytes 0-15 and its alignment.
-    std::string expected = encoded;
-    MergeRadioHeader(expected, own.substr(0, 32), "");
-    expected = *KeepRadioAlignment(expected, own);
+    Image merged = *Image::FromText(encoded);
+    MergeRadioHeader(merged, *HexToBytes(own.substr(0, 32)), "");
+    const std::string expected = *KeepRadioAlignment(merged.hex(), own);
     EXPECT_EQ(ImageFromMemory(sim.Stop().memory()), expected);
     EXPECT_TRUE(CheckImage(expected).allHold());
     EXPECT_EQ(w.memoryText().toStdString(), expected); // the editors show what the radio holds
@@ -413,9 +413,9 @@ TEST_F(TorvLinkTest, TheMemoryTableIsWrittenAsItStandsAndAnInvalidOneNeverReache
     ASSERT_TRUE(waitForShown(2));
     EXPECT_EQ(prompter.heads(), (QStringList{kDamagedImageQuestion.chinese, "写频成功！"}));
     const std::string written = ImageFromMemory(sim.Stop().memory());
-    std::string expected = table;
-    MergeRadioHeader(expected, ImageFromMemory(PatternMemory(1)).substr(0, 32), "");
-    expected = *KeepRadioAlignment(expected, ImageFromMemory(PatternMemory(1)));
+    Image merged = *Image::FromText(table);
+    MergeRadioHeader(merged, *HexToBytes(ImageFromMemory(PatternMemory(1)).substr(0, 32)), "");
+    const std::string expected = *KeepRadioAlignment(merged.hex(), ImageFromMemory(PatternMemory(1)));
     EXPECT_EQ(written, expected);
     EXPECT_EQ(w.memoryText().toStdString(), expected); // not encoded; the editors show what the radio holds
 }

@@ -44,7 +44,7 @@ TEST(EditHistory, OnlyARealDifferenceMakesAStep) {
         {"a setting", [](EditState& s) { s.settings.tot = 30; }},
         {"the serial label", [](EditState& s) { s.serial.clear(); }},
         {"where the image came from", [](EditState& s) { s.origin.source = ImageSource::File; }},
-        {"its checks when it came", [](EditState& s) { s.origin.damage.arrived = "00"; }},
+        {"its checks when it came", [](EditState& s) { s.origin.damage.arrived = Image{}; }},
     };
     for (const Case& c : changes) {
         EditState b = a;

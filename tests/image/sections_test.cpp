@@ -1,8 +1,11 @@
 #include "image/default_image.h"
 #include "image/hex.h"
+#include "image/image.h"
 #include "image/sections.h"
 
 #include <gtest/gtest.h>
+
+#include <cctype>
 
 using namespace zr;
 
@@ -18,6 +21,27 @@ std::string ImageWith(int channels, int signalling, uint8_t after = 0x77) {
     return t.substr(0, 1024);
 }
 } // namespace
+
+// The image as bytes: read from any memory text the window or a file holds, written back as the canonical
+// digits; the checks computed over the bytes say what they said over the digits.
+TEST(Image, FromTextAndBackAndTheChecksOverItsBytes) {
+    const std::string& digits = DefaultImage();
+    std::string lower = digits.substr(0, 250) + "\r\n" + digits.substr(250);
+    for (char& c : lower) c = char(std::tolower(static_cast<unsigned char>(c)));
+    const auto image = Image::FromText(lower);
+    ASSERT_TRUE(image);
+    EXPECT_EQ(image->hex(), digits);
+    EXPECT_EQ((*image)[0], 0x5A);
+    for (const std::string& notAnImage : {std::string(), digits.substr(1), digits + "00", "G" + digits.substr(1)})
+        EXPECT_FALSE(Image::FromText(notAnImage)) << notAnImage.size();
+    EXPECT_EQ(ChecksumOf(image->span(0, kIdentityBytes)), 0);
+    EXPECT_EQ(ChecksumOf(image->bytes), 0);
+    EXPECT_EQ(image->span(500, 40).size(), 12u); // cut at the end of the image
+    EXPECT_TRUE(CheckImage(*image).allHold());
+    // Not an image at all: nothing holds, and every check is named.
+    EXPECT_FALSE(CheckImage("12").allHold());
+    EXPECT_EQ(CheckImage("12").channelsHeld, -1);
+}
 
 TEST(DefaultImage, IsSealedAndPointsAtItsSignalling) {
     const std::string& img = DefaultImage();

@@ -380,19 +380,20 @@ TEST(Transfer, BytesAfterTheEndAreIgnored) {
 }
 
 TEST(Merge, IdentityFromRadioSerialOptionalByte16FromImage) {
-    std::string image = DefaultImage();
-    SetByte(image, 16, 0x5A);
+    Image image = *Image::FromText(DefaultImage());
+    image[16] = 0x5A;
     const std::string header(32, 'C');
-    std::string merged = image;
-    const std::string identity = MergeRadioHeader(merged, header, "");
+    const std::vector<uint8_t> block(16, 0xCC);
+    Image merged = image;
+    MergeRadioHeader(merged, block, "");
+    const std::string identity = merged.hex().substr(0, 36);
     EXPECT_EQ(identity.substr(0, 34), header + "5A");
     EXPECT_EQ(identity.substr(34), RepairCount(header + "5A00"));
-    EXPECT_EQ(merged.substr(0, 36), identity);
-    EXPECT_EQ(merged.substr(36), image.substr(36));
+    EXPECT_EQ(merged.hex().substr(36), image.hex().substr(36));
 
-    std::string withSerial = image;
-    const std::string identity2 = MergeRadioHeader(withSerial, header, "11111111112222222222");
-    EXPECT_EQ(identity2.substr(0, 32), "11111111112222222222CCCCCCCCCCCC");
+    Image withSerial = image;
+    MergeRadioHeader(withSerial, block, "11111111112222222222");
+    EXPECT_EQ(withSerial.hex().substr(0, 32), "11111111112222222222CCCCCCCCCCCC");
 }
 
 // How much of the image a stopped write or restore has sent, and the radio's identity as it answered.
