@@ -311,24 +311,29 @@ def compute(args):
             write_image(work / name, image, index)
             names.append(name)
         lines["images"] = digest(*(b for _, b in images))
-        jobs = [j for k in range(len(names)) for j in image_jobs(names, k)]
+        # A sample (the sanitizer build, where each run is many times slower) checks the first images only;
+        # one more is run so that the last one's neighbour has its channel list.
+        count = min(len(names), args.sample) if args.sample else len(names)
+        run = range(min(len(names), count + 1))
+        jobs = [j for k in run for j in image_jobs(names, k)]
         t = phase("images made", t)
         results = run_batch(args.batch, work, jobs, args.jobs)
         t = phase("show, check, convert, diff, export-csv", t)
         same_as_process(args.zrtool, work, jobs, results, jobs[:: len(jobs) // 24])
-        imports = [j for k in range(len(names)) for j in import_jobs(work, names, k)]
+        imports = [j for k in range(count) for j in import_jobs(work, names, k)]
         results.update(run_batch(args.batch, work, imports, args.jobs))
         same_as_process(args.zrtool, work, imports, results, imports[:: len(imports) // 8])
         t = phase("import-csv", t)
-        for k in range(len(names)):
+        for k in range(count):
             hashes = [digest(*results[n], file_bytes(work / w) if w else b"")
                       for n, _, w in image_jobs(names, k) + [(f"{Path(names[k]).stem}.import", None,
                                                               f"{Path(names[k]).stem}.imported.Rox")]]
             lines[f"{names[k]} {images[k][0]}"] = " ".join(hashes)
         if args.zrsim:
             wire = {}
-            for first in range(0, min(WIRE_IMAGES, len(names)), BATCH):
-                wire.update(wire_batch(args.zrtool, args.zrsim, work, names, first, min(BATCH, WIRE_IMAGES - first)))
+            radios = min(WIRE_IMAGES, len(names), max(1, count // 10) if args.sample else WIRE_IMAGES)
+            for first in range(0, radios, BATCH):
+                wire.update(wire_batch(args.zrtool, args.zrsim, work, names, first, min(BATCH, radios - first)))
             for index in sorted(wire):
                 lines[f"wire {names[index]}"] = wire[index]
             phase("read, write, restore", t)
@@ -343,8 +348,11 @@ def main():
     parser.add_argument("--fixtures", required=True)
     parser.add_argument("--golden", required=True)
     parser.add_argument("--record", action="store_true")
+    parser.add_argument("--sample", type=int, default=0, help="check only the first N images (and N/10 radios)")
     parser.add_argument("--jobs", type=int, default=max(2, os.cpu_count() or 2))
     args = parser.parse_args()
+    if args.record and args.sample:
+        raise SystemExit("--record needs every image: no --sample")
     for tool in ("zrtool", "batch", "zrsim", "fixtures"):
         if getattr(args, tool):
             setattr(args, tool, str(Path(getattr(args, tool)).resolve()))
@@ -364,10 +372,11 @@ def main():
     for line in golden.read_text().splitlines():
         key, _, rest = line.partition("\t")
         before[key] = rest.split("#")[0].strip()
-    failed = [k for k in before if now.get(k) != before[k]] + [k for k in now if k not in before]
+    checked = [k for k in before if k in now or not args.sample]
+    failed = [k for k in checked if now.get(k) != before[k]] + [k for k in now if k not in before]
     for k in failed[:40]:
         print(f"changed: {k}\n  before: {before.get(k)}\n  now:    {now.get(k)}")
-    passed = len(before) - len([k for k in failed if k in before])
+    passed = len(checked) - len([k for k in failed if k in before])
     print(f"{passed} passed, {len(failed)} failed")
     return 1 if failed else 0
 

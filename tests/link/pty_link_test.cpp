@@ -23,7 +23,7 @@ using namespace zr;
 
 namespace {
 
-QString Image(const std::array<uint8_t, 512>& m) { return QString::fromStdString(ImageFromMemory(m)); }
+QString ImageText(const std::array<uint8_t, 512>& m) { return QString::fromStdString(ImageFromMemory(m)); }
 
 AutoBackupWriter::Clock FixedClock(int h, int mi, int s) {
     return [=] { return QDateTime(QDate(2026, 12, 4), QTime(h, mi, s)); };
@@ -99,7 +99,7 @@ TEST(PtyLink, ReadAtLineSpeedWritesOneBackupAndTracesEveryByte) {
     const SessionResult r = RunTransfer(port, options);
 
     ASSERT_TRUE(r.ok) << r.error.toStdString();
-    EXPECT_EQ(r.image, Image(memory));
+    EXPECT_EQ(r.image, ImageText(memory));
     EXPECT_EQ(r.attempts, 1);
     EXPECT_FALSE(port.isOpen());
     ASSERT_GE(bars.size(), 6u);
@@ -111,7 +111,7 @@ TEST(PtyLink, ReadAtLineSpeedWritesOneBackupAndTracesEveryByte) {
     EXPECT_EQ(QDir(folder).entryList({"*.rox"}), QStringList{"2026-12-04(9.05.07).rox"});
     QFile archive(QDir(folder).filePath("2026-12-04(9.05.07).rox"));
     ASSERT_TRUE(archive.open(QIODevice::ReadOnly));
-    EXPECT_EQ(archive.readAll(), Image(memory).toLatin1() + "\r\n");
+    EXPECT_EQ(archive.readAll(), ImageText(memory).toLatin1() + "\r\n");
     EXPECT_TRUE(QFile::exists(QDir(folder).filePath("说明.txt")));
 
     QFile traced(dir.filePath("trace.txt"));
@@ -135,17 +135,17 @@ TEST(PtyLink, WriteAtLineSpeedKeepsTheRadiosIdentity) {
 
     const QString written = QString::fromStdString(ImageFromMemory(sim.Stop().memory()));
     EXPECT_EQ(written, run.result.image);
-    EXPECT_EQ(written.left(32), Image(radioMemory).left(32));
+    EXPECT_EQ(written.left(32), ImageText(radioMemory).left(32));
     EXPECT_EQ(written.mid(32, 2), image.mid(32, 2));
     // The built-in image is not this radio's: it keeps its own alignment.
     EXPECT_EQ(run.result.alignment, AlignmentWrite::KeepRadios);
     EXPECT_EQ(written.mid(36).toStdString(),
-              KeepRadioAlignment(image.toStdString(), Image(radioMemory).toStdString())->substr(36));
+              KeepRadioAlignment(image.toStdString(), ImageText(radioMemory).toStdString())->substr(36));
     EXPECT_TRUE(CheckImage(written.toStdString()).identity);
 }
 
 TEST(PtyLink, RestoreWritesTheImageUnchanged) {
-    const QString image = Image(PatternMemory(31));
+    const QString image = ImageText(PatternMemory(31));
     SimThread sim(PatternMemory(1), {}, false);
     SessionOptions o;
     o.kind = TransferKind::Restore;
@@ -155,7 +155,7 @@ TEST(PtyLink, RestoreWritesTheImageUnchanged) {
     LinkRun run(sim.path(), o);
     ASSERT_TRUE(run.result.ok) << run.result.error.toStdString();
     EXPECT_EQ(run.bars.back(), 98);
-    EXPECT_EQ(Image(sim.Stop().memory()), image);
+    EXPECT_EQ(ImageText(sim.Stop().memory()), image);
 }
 
 TEST(PtyLink, EveryStepGetsItsFullSecond) {
@@ -171,7 +171,7 @@ TEST(PtyLink, EveryStepGetsItsFullSecond) {
     LinkRun run(sim.path(), Read());
     ASSERT_TRUE(run.result.ok) << run.result.error.toStdString();
     EXPECT_TRUE(run.restarts.empty());
-    EXPECT_EQ(run.result.image, Image(memory));
+    EXPECT_EQ(run.result.image, ImageText(memory));
 }
 
 struct FailureCase {
@@ -258,7 +258,7 @@ TEST(AutoBackup, NeverReplacedFolderExplanationOnlyWhenCreated) {
     AutoBackupWriter writer(folder, [&] { return now; });
     auto sameRadioLater = PatternMemory(1);
     sameRadioLater[300] ^= 0xFF; // the same radio (same identity block), other data
-    const QString first = Image(PatternMemory(1)), second = Image(sameRadioLater);
+    const QString first = ImageText(PatternMemory(1)), second = ImageText(sameRadioLater);
 
     ASSERT_TRUE(writer.write(first));
     const QString explanation = QDir(folder).filePath("说明.txt");
@@ -279,7 +279,7 @@ TEST(AutoBackup, NeverReplacedFolderExplanationOnlyWhenCreated) {
     // Another radio, and whatever else sits under the next name (another process's file, a link): never
     // replaced, never followed.
     ASSERT_TRUE(QFile::link(dir.filePath("elsewhere"), QDir(folder).filePath("2026-12-31(23.59.59)-3.rox")));
-    EXPECT_EQ(*writer.write(Image(PatternMemory(2))), QDir(folder).filePath("2026-12-31(23.59.59)-4.rox"));
+    EXPECT_EQ(*writer.write(ImageText(PatternMemory(2))), QDir(folder).filePath("2026-12-31(23.59.59)-4.rox"));
     EXPECT_FALSE(QFile::exists(dir.filePath("elsewhere")));
 
     now = QDateTime(QDate(2027, 1, 1), QTime(0, 0, 5));
@@ -295,7 +295,7 @@ TEST(AutoBackup, UnwritableFolderIsReportedNotThrown) {
     ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
     blocker.close();
     AutoBackupWriter writer(dir.filePath("file/ZR18")); // a folder under a plain file
-    const auto r = writer.write(Image(PatternMemory(1)));
+    const auto r = writer.write(ImageText(PatternMemory(1)));
     EXPECT_FALSE(r);
     EXPECT_FALSE(r.error().empty());
 }
