@@ -73,7 +73,7 @@ TORV::TORV(Prompter& prompter, QWidget* parent) : QMainWindow(parent), prompter_
     link_ = new TorvLink(*this, linkControls);
     files_ = new FileCommands(*this, {File, fileMenuTail(), Chinese});
     // CSV import and export, row copy and paste, printing
-    new ChannelListCommands(*this, {File, fileMenuTail(), Chinese}, {grid_, settings_, Model});
+    new ChannelListCommands(*this, {File, fileMenuTail(), Chinese}, {grid_, settings_});
     Form_Load();
     buildUndo();
     // The keyboard starts where the highlight is: channel 1's receive frequency.

@@ -6,6 +6,7 @@
 #include "csv/table_change.h"
 #include "files/image_file.h"
 #include "files/image_file_io.h"
+#include "image/image_origin.h"
 #include "image/radio_model.h"
 #include "platform/regular_file.h"
 
@@ -84,7 +85,8 @@ const Command kImportCsv{
         if (!loaded) return Fail(ErrorText(loaded));
         const std::string& image = *loaded;
         // The encoder seals every checksum: OUT would hide what is wrong with IN.
-        if (const std::string failing = FailingChecks(image); !failing.empty()) {
+        if (const ImageOrigin origin = OriginOfFile(image); origin.damage.damaged()) {
+            const std::string failing = FailingChecks(*origin.damage.arrived);
             if (!line.isSet(QStringLiteral("force")))
                 return Fail(QStringLiteral("%1 fails its checks (%2); nothing imported, %3 not written: OUT would pass "
                                            "its checks with the damage sealed in (--force imports anyway)")

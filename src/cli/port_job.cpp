@@ -131,8 +131,9 @@ void PortJob::afterRead(const SessionResult& r, const QString& traceCut) {
     end_.serial = Serial(r.image);
     if (r.backup && !*r.backup) emit note(QStringLiteral("warning: no automatic backup: ") + ErrorText(*r.backup), false);
     // The read is exact; what the radio holds is not sound. OUT keeps it as read, and write refuses it.
-    if (const std::string failing = FailingChecks(r.image.toStdString()); !failing.empty())
-        emit note(QStringLiteral("warning: the radio's memory fails its checks: ") + QString::fromStdString(failing) +
+    if (const ImageOrigin origin = OriginOfRead(r.image.toStdString()); origin.damage.damaged())
+        emit note(QStringLiteral("warning: the radio's memory fails its checks: ") +
+                      QString::fromStdString(FailingChecks(*origin.damage.arrived)) +
                       QStringLiteral("; the file keeps it as read (write refuses it without --force)"),
                   false);
     const QString out = order_.out.isEmpty() ? QDir(order_.dir).filePath(nameInDir_(end_.serial)) : order_.out;

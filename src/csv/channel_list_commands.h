@@ -18,7 +18,6 @@
 #include "ui/image_window.h"
 
 class QAction;
-class QComboBox;
 class QPrinter;
 
 namespace zr {
@@ -34,7 +33,6 @@ class SettingsPanel;
 struct ChannelListControls {
     ChannelGridEditor* grid = nullptr;
     SettingsPanel* settings = nullptr;
-    QComboBox* model = nullptr;
 };
 
 class ChannelListCommands : public QObject {

@@ -37,7 +37,7 @@ protected:
     ChannelGridEditor& g = *w.channelGrid();
     ChannelListCommands* commands = [this] {
         auto* c = w.findChild<ChannelListCommands*>();
-        return c ? c : new ChannelListCommands(w, {w.File, w.fileMenuTail(), w.Chinese}, {w.channelGrid(), w.settingsPanel(), w.Model});
+        return c ? c : new ChannelListCommands(w, {w.File, w.fileMenuTail(), w.Chinese}, {w.channelGrid(), w.settingsPanel()});
     }();
     QTemporaryDir dir;
 
