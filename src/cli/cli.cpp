@@ -124,7 +124,7 @@ int CheckFiles(const Command& command, const Invocation& in) {
     return kOk;
 }
 
-Result<std::string> LoadImageArgument(const QString& path) {
+Result<Image> LoadImageArgument(const QString& path) {
     if (!QFileInfo::exists(path)) return zr::Fail(QStringLiteral("%1: no such file").arg(path));
     auto load = LoadImageFile(path);
     if (!load) return zr::Fail(QStringLiteral("%1: not a radio image: %2").arg(path, ErrorText(load)));

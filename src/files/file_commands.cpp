@@ -122,7 +122,7 @@ bool FileCommands::openFile(const QString& path) {
         !p.cautiousQuestion(window_, QString::fromStdString(OpenDamagedQuestion(*load, w_.language())),
                             PromptIcon::Warning))
         return false;
-    w_.setMemoryText(QString::fromStdString(*load));
+    w_.setImage(*load);
     w_.decodeImage();
     w_.setImageOrigin(origin);
     w_.recordStep(StepKind::Open, 0, QFileInfo(path).fileName().toStdString());
@@ -153,7 +153,8 @@ void FileCommands::Save_Click() {
     if (QFileInfo::exists(path) &&
         !p.cautiousQuestion(window_, QString::fromUtf8(kOverwrite.in(w_.language())), PromptIcon::None))
         return;
-    if (!SaveImageFile(path, w_.memoryText().toStdString())) {
+    // An unknown model encodes nothing: a memory box typed into until it is no image is not saved.
+    if (const auto image = w_.image(); !image || !SaveImageFile(path, *image)) {
         p.message(window_, QString::fromUtf8(kSaveFailed.in(w_.language())), PromptIcon::Critical);
         return;
     }
