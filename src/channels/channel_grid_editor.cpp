@@ -507,11 +507,9 @@ bool ChannelGridEditor::FrequencyTxt_KeyPress(QKeyEvent* e) {
         ShowCellEditor();
         return true;
     }
-    const char32_t c = TypedChar(e);
-    if (c == 0) return false;
-    if (AcceptFrequencyKey(c)) return false;
-    emit statusMessage(Qs(KeyRefusedText(c, false, language_)));
-    return true;
+    // Every key goes in: what is not a frequency is refused at Enter as it was typed. Dropping a key
+    // would turn "-146" into 146 and "145,5" into 1455 without a word.
+    return false;
 }
 
 void ChannelGridEditor::OpenToneList() {

@@ -387,14 +387,16 @@ int WriteOrRestore(const Command& command, TransferKind kind, const Invocation& 
     const bool write = kind == TransferKind::Write;
 
     // The radio checks none of this itself: a damaged image would go in and leave it unusable.
-    if (const std::string failing = FailingChecks(image); !failing.empty()) {
+    if (const ChecksumReport checks = CheckImage(image); !checks.allHold()) {
+        const std::string failing = FailingChecks(checks);
+        const bool one = FailingCheckList(checks).size() == 1;
         if (!force)
             return Fail(QStringLiteral("%1: not sent, the radio would not accept it: %2 do%3 not hold "
                                        "(--force sends it anyway)")
                             .arg(args[0], QString::fromStdString(failing),
-                                 failing.find(',') == std::string::npos ? QStringLiteral("es") : QString()));
+                                 one ? QStringLiteral("es") : QString()));
         std::fprintf(stderr, "zrtool: warning: --force: sending %s although %s do%s not hold\n", qPrintable(args[0]),
-                     failing.c_str(), failing.find(',') == std::string::npos ? "es" : "");
+                     failing.c_str(), one ? "es" : "");
     }
 
     const QStringList& traces = link.traces;

@@ -77,7 +77,7 @@ Result<CellValue> FrequencyCell(std::string_view mhzText, const std::string& wha
     // Inside the bands the editor moves a value by at most half a 6.25 kHz step; anything further is
     // the band edge it would have put in its place.
     if (!snapped || std::llabs(*snapped - *hz) > 3125)
-        return Fail(what + " " + FormatMHz(*hz, 5) +
+        return Fail(what + " " + std::string(t) + // as typed: a rounded figure could lie inside the bands
                     (lang == Language::Chinese ? " MHz 超出对讲机的频段（" + BandsText("、") + "）"
                                                : " MHz is outside the radio's bands (" + BandsText(" and ") + ")"));
     // A frequency the field holds as it is (a radio's 446.00625 among them) is what a read shows.

@@ -1,6 +1,7 @@
 #include "image/radio_model.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "image/bilingual.h"
 #include "image/hex.h"
@@ -33,6 +34,37 @@ void Put(Bytes& bytes, int start, int imageByte, uint8_t value) {
 
 using Record = std::span<const uint8_t>;
 uint16_t Word(Record record, int byte) { return uint16_t(record[size_t(byte)] << 8 | record[size_t(byte + 1)]); }
+
+// One grid row as the record reads.
+ChannelRow RowOfRecord(Record record, Language lang) {
+    ChannelRow row;
+    const uint8_t flags = record[rec::kFlags];
+    row.rxFreq = DecodeFrequency(record.subspan(rec::kRx, 3), FreqKind::Receive);
+    const Record tx = record.subspan(rec::kTx, 3);
+    row.txFreq = tx[0] == 0xFF && tx[1] == 0xFF && tx[2] == 0xFF ? std::string() : DecodeFrequency(tx, FreqKind::Transmit);
+    row.rxTone = DecodeTone(Word(record, rec::kRxCode), flags, FreqKind::Receive, lang);
+    row.txTone = DecodeTone(Word(record, rec::kTxCode), flags, FreqKind::Transmit, lang);
+    row.power = DecodePower(record[rec::kPower] >> 4, lang);
+    row.rxSignal = DecodeSignallingNumber(record[rec::kRxSignal], lang);
+    row.txSignal = DecodeSignallingNumber(record[rec::kTxSignal], lang);
+    return row;
+}
+
+// The row says what the record already says: unless a setting kept in every record changed, the record
+// is left byte for byte, bits no editor shows included. Encoding it again would turn those bits into
+// what the editors can show.
+bool RowSaysSo(Record record, const ChannelRow& row) {
+    return row == RowOfRecord(record, Language::Chinese) || row == RowOfRecord(record, Language::English);
+}
+
+// VOX and power save as given differ from what the image's channel 1 says (the decoder reads them there).
+bool RecordSettingsChanged(const Bytes& channelSection, const RadioSettings& settings) {
+    if (channelSection.size() < size_t(kSectionHeadBytes + kChannelRecordBytes)) return true;
+    const Record first = Record(channelSection).subspan(kSectionHeadBytes, kChannelRecordBytes);
+    for (const SettingField& f : SettingFields())
+        if (f.inRecord && DecodeSettingByte(f, first[size_t(f.at.byte)]) != SettingValue(settings, f.id)) return true;
+    return false;
+}
 
 } // namespace
 
@@ -77,22 +109,12 @@ DecodedRadio DecodeImage(const Image& image, Language lang) {
             break;
         }
         const Record record = Record(s.channel).subspan(at, kChannelRecordBytes);
-        const uint8_t b14 = record[rec::kPower];
         if (i == 1) {
             for (const SettingField& f : SettingFields())
                 if (f.inRecord) SetSettingValue(d.settings, f.id, DecodeSettingByte(f, record[size_t(f.at.byte)]).value_or(0));
             d.channelOneKnown = true;
         }
-        const uint8_t flags = record[rec::kFlags];
-        ChannelRow& row = d.grid[size_t(i - 1)];
-        row.rxFreq = DecodeFrequency(record.subspan(rec::kRx, 3), FreqKind::Receive);
-        const Record tx = record.subspan(rec::kTx, 3);
-        row.txFreq = tx[0] == 0xFF && tx[1] == 0xFF && tx[2] == 0xFF ? std::string() : DecodeFrequency(tx, FreqKind::Transmit);
-        row.rxTone = DecodeTone(Word(record, rec::kRxCode), flags, FreqKind::Receive, lang);
-        row.txTone = DecodeTone(Word(record, rec::kTxCode), flags, FreqKind::Transmit, lang);
-        row.power = DecodePower(b14 >> 4, lang);
-        row.rxSignal = DecodeSignallingNumber(record[rec::kRxSignal], lang);
-        row.txSignal = DecodeSignallingNumber(record[rec::kTxSignal], lang);
+        d.grid[size_t(i - 1)] = RowOfRecord(record, lang);
     }
     return d;
 }
@@ -188,9 +210,14 @@ Result<EncodedImage> EncodeImage(const Sections& current, const RadioSettings& s
         section[section.size() - kChannelRecordBytes] = uint8_t(i);
     }
     const auto recordAt = [](int i) { return size_t(kSectionHeadBytes + kChannelRecordBytes * (i - 1)); };
+    std::vector<bool> kept(size_t(newCount) + 1, false);
+    const bool settingsChanged = RecordSettingsChanged(oldSection, settings);
     for (int i = 1; i <= std::min(newCount, oldCount); ++i)
-        if (oldSection.size() >= recordAt(i) + kChannelRecordBytes)
-            std::copy_n(oldSection.begin() + long(recordAt(i)), kChannelRecordBytes, section.begin() + long(recordAt(i)));
+        if (oldSection.size() >= recordAt(i) + kChannelRecordBytes) {
+            const Record old = Record(oldSection).subspan(recordAt(i), kChannelRecordBytes);
+            std::copy(old.begin(), old.end(), section.begin() + long(recordAt(i)));
+            kept[size_t(i)] = !settingsChanged && RowSaysSo(old, grid[size_t(i - 1)]);
+        }
     section[1] = uint8_t(newCount);
     s.channelCount = newCount;
     for (int i = 1; i <= newCount; ++i) {
@@ -200,6 +227,7 @@ Result<EncodedImage> EncodeImage(const Sections& current, const RadioSettings& s
             if (!emptyTable && !ask(EmptyChannelQuestion(i, lang))) result.declined = true;
             continue;
         }
+        if (kept[size_t(i)]) continue;
         EncodeRecord(std::span<uint8_t>(section).subspan(recordAt(i), kChannelRecordBytes), row, settings);
     }
     s.channel = std::move(section);

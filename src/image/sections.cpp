@@ -159,13 +159,22 @@ std::string FailingChecks(std::string_view memoryText, Language lang) { return F
 std::string FailingChecks(const Image& image, Language lang) { return FailingChecks(CheckImage(image), lang); }
 
 std::string FailingChecks(const ChecksumReport& r, Language lang) {
-    const bool zh = lang == Language::Chinese;
     std::string out;
+    for (const std::string& check : FailingCheckList(r, lang)) {
+        if (!out.empty()) out += lang == Language::Chinese ? "、" : ", ";
+        out += check;
+    }
+    return out;
+}
+
+std::vector<std::string> FailingCheckList(const ChecksumReport& r, Language lang) {
+    const bool zh = lang == Language::Chinese;
+    std::vector<std::string> out;
     auto add = [&](bool holds, const char* chinese, const char* english, const std::string& held = {}) {
         if (holds) return;
-        if (!out.empty()) out += zh ? "、" : ", ";
-        out += zh ? chinese : english;
-        if (!held.empty()) out += (zh ? "（" : " (") + held + (zh ? "）" : ")");
+        std::string check = zh ? chinese : english;
+        if (!held.empty()) check += (zh ? "（" : " (") + held + (zh ? "）" : ")");
+        out.push_back(std::move(check));
     };
     add(r.identity, "身份区校验和", "the identity checksum");
     add(r.alignment, "校准区校验和", "the alignment checksum");

@@ -72,10 +72,10 @@ struct ChecksumReport {
     int channelsHeld = 0;   // the count bytes as they stand (-1 when not readable)
     int signallingHeld = 0; // -1 with no section (fill where its head would be)
     bool signallingPastEnd = false; // the channel count puts the signalling section beyond the image
-    bool allHold() const {
-        return identity && alignment && options && channel && signalling && image && signallingAddress &&
-               channelCount && signallingCount;
-    }
+    bool checksumsHold() const { return identity && alignment && options && channel && signalling && image; }
+    // The signalling address and the two counts: no checksum says whether they are right.
+    bool addressAndCountsHold() const { return signallingAddress && channelCount && signallingCount; }
+    bool allHold() const { return checksumsHold() && addressAndCountsHold(); }
 };
 // Computed over the bytes. A text that is not 1024 digits holds no check.
 ChecksumReport CheckImage(const Image& image);
@@ -84,6 +84,8 @@ ChecksumReport CheckImage(std::string_view memoryText);
 // What fails, in `lang` ("the identity checksum, the channel count (17)"); empty when every check holds.
 // Every door that takes an image in or sends one out names failures with this.
 std::string FailingChecks(const ChecksumReport& report, Language lang = Language::English);
+// The same, one check a line: the caller that counts them ("does"/"do") counts these.
+std::vector<std::string> FailingCheckList(const ChecksumReport& report, Language lang = Language::English);
 std::string FailingChecks(const Image& image, Language lang = Language::English);
 std::string FailingChecks(std::string_view memoryText, Language lang = Language::English);
 

@@ -28,7 +28,9 @@ std::string RadioText(const Image& image) {
     auto line = [&](const char* label, const std::string& value) { t += Pad(label, 26) + value + "\n"; };
     line("Serial number", d.serial);
     line("Version", d.version);
-    line("Checksums", CheckImage(image).allHold() ? "all hold" : "DO NOT HOLD (zrtool check tells which)");
+    const ChecksumReport checks = CheckImage(image);
+    line("Checksums", checks.checksumsHold() ? "all hold" : "DO NOT HOLD (zrtool check tells which)");
+    line("Address and counts", checks.addressAndCountsHold() ? "hold" : "DO NOT HOLD (zrtool check tells which)");
     t += "\nSettings\n";
     const auto fields = SettingFields();
     for (size_t k = 0; k < fields.size();) {

@@ -69,9 +69,13 @@ protected:
 TEST_F(GridTest, TypingAFrequencyOnAnEmptyRowMakesANewChannel) {
     click(3, 5); // any column of an empty row opens the receive frequency
     expectEditorAt(g.FrequencyTxt, 3, 1);
-    type("1a4,5"); // letters and commas are not typed, and the status line says so
-    EXPECT_EQ(g.FrequencyTxt->text(), "145");
-    EXPECT_EQ(status(), "频率只能输入数字和小数点：“,”未输入。");
+    type("1a4,5"); // what is typed stays as typed, and Enter refuses it as it stands
+    EXPECT_EQ(g.FrequencyTxt->text(), "1a4,5");
+    key(Qt::Key_Return);
+    EXPECT_EQ(status(), "“1a4,5”不是频率：请只输入数字和一个小数点（例如 145.025）。该格未改。");
+    EXPECT_TRUE(g.table().rowEmpty(3));
+    g.FrequencyTxt->clear();
+    type("145");
     key(Qt::Key_Return);
     EXPECT_EQ(rowTexts(3), (QStringList{"145.00000", "145.00000", "无", "无", "高功率", "无", "无"}));
     expectEditorAt(g.FrequencyTxt, 3, 2);
@@ -95,12 +99,18 @@ TEST_F(GridTest, ATypedFrequencyIsTakenMovedOrRefusedAloud) {
         {"100", nullptr, "100 MHz is outside the radio's bands (136-180 MHz and 330-550 MHz); the cell is unchanged."},
         {"250", nullptr, "250 MHz is outside the radio's bands (136-180 MHz and 330-550 MHz); the cell is unchanged."},
         {"4x0.5", nullptr, "\"4x0.5\" is not a frequency: type digits and one point (for example 145.025). The cell is unchanged."},
+        // Keys that are no part of a number are typed, not dropped: the text is refused as it stands.
+        {"-146", nullptr, "\"-146\" is not a frequency: type digits and one point (for example 145.025). The cell is unchanged."},
+        {"1 4 6", nullptr, "\"1 4 6\" is not a frequency: type digits and one point (for example 145.025). The cell is unchanged."},
+        {"145,5", nullptr, "\"145,5\" is not a frequency: type digits and one point (for example 145.025). The cell is unchanged."},
+        {"1e3", nullptr, "\"1e3\" is not a frequency: type digits and one point (for example 145.025). The cell is unchanged."},
     };
     w.applyCaptions(Language::English);
     addChannel(1, "145");
     for (const Case& c : cases) {
         click(1, 1);
-        g.FrequencyTxt->setText(c.typed); // as a paste puts it, past the key filter
+        g.FrequencyTxt->clear();
+        type(c.typed);
         key(Qt::Key_Return);
         EXPECT_EQ(status(), c.status) << c.typed;
         if (c.cell) {

@@ -3,6 +3,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include "files/image_file_io.h"
+#include "image/sections.h"
 #include "zrtool_process.h"
 
 namespace {
@@ -53,6 +55,32 @@ TEST(ZrtoolCsv, RejectedRowsAreReportedAndTheRestIsWritten) {
     EXPECT_FALSE(diff.out.contains("channel 2 ")); // the refused row left channel 2 as IN has it
 }
 
+// A channel the import leaves alone keeps its 18 bytes as IN has them, bits no editor shows included:
+// a rejected row's channel, and a channel the list gives again as it reads.
+TEST(ZrtoolCsv, ChannelsTheImportLeavesKeepTheirBytesExactly) {
+    QTemporaryDir dir;
+    zr::Image in = *zr::LoadImageFile(kThree);
+    const int rec2 = zr::kChannelSectionStart + 3 + 18, rec3 = rec2 + 18;
+    in[rec2 + 14] = 0x1E; // no power level; VOX and power save unlike channel 1's
+    in[rec2 + 13] |= 0x80; // a tone flag bit no reader uses
+    in[rec3 + 14] = uint8_t((in[rec3 + 14] & 0xF0) | 0x07); // VOX and power save unlike channel 1's
+    zr::Sections s = zr::ReadDistinguish(in);
+    in = zr::AssembleImage(s);
+    const QString inPath = dir.path() + "/in.Pex", csv = dir.path() + "/in.csv", out = dir.path() + "/out.Pex";
+    ASSERT_TRUE(zr::SaveImageFile(inPath, in));
+    // Channel 1 changes, channel 2's row is refused, channel 3 comes back as export-csv wrote it.
+    ASSERT_EQ(Zrtool({"export-csv", inPath, csv}).code, 0);
+    QFile exported(csv);
+    ASSERT_TRUE(exported.open(QIODevice::ReadOnly));
+    const QList<QByteArray> lines = exported.readAll().split('\n');
+    WriteFile(csv, lines[0] + "\n1,,146.520000\n2,,146.54,,,Tone,67.1\n" + lines[3] + "\n");
+    const ToolRun r = Zrtool({"import-csv", inPath, csv, out});
+    ASSERT_EQ(r.code, 3) << r.err.toStdString();
+    const zr::Image written = *zr::LoadImageFile(out);
+    for (int k = rec2; k < rec3 + 18; ++k) EXPECT_EQ(written[k], in[k]) << "byte " << k;
+    EXPECT_NE(written[zr::kChannelSectionStart + 3 + 1], in[zr::kChannelSectionStart + 3 + 1]); // channel 1 took the list's
+}
+
 TEST(ZrtoolCsv, AHugeFileIsRefusedUnreadAndManyBadRowsAreCounted) {
     QTemporaryDir dir;
     const QString huge = dir.path() + "/huge.csv", many = dir.path() + "/many.csv", out = dir.path() + "/out.Rox";
@@ -84,7 +112,7 @@ TEST(ZrtoolCsv, TheSummaryIsWhatOutHolds) {
     WriteFile(csv, "Location,Frequency\r\n1,900\r\n3,146.52\r\n");
     const ToolRun r = Zrtool({"import-csv", kThree, csv, out});
     EXPECT_EQ(r.code, 3) << r.err.toStdString();
-    EXPECT_EQ(r.err, "zrtool import-csv: rejected line 2 (Location \"1\"): receive frequency 900.00000 MHz is outside "
+    EXPECT_EQ(r.err, "zrtool import-csv: rejected line 2 (Location \"1\"): receive frequency 900 MHz is outside "
                      "the radio's bands (136-180 MHz and 330-550 MHz); channel 1 stays as it was\n");
     EXPECT_TRUE(r.out.startsWith("The import replaces the whole channel table: 3 channels now, 3 after.\r\n"
                                  "channel 3: ")) << r.out.toStdString();

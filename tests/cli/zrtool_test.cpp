@@ -12,6 +12,9 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include "files/image_file_io.h"
+#include "image/default_image.h"
+#include "image/sections.h"
 #include "zrtool_process.h"
 
 namespace {
@@ -124,6 +127,34 @@ TEST(Zrtool, CheckNamesTheBrokenChecksum) {
     EXPECT_EQ(r.code, 1);
     EXPECT_TRUE(r.out.contains("alignment           WRONG"));
     EXPECT_TRUE(r.out.contains("identity            ok"));
+}
+
+// The checksum verdict speaks of checksums only: an impossible count under sealed checksums is its own line,
+// in show, show --json and check alike; and the refusal to write counts what fails.
+TEST(Zrtool, ChecksumsAndCountsAreSaidApart) {
+    QTemporaryDir dir;
+    zr::Image image = zr::DefaultImage();
+    image[417] = 200; // the signalling count; every checksum sealed over it
+    zr::SealSection(image, 416, zr::kSectionHeadBytes + 3 * zr::kSignallingRecordBytes, 418); // as a split reads it: three entries
+    zr::SealSection(image, 0, zr::kImageBytes, zr::kImageChecksumByte);
+    const QString path = dir.path() + "/count.Pex";
+    ASSERT_TRUE(zr::SaveImageFile(path, image));
+    const ToolRun show = Zrtool({"show", path});
+    EXPECT_TRUE(show.out.contains("Checksums                 all hold\n")) << show.out.toStdString();
+    EXPECT_TRUE(show.out.contains("Address and counts        DO NOT HOLD (zrtool check tells which)\n"));
+    const QJsonObject json = QJsonDocument::fromJson(Zrtool({"show", path, "--json"}).out).object();
+    EXPECT_TRUE(json["checksums_ok"].toBool());
+    EXPECT_FALSE(json["address_and_counts_ok"].toBool());
+    const ToolRun check = Zrtool({"check", path});
+    EXPECT_EQ(check.code, 1);
+    EXPECT_TRUE(check.out.contains("signalling count    WRONG")) << check.out.toStdString();
+    // One failing check "does" not hold; two "do".
+    const ToolRun one = Zrtool({"write", "--port", dir.path() + "/none", path});
+    EXPECT_TRUE(one.err.contains("the signalling count (200, does not fit the image) does not hold")) << one.err.toStdString();
+    image[126] = 17;
+    const QString two = dir.path() + "/two.Pex";
+    ASSERT_TRUE(zr::SaveImageFile(two, image));
+    EXPECT_TRUE(Zrtool({"write", "--port", dir.path() + "/none", two}).err.contains(") do not hold"));
 }
 
 TEST(Zrtool, HelpForEveryCommand) {
