@@ -21,6 +21,8 @@
 #include "files/image_file_io.h"
 #include "link/stopped_transfer.h"
 #include "platform/console.h"
+#include "platform/file_calls.h"
+#include "platform/native_names.h"
 #include "platform/paths.h"
 #include "platform/regular_file.h"
 #include "serial/port_lock.h"
@@ -98,8 +100,8 @@ int TakePorts(const Command& command, const Invocation& in, QStringList* ports) 
     *ports = PortsNamed(in, &list);
     if (in.isSet(QStringLiteral("ports-from"))) {
         const QString file = in.value(QStringLiteral("ports-from"));
-        if (!list) return Fail(QStringLiteral("%1: cannot read the port list: %2").arg(file, ErrorText(list)));
-        if (ports->isEmpty()) return UsageError(command, QStringLiteral("%1 names no port").arg(file));
+        if (!list) return Fail(QStringLiteral("%1: cannot read the port list: %2").arg(ShownName(file), ErrorText(list)));
+        if (ports->isEmpty()) return UsageError(command, QStringLiteral("%1 names no port").arg(ShownName(file)));
     }
     if (ports->isEmpty()) return UsageError(command, QStringLiteral("--port DEV is required"));
     for (const QString& p : *ports)
@@ -212,7 +214,7 @@ int RunPorts(std::vector<JobOrder> orders, StopSignals& stopper, const char* lab
     std::unique_ptr<Board> board;
 
     auto say = [](const PortJob& job, bool prefix, const QStringList& before) {
-        const QString port = prefix ? job.order().port + QStringLiteral(": ") : QString();
+        const QString port = prefix ? ShownName(job.order().port) + QStringLiteral(": ") : QString();
         for (const QString& n : before) std::fprintf(stderr, "zrtool: %s%s\n", qPrintable(port), qPrintable(n));
         // A port refusal runs over several lines: each carries the port.
         const QString line = QString(job.end().line).replace(QStringLiteral("\nzrtool: "), "\nzrtool: " + port);
@@ -294,10 +296,8 @@ QStringList TracePaths(const QStringList& ports, const QString& trace) {
 // read saves into a folder: one given with a trailing slash or already there, or radios from several ports.
 bool ReadsIntoFolder(const QString& target, int portCount) {
     return portCount > 1 || target.endsWith(QLatin1Char('/')) || target.endsWith(QDir::separator()) ||
-           QFileInfo(target).isDir();
+           file_calls::IsFolder(target);
 }
-
-std::string Local(const QString& name) { return QFile::encodeName(name).toStdString(); }
 
 // Every file read, write and restore touch: the ports, the port list, the trace of each port, IN or
 // OUT (or the folder DIR), and the backup folder when the command writes a backup.
@@ -306,12 +306,13 @@ std::vector<CommandFile> LinkFiles(const Invocation& in, TransferKind kind) {
     const auto add = [&files](const char* role, const QString& shown, FileUse use) -> CommandFile& {
         CommandFile& f = files.emplace_back();
         f.role = role;
-        f.shown = Local(shown);
+        f.shown = ShownName(shown).toStdString();
+        f.path = NativeName(shown).toStdString();
         f.use = use;
         return f;
     };
     const QStringList ports = PortsNamed(in);
-    for (const QString& p : ports) add("the port", p, FileUse::Write).path = Local(PortDevicePath(p));
+    for (const QString& p : ports) add("the port", p, FileUse::Write).path = NativeName(PortDevicePath(p)).toStdString();
     if (in.isSet(QStringLiteral("ports-from"))) add("the port list", in.value(QStringLiteral("ports-from")), FileUse::Read);
     for (const QString& t : TracePaths(ports, in.value(QStringLiteral("trace"))))
         if (!t.isEmpty()) add("the trace", t, FileUse::Write).notAnImage = true;
@@ -342,15 +343,16 @@ int ReadCommand(const Invocation& in) {
     if (int code = TakeLinkArgs(kRead, in, &link); code != kOk) return code;
     if (args.size() != 1) return UsageError(kRead, QStringLiteral("expects one file name OUT (or a folder DIR)"));
     const QString target = args[0];
-    const QFileInfo info(target);
+    const bool exists = file_calls::Exists(target);
     // A folder: each radio saved under its serial number. One port may read into a file.
     const bool intoDir = ReadsIntoFolder(target, int(link.ports.size()));
     if (intoDir) {
-        if (info.exists() && !info.isDir())
-            return UsageError(kRead, QStringLiteral("read into a folder DIR: %1 is not one").arg(target));
-        if (!info.exists() && KnownEnding(target))
+        if (exists && !file_calls::IsFolder(target))
+            return UsageError(kRead, QStringLiteral("read into a folder DIR: %1 is not one").arg(ShownName(target)));
+        if (!exists && KnownEnding(target))
             return UsageError(kRead, QStringLiteral("with several ports, read takes a folder DIR, not a file name"));
-        if (!info.exists() && !QDir().mkpath(target)) return Fail(QStringLiteral("%1: cannot create the folder").arg(target));
+        if (!exists && !file_calls::MakeFolders(target))
+            return Fail(QStringLiteral("%1: cannot create the folder; no radio was touched").arg(ShownName(target)));
     } else if (!KnownEnding(target)) {
         return UsageError(kRead, QStringLiteral("OUT must end in .Pex or .Rox; a folder DIR ends in /"));
     }
@@ -391,9 +393,9 @@ int WriteOrRestore(const Command& command, TransferKind kind, const Invocation& 
         if (!force)
             return Fail(QStringLiteral("%1: not sent, the radio would not accept it: %2 do%3 not hold "
                                        "(--force sends it anyway)")
-                            .arg(args[0], QString::fromStdString(failing),
+                            .arg(ShownName(args[0]), QString::fromStdString(failing),
                                  failing.find(',') == std::string::npos ? QStringLiteral("es") : QString()));
-        std::fprintf(stderr, "zrtool: warning: --force: sending %s although %s do%s not hold\n", qPrintable(args[0]),
+        std::fprintf(stderr, "zrtool: warning: --force: sending %s although %s do%s not hold\n", qPrintable(ShownName(args[0])),
                      failing.c_str(), failing.find(',') == std::string::npos ? "es" : "");
     }
 

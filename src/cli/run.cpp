@@ -16,7 +16,9 @@ void PrintOverview(FILE* out) {
                       "commands:\n");
     for (const Command& c : Commands())
         std::fprintf(out, "  %-34s %s\n", qPrintable(c.synopsis), qPrintable(c.summary));
-    std::fprintf(out, "\nexit status: 0 done, 1 failed, 2 usage error (diff and import-csv: see their --help)\n");
+    std::fprintf(out, "\nexit status: 0 done, 1 failed, 2 usage error (diff and import-csv: see their --help);\n"
+                      "1 also when stdout or stderr could not be written, in place of 0 and of import-csv's 3\n"
+                      "(diff: 2); a usage error and a signal's 128+N keep their status\n");
 }
 
 int GlobalUsage(const QString& message) {
@@ -39,18 +41,18 @@ int Run(const QStringList& arguments) {
     if (!global.parse(arguments)) return GlobalUsage(global.errorText());
     if (global.isSet(help)) {
         PrintOverview(stdout);
-        return kOk;
+        return ExitStatusAfterOutput(kOk, kFailed);
     }
     if (global.isSet(version)) {
         std::printf("zrtool %s\n", ZR_VERSION);
-        return kOk;
+        return ExitStatusAfterOutput(kOk, kFailed);
     }
     QStringList rest = global.positionalArguments();
     if (rest.isEmpty()) return GlobalUsage(QStringLiteral("a command is needed"));
     const QString name = rest.takeFirst();
     if (name == QLatin1String("help")) {
         PrintOverview(stdout);
-        return kOk;
+        return ExitStatusAfterOutput(kOk, kFailed);
     }
     for (const Command& c : Commands()) {
         if (c.name != name) continue;
@@ -63,12 +65,12 @@ int Run(const QStringList& arguments) {
         if (!parser.parse(line + rest)) return UsageError(c, parser.errorText());
         if (parser.isSet(commandHelp)) {
             std::fputs(qPrintable(CommandHelp(c)), stdout);
-            return kOk;
+            return ExitStatusAfterOutput(kOk, c.outputLost);
         }
         const Invocation invocation{parser.positionalArguments(), &parser};
         // Before anything is read, written or opened: no file may be two of the command's files at once.
         if (const int clash = CheckFiles(c, invocation); clash != kOk) return clash;
-        return ExitStatusAfterOutput(c.run(invocation));
+        return ExitStatusAfterOutput(c.run(invocation), c.outputLost);
     }
     return GlobalUsage(QStringLiteral("unknown command '%1'").arg(name));
 }

@@ -15,6 +15,8 @@
 #include <unistd.h>
 
 #include "files/image_file_io.h"
+#include "platform/native_names.h"
+#include "platform/standard_streams.h"
 #include "sim/pty_radio.h"
 #include "sim/virtual_radio.h"
 
@@ -55,6 +57,7 @@ bool Number(const QString& text, int* out) {
 } // namespace
 
 int main(int argc, char** argv) {
+    zr::HoldStandardStreams(); // before the ptys and the save files take their numbers
     QCoreApplication app(argc, argv); // Qt file helpers only; the line is served by PtyRadio
     QCoreApplication::setApplicationName(QStringLiteral("zrsim"));
     QCoreApplication::setApplicationVersion(QStringLiteral(ZR_VERSION));
@@ -82,7 +85,7 @@ int main(int argc, char** argv) {
     const QCommandLineOption faultsTo(QStringLiteral("faults-to"), QStringLiteral("Reply faults only up to frame N."), QStringLiteral("N"));
     parser.addOptions({help, version, image, save, link, count, noPace, verbose, silent, noEcho, shortReply, longReply,
                        nonDigit, latency, hangUp, faultsFrom, faultsTo});
-    if (!parser.parse(app.arguments())) return Usage(parser.errorText());
+    if (!parser.parse(zr::ArgumentsAsGiven(argc, argv))) return Usage(parser.errorText());
     if (parser.isSet(help)) {
         QString text = parser.helpText();
         text.replace(0, text.indexOf(QLatin1String(" [options]")), QStringLiteral("Usage: zrsim"));
