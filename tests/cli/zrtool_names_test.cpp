@@ -2,6 +2,7 @@
 // name that is not UTF-8 (Linux names are bytes), names up to the longest a folder entry may have, names
 // with a line break or an escape sequence, Chinese names. Run through bash, whose $'...' passes any bytes.
 #include <dirent.h>
+#include <unistd.h>
 
 #include <QProcess>
 #include <QTemporaryDir>
@@ -36,6 +37,11 @@ std::set<std::string> Entries(const QString& folder) {
         ::closedir(d);
     }
     return names;
+}
+
+// Qt's own removal cannot name a file whose name is not UTF-8.
+void RemoveEntries(const QString& folder) {
+    for (const std::string& name : Entries(folder)) ::unlink((folder.toStdString() + "/" + name).c_str());
 }
 
 struct Name {
@@ -105,6 +111,7 @@ TEST(ZrtoolNames, EveryWritingCommandTakesTheNameAsGivenAndShowsItEscaped) {
                 const ToolRun back = Bash(dir.path(), "\"$ZRTOOL\" show " + word);
                 EXPECT_EQ(back.code, 0) << what << "\n" << back.err.toStdString();
             }
+            RemoveEntries(dir.path());
         }
     }
 }
