@@ -359,6 +359,7 @@ TEST(ZrtoolLink, OnePortReadsIntoAFolderNotYetMadeWhenItEndsInASlash) {
     ASSERT_TRUE(hub.open(QIODevice::WriteOnly));
     hub.write(sim.path().toUtf8() + "\n");
     hub.close();
+    const QString before = QDir::currentPath();
     QDir::setCurrent(dir.path());
     const ToolRun r = Zrtool({"read", "--ports-from", "hub.txt", "radios/", "--no-backup"});
     EXPECT_EQ(r.code, 0) << r.err.toStdString();
@@ -369,4 +370,5 @@ TEST(ZrtoolLink, OnePortReadsIntoAFolderNotYetMadeWhenItEndsInASlash) {
     EXPECT_EQ(plain.code, 2);
     EXPECT_TRUE(plain.err.contains("OUT must end in .Pex or .Rox; a folder DIR ends in /")) << plain.err.toStdString();
     EXPECT_FALSE(QFileInfo::exists(dir.filePath("more")));
+    QDir::setCurrent(before); // the folder goes with the test: later tests' shells need a folder to start in
 }
