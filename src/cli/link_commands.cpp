@@ -159,7 +159,7 @@ private:
 class Board {
 public:
     explicit Board(const std::vector<std::unique_ptr<PortJob>>& jobs) : jobs_(jobs) {
-        for (const auto& j : jobs) width_ = std::max<int>(width_, j->order().port.size());
+        for (const auto& j : jobs) width_ = std::max<int>(width_, ShownName(j->order().port).size());
         columns_ = TerminalColumns();
         timer_.setInterval(100);
         QObject::connect(&timer_, &QTimer::timeout, [this] { draw(); });
@@ -170,7 +170,7 @@ public:
         if (drawn_) std::fprintf(stderr, "\x1b[%zuA", jobs_.size());
         for (size_t i = 0; i < jobs_.size(); ++i) {
             const PortJob& j = *jobs_[i];
-            QString text = j.order().port.leftJustified(width_) + QStringLiteral("  ");
+            QString text = ShownName(j.order().port).leftJustified(width_) + QStringLiteral("  ");
             if (j.isDone()) {
                 text += j.end().summary;
             } else {
@@ -265,9 +265,9 @@ int RunPorts(std::vector<JobOrder> orders, StopSignals& stopper, const char* lab
     std::vector<PortRow> rows;
     std::vector<std::string> failed;
     for (const auto& j : jobs) {
-        rows.push_back({j->order().port.toStdString(), j->end().serial.isEmpty() ? "-" : j->end().serial.toStdString(),
+        rows.push_back({ShownName(j->order().port).toStdString(), j->end().serial.isEmpty() ? "-" : j->end().serial.toStdString(),
                         j->end().summary.toStdString(), j->end().seconds});
-        if (!j->end().ok) failed.push_back(j->order().port.toStdString());
+        if (!j->end().ok) failed.push_back(ShownName(j->order().port).toStdString());
     }
     std::printf("\n%s", PortTable(rows).c_str());
     std::fflush(stdout);

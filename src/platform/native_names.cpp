@@ -1,8 +1,6 @@
 #include "platform/native_names.h"
 
-#include <string>
-
-#include "image/quoted_input.h"
+#include "platform/shown_name.h"
 
 namespace zr {
 
@@ -65,12 +63,7 @@ QByteArray EncodeKeepingBytes(const QString& text) {
 }
 
 QString ShownName(const QString& name) {
-    const QByteArray bytes = NativeName(name);
-    // Backslashes (Windows' separators) and quotes alone need no quoting; anything else escaped does.
-    std::string plain = bytes.toStdString();
-    std::erase_if(plain, [](char c) { return c == '\\' || c == '"'; });
-    if (QuotedInput(plain, std::string::npos) == '"' + plain + '"') return name;
-    return QString::fromStdString(QuotedInput(bytes.toStdString(), std::string::npos));
+    return QString::fromStdString(ShownNameText(NativeName(name).toStdString()));
 }
 
 } // namespace zr

@@ -97,7 +97,7 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (!parser.positionalArguments().isEmpty())
-        return Usage(QStringLiteral("unexpected argument '%1'").arg(parser.positionalArguments().first()));
+        return Usage(QStringLiteral("unexpected argument '%1'").arg(zr::ShownName(parser.positionalArguments().first())));
 
     const QString imagePath = parser.value(image), savePath = parser.value(save), linkPath = parser.value(link);
     const bool pace = !parser.isSet(noPace);
@@ -131,7 +131,7 @@ int main(int argc, char** argv) {
         if (!path.isEmpty()) {
             const auto load = LoadImageFile(path);
             if (!load || !MemoryFromImage(*load, memory)) {
-                std::fprintf(stderr, "zrsim: %s: %s\n", qPrintable(path),
+                std::fprintf(stderr, "zrsim: %s: %s\n", qPrintable(zr::ShownName(path)),
                              load ? "not a whole image" : load.error().c_str());
                 return 1;
             }
@@ -170,7 +170,7 @@ int main(int argc, char** argv) {
             // Only a link left by an earlier run is replaced: a file at PATH is not ours to delete.
             if (QFileInfo(path).isSymLink()) QFile::remove(path);
             if (!QFile::link(QString::fromStdString(line.slavePath()), path)) {
-                std::fprintf(stderr, "zrsim: cannot make the link %s\n", qPrintable(path));
+                std::fprintf(stderr, "zrsim: cannot make the link %s\n", qPrintable(zr::ShownName(path)));
                 removeLinks();
                 return 1;
             }
@@ -202,7 +202,7 @@ int main(int argc, char** argv) {
             const QString path = NumberedName(savePath, n, radios);
             const auto saved = SaveImageFile(path, ImageFromMemory(memories[n - 1]->memory()));
             if (!saved) {
-                std::fprintf(stderr, "zrsim: cannot save %s: %s\n", qPrintable(path), saved.error().c_str());
+                std::fprintf(stderr, "zrsim: cannot save %s: %s\n", qPrintable(zr::ShownName(path)), saved.error().c_str());
                 status = 1;
             }
         }

@@ -116,19 +116,27 @@ TEST(ZrtoolNames, EveryWritingCommandTakesTheNameAsGivenAndShowsItEscaped) {
     }
 }
 
-// A name that is not plain text is escaped in failures too, and a missing one is said to be missing.
+// A name that is not plain text is escaped in failures too, a missing one is said to be missing, and a
+// port's name is shown the same way: no line but zrtool's own, no escape sequence reaches the terminal.
 TEST(ZrtoolNames, FailuresShowTheNameEscaped) {
     QTemporaryDir dir;
     const struct {
         const char* line;
-        const char* err;
+        int code;
+        const char* said; // on stderr
     } cases[] = {
-        {"show $'gone\\xff\\n.Rox'", "zrtool: \"gone\\xFF\\n.Rox\": no such file\n"},
-        {"new $'no\\e[2Jfolder/x.Rox'", "zrtool: \"no\\e[2Jfolder/x.Rox\": not written: No such file or directory\n"},
+        {"show $'gone\\xff\\n.Rox'", 1, "zrtool: \"gone\\xFF\\n.Rox\": no such file\n"},
+        {"new $'no\\e[2Jfolder/x.Rox'", 1, "zrtool: \"no\\e[2Jfolder/x.Rox\": not written: No such file or directory\n"},
+        {"read --no-backup --port $'/dev/none\\e[2J\\nzrtool: read OK' out.Rox", 1,
+         "\"/dev/none\\e[2J\\nzrtool: read OK\" does not exist."},
+        {"convert $'a\\nb.Rox' $'a\\nb.Rox'", 2, "IN \"a\\nb.Rox\" and OUT \"a\\nb.Rox\" are the same file"},
     };
     for (const auto& c : cases) {
         const ToolRun r = Bash(dir.path(), QByteArray("\"$ZRTOOL\" ") + c.line);
-        EXPECT_EQ(r.code, 1) << c.line;
-        EXPECT_EQ(r.err, c.err) << c.line;
+        EXPECT_EQ(r.code, c.code) << c.line;
+        EXPECT_TRUE(r.err.contains(c.said)) << c.line << "\n" << r.err.toStdString();
+        EXPECT_FALSE(r.err.contains('\x1b')) << c.line;
+        for (const QByteArray& l : r.err.split('\n'))
+            EXPECT_TRUE(l.isEmpty() || l.startsWith("zrtool") || l.startsWith("usage: zrtool")) << c.line << ": " << l.toStdString();
     }
 }
