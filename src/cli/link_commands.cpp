@@ -286,9 +286,10 @@ QStringList TracePaths(const QStringList& ports, const QString& trace) {
             out << QString();
             continue;
         }
+        // As bytes: a name that is not UTF-8 stays itself.
         const std::string port = ports[i].toStdString();
-        out << QString::fromStdString(TracePathForPort(trace.toStdString(), port, i, ports.size(),
-                                                       lastParts[PortLastPart(port)] > 1));
+        out << NameFromNative(QByteArray::fromStdString(TracePathForPort(NativeName(trace).toStdString(), port, i,
+                                                                         ports.size(), lastParts[PortLastPart(port)] > 1)));
     }
     return out;
 }

@@ -7,6 +7,8 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <csignal>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "sim/sim_process.h"
 #include "zrtool_process.h"
@@ -160,4 +162,22 @@ TEST(ZrtoolOutput, ClosedStandardStreamsNeverStopAWrite) {
     ASSERT_EQ(reference.size(), 512 - 18);
     for (int n = 2; n < radios; ++n)
         EXPECT_EQ(ReadAll(dir.filePath(QStringLiteral("radio-%1.Pex").arg(n))).mid(18), reference) << "radio " << n;
+}
+
+// read and its trace take file names as given (bytes that are not UTF-8, a line break) and say them
+// escaped: the success line cannot be forged by a name.
+TEST(ZrtoolOutput, ReadAndItsTraceTakeNamesAsGiven) {
+    QTemporaryDir dir;
+    Sims sims(1, dir.filePath("radio-%n.Pex"));
+    ASSERT_EQ(sims.count(), 1);
+    const ShellRun r = Shell(QStringLiteral("cd %1 && \"$ZRTOOL\" --trace $'cable\\xff.txt' read --no-backup --port %2 "
+                                            "$'r\\xff\\nread OK: x.Rox'; echo \"status $?\"")
+                                 .arg(dir.path(), sims.path(0)),
+                             dir.filePath("bk"));
+    EXPECT_EQ(r.out, "read OK: \"r\\xFF\\nread OK: x.Rox\"\nstatus 0\n") << r.err.toStdString();
+    struct stat st {};
+    EXPECT_EQ(::stat((dir.path().toStdString() + "/r\xff\nread OK: x.Rox").c_str(), &st), 0);
+    EXPECT_EQ(::stat((dir.path().toStdString() + "/cable\xff.txt").c_str(), &st), 0);
+    ::unlink((dir.path().toStdString() + "/r\xff\nread OK: x.Rox").c_str());
+    ::unlink((dir.path().toStdString() + "/cable\xff.txt").c_str());
 }
