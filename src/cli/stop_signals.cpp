@@ -15,8 +15,8 @@ int ExitStatusAfterOutput(int code, int lost) {
     const bool keep = code == kUsage || code >= 128;
     if (outFailed)
         std::fprintf(stderr,
-                     "zrtool: cannot write to stdout: %s; the files and radios are as the lines above say (the command "
-                     "ended with status %d)\n",
+                     "zrtool: cannot write to stdout: %s; only its lines are lost: the command itself ended with "
+                     "status %d\n",
                      std::strerror(outErrno ? outErrno : EIO), code);
     const bool errFailed = std::fflush(stderr) != 0 || std::ferror(stderr);
     return (outFailed || errFailed) && !keep ? lost : code;

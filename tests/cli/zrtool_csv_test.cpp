@@ -273,15 +273,15 @@ TEST(ZrtoolCsv, LostOutputTakesItsOwnStatusAndTheFilesAreWrittenAllTheSame) {
         int code;
         const char* said; // on stderr, when it is there
     } cases[] = {
-        {"import-csv, stdout closed", "import-csv " + kThree + " " + clean + " OUT.Rox", ">&-", 1, "(the command ended with status 0)"},
+        {"import-csv, stdout closed", "import-csv " + kThree + " " + clean + " OUT.Rox", ">&-", 1, "the command itself ended with status 0"},
         {"import-csv with a rejected row, stdout closed", "import-csv " + kThree + " " + rejecting + " OUT.Rox", ">&-", 1,
-         "(the command ended with status 3)"},
+         "the command itself ended with status 3"},
         {"import-csv with a rejected row, stdout full", "import-csv " + kThree + " " + rejecting + " OUT.Rox", ">/dev/full",
-         1, "(the command ended with status 3)"},
+         1, "the command itself ended with status 3"},
         {"import-csv with a rejected row, stderr closed", "import-csv " + kThree + " " + rejecting + " OUT.Rox", "2>&-", 1, ""},
-        {"export-csv, stdout closed", "export-csv " + kThree + " OUT.csv", ">&-", 1, "(the command ended with status 0)"},
+        {"export-csv, stdout closed", "export-csv " + kThree + " OUT.csv", ">&-", 1, "the command itself ended with status 0"},
         {"diff of different images, stdout full", "diff " + kThree + " " + kDefault, ">/dev/full", 2,
-         "(the command ended with status 1)"},
+         "the command itself ended with status 1"},
         {"a usage error, stderr closed", "import-csv " + kThree, "2>&-", 2, ""},
     };
     for (const auto& c : cases) {
