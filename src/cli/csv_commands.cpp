@@ -70,9 +70,9 @@ const Command kImportCsv{
                    "their channels stay as IN holds them and the other rows import.\n"
                    "Exit status: 0 every row imported and OUT written; 3 OUT written but some rows were\n"
                    "rejected; 1 nothing imported or a file could not be read or written (OUT is then\n"
-                   "not written), or stdout or stderr could not be written (OUT was written: 1 wins over\n"
-                   "0 and 3, and stderr, when it works, says the status the import ended with); 2 usage\n"
-                   "errors. OUT ends in .Pex or .Rox and may be IN.\n"
+                   "not written), or stdout or stderr could not be written (1 then wins over 0 and 3;\n"
+                   "what the import did stands, OUT included, and stderr, when it works, says the status\n"
+                   "it ended with); 2 usage errors. OUT ends in .Pex or .Rox and may be IN.\n"
                    "An IN that fails its checks is refused: OUT would pass them with the damage in it, and a\n"
                    "write would then put it into a radio. --force imports it all the same (OUT stays damaged\n"
                    "only in what it carries over; check it before writing).\n"),
