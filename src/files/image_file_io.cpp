@@ -102,7 +102,7 @@ Result<void> SaveFileContent(const QString& path, const QByteArray& content) {
         RemoveFile(temporary);
         return Fail(why);
     }
-    if (ReplaceFile(temporary, target) != 0) {
+    if (RenameOver(temporary, target) != 0) {
         const QString why = systemError();
         RemoveFile(temporary);
         return Fail(why);

@@ -38,7 +38,7 @@ qint64 WriteSome(int fd, const char* data, qint64 size);
 void CopyPermissions(int fd, const QString& path);
 int RemoveFile(const QString& path);
 // `from` renamed over `to` in one step, replacing it.
-int ReplaceFile(const QString& from, const QString& to);
+int RenameOver(const QString& from, const QString& to);
 // Where a link at the end of the name leads, followed to its end; the name itself when it is no link.
 QString LinkTarget(const QString& path);
 // Whether the name reaches a folder; making one, with the folders above it.

@@ -73,7 +73,7 @@ void CopyPermissions(int fd, const QString& path) {
 
 int RemoveFile(const QString& path) { return ::unlink(Native(path).constData()); }
 
-int ReplaceFile(const QString& from, const QString& to) {
+int RenameOver(const QString& from, const QString& to) {
     return ::rename(Native(from).constData(), Native(to).constData());
 }
 

@@ -81,7 +81,7 @@ void CopyPermissions(int, const QString&) {}
 
 int RemoveFile(const QString& path) { return ::_wunlink(Native(path).c_str()); }
 
-int ReplaceFile(const QString& from, const QString& to) {
+int RenameOver(const QString& from, const QString& to) {
     if (::MoveFileExW(Native(from).c_str(), Native(to).c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
         return 0;
     errno = ErrnoOf(::GetLastError());
