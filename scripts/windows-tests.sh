@@ -126,7 +126,7 @@ fi
 # Chinese folder and file names for every command that writes (new, convert, export-csv, read, and
 # read's backup): the ANSI code page cannot hold them, so each must reach the disk in UTF-16. Each file
 # must be there under its very name and equal to what the Linux zrtool writes.
-cn=$work/测试 目录
+cn="$work/测试 目录"
 mkdir -p "$cn"
 cn_check() { # WHAT STATUS WINDOWS-FILE LINUX-FILE
   if [ "$2" = 0 ] && [ -f "$3" ] && cmp -s "$3" "$4"; then
