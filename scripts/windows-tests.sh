@@ -137,8 +137,14 @@ cn_check() { # WHAT STATUS WINDOWS-FILE LINUX-FILE
 }
 export LC_ALL=C.UTF-8 # the names reach wine's command line as UTF-8
 "$zrtool" new "$work/new-linux.Rox" >/dev/null
-status=0; wine "$root/$stage/zrtool.exe" new "$cn/电台 一号.Rox" >/dev/null 2>&1 || status=$?
+status=0; wine "$root/$stage/zrtool.exe" new "$cn/电台 一号.Rox" >"$work/cn-new.out" 2>&1 || status=$?
 cn_check new $status "$cn/电台 一号.Rox" "$work/new-linux.Rox"
+# What it says names the file as it is, in UTF-8 as on Linux, not as the ANSI code page's "?? ??".
+if grep -qF "电台 一号.Rox written" "$work/cn-new.out"; then
+  echo "windows: zrtool.exe new named the Chinese file in its message"
+else
+  fail "zrtool.exe new said: $(tr -d '\r' <"$work/cn-new.out")"
+fi
 "$zrtool" convert "$image" "$work/convert-linux.Rox" >/dev/null
 status=0; wine "$root/$stage/zrtool.exe" convert "$image" "$cn/电台 二号.Rox" >/dev/null 2>&1 || status=$?
 cn_check convert $status "$cn/电台 二号.Rox" "$work/convert-linux.Rox"

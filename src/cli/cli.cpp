@@ -21,18 +21,18 @@ Registrar::Registrar(Command command) { Registry().push_back(std::move(command))
 const std::vector<Command>& Commands() { return Registry(); }
 
 int Fail(const QString& message) {
-    std::fprintf(stderr, "zrtool: %s\n", qPrintable(message));
+    std::fprintf(stderr, "zrtool: %s\n", qUtf8Printable(message));
     return kFailed;
 }
 
 int UsageError(const Command& command, const QString& message) {
-    std::fprintf(stderr, "zrtool %s: %s\nusage: zrtool %s\n", qPrintable(command.name), qPrintable(message),
-                 qPrintable(command.synopsis));
+    std::fprintf(stderr, "zrtool %s: %s\nusage: zrtool %s\n", qUtf8Printable(command.name), qUtf8Printable(message),
+                 qUtf8Printable(command.synopsis));
     return kUsage;
 }
 
 void Done(const QString& line) {
-    std::printf("%s\n", qPrintable(line));
+    std::printf("%s\n", qUtf8Printable(line));
     std::fflush(stdout);
 }
 

@@ -49,7 +49,7 @@ const Command kExportCsv{
         const auto saved = SaveFileContent(args[1], QByteArray::fromStdString(out.text));
         if (!saved) return Fail(QStringLiteral("%1: not written: %2").arg(ShownName(args[1]), ErrorText(saved)));
         for (const auto& note : out.notes) Say("export-csv", "note: " + note);
-        std::printf("%d channels written to %s\n", out.channels, qPrintable(ShownName(args[1])));
+        std::printf("%d channels written to %s\n", out.channels, qUtf8Printable(ShownName(args[1])));
         return kOk;
     },
     [](const Invocation& in) {

@@ -141,7 +141,7 @@ public:
     }
     void Note(const QString& text) {
         End();
-        std::fprintf(stderr, "zrtool: %s\n", qPrintable(text));
+        std::fprintf(stderr, "zrtool: %s\n", qUtf8Printable(text));
     }
     void End() {
         if (open_) std::fputc('\n', stderr);
@@ -182,7 +182,7 @@ public:
             }
             // A line that wraps would throw off the cursor's way back up.
             if (text.size() > columns_ - 1) text = text.left(columns_ - 4) + QStringLiteral("...");
-            std::fprintf(stderr, "\r%s\x1b[K\n", qPrintable(text));
+            std::fprintf(stderr, "\r%s\x1b[K\n", qUtf8Printable(text));
         }
         std::fflush(stderr);
         drawn_ = true;
@@ -215,13 +215,13 @@ int RunPorts(std::vector<JobOrder> orders, StopSignals& stopper, const char* lab
 
     auto say = [](const PortJob& job, bool prefix, const QStringList& before) {
         const QString port = prefix ? ShownName(job.order().port) + QStringLiteral(": ") : QString();
-        for (const QString& n : before) std::fprintf(stderr, "zrtool: %s%s\n", qPrintable(port), qPrintable(n));
+        for (const QString& n : before) std::fprintf(stderr, "zrtool: %s%s\n", qUtf8Printable(port), qUtf8Printable(n));
         // A port refusal runs over several lines: each carries the port.
         const QString line = QString(job.end().line).replace(QStringLiteral("\nzrtool: "), "\nzrtool: " + port);
         if (job.end().ok)
             Done(port + line);
         else
-            std::fprintf(stderr, "zrtool: %s%s\n", qPrintable(port), qPrintable(line));
+            std::fprintf(stderr, "zrtool: %s%s\n", qUtf8Printable(port), qUtf8Printable(line));
         std::fflush(stderr);
     };
 
@@ -396,7 +396,7 @@ int WriteOrRestore(const Command& command, TransferKind kind, const Invocation& 
                                        "(--force sends it anyway)")
                             .arg(ShownName(args[0]), QString::fromStdString(failing),
                                  failing.find(',') == std::string::npos ? QStringLiteral("es") : QString()));
-        std::fprintf(stderr, "zrtool: warning: --force: sending %s although %s do%s not hold\n", qPrintable(ShownName(args[0])),
+        std::fprintf(stderr, "zrtool: warning: --force: sending %s although %s do%s not hold\n", qUtf8Printable(ShownName(args[0])),
                      failing.c_str(), failing.find(',') == std::string::npos ? "es" : "");
     }
 

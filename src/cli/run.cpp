@@ -15,14 +15,14 @@ void PrintOverview(FILE* out) {
                       "--trace FILE records every byte on the cable, with time and line speed (read, write, restore)\n\n"
                       "commands:\n");
     for (const Command& c : Commands())
-        std::fprintf(out, "  %-34s %s\n", qPrintable(c.synopsis), qPrintable(c.summary));
+        std::fprintf(out, "  %-34s %s\n", qUtf8Printable(c.synopsis), qUtf8Printable(c.summary));
     std::fprintf(out, "\nexit status: 0 done, 1 failed, 2 usage error (diff and import-csv: see their --help);\n"
                       "1 also when stdout or stderr could not be written, in place of 0 and of import-csv's 3\n"
                       "(diff: 2); a usage error and a signal's 128+N keep their status\n");
 }
 
 int GlobalUsage(const QString& message) {
-    std::fprintf(stderr, "zrtool: %s\n", qPrintable(message));
+    std::fprintf(stderr, "zrtool: %s\n", qUtf8Printable(message));
     PrintOverview(stderr);
     return kUsage;
 }
@@ -64,7 +64,7 @@ int Run(const QStringList& arguments) {
         if (global.isSet(trace)) line << QStringLiteral("--trace=") + global.value(trace);
         if (!parser.parse(line + rest)) return UsageError(c, parser.errorText());
         if (parser.isSet(commandHelp)) {
-            std::fputs(qPrintable(CommandHelp(c)), stdout);
+            std::fputs(qUtf8Printable(CommandHelp(c)), stdout);
             return ExitStatusAfterOutput(kOk, c.outputLost);
         }
         const Invocation invocation{parser.positionalArguments(), &parser};
