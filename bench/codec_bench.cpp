@@ -7,10 +7,10 @@
 using namespace zr;
 
 static void DecodeEncodeAssemble(benchmark::State& state) {
-    const std::string& image = DefaultImage();
+    const Image& image = DefaultImage();
     for (auto _ : state) {
         auto d = DecodeImage(image, Language::Chinese);
-        auto e = EncodeImage(d->sections, d->settings, d->grid, [](const std::string&) { return true; });
+        auto e = EncodeImage(d.sections, d.settings, d.grid, [](const std::string&) { return true; });
         benchmark::DoNotOptimize(e->memory);
     }
     state.SetItemsProcessed(state.iterations());

@@ -28,7 +28,7 @@ void Transfer(benchmark::State& state, TransferKind kind) {
                          [&](const QByteArray& bytes) { wire += bytes.size() * 10.0 / port.baud(); });
         SessionOptions options;
         options.kind = kind;
-        options.image = QString::fromStdString(DefaultImage());
+        options.image = QString::fromLatin1(DefaultImage().hex());
         options.transfer.autoRetries = 0;
         const auto t0 = std::chrono::steady_clock::now();
         const SessionResult r = RunTransfer(port, options);

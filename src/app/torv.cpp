@@ -125,6 +125,7 @@ void TORV::InitSelections() {
 QString TORV::memoryText() const { return memoryUnshown_ ? *memoryUnshown_ : Memory->toPlainText(); }
 
 void TORV::setMemoryText(const QString& text) {
+    image_ = Image::FromText(text.toStdString());
     if (memoryUnshown_) {
         memoryUnshown_ = text;
         return;
@@ -134,41 +135,42 @@ void TORV::setMemoryText(const QString& text) {
     quietMemory_ = false;
 }
 
+void TORV::setImage(const Image& image) { setMemoryText(QString::fromLatin1(image.hex())); }
+
 bool TORV::decodeImage() {
     if (!IsProgrammableModel(chosenModel())) {
         grid_->ClearChannelGrid();
         return false;
     }
-    auto decoded = DecodeImage(memoryText().toStdString(), language());
-    if (!decoded) {
+    if (!image_) {
         prompter_.message(this, Qs(InvalidImageText(language())), PromptIcon::Warning);
         return false;
     }
+    const DecodedRadio decoded = DecodeImage(*image_, language());
     // The signalling windows hold a copy of the old image's section: an OK from them would store it over
     // the new one. They close (as with Cancel); opened again they show the new image.
     closeSignallingWindows();
     grid_->ClearChannelGrid();
-    sections_ = decoded->sections;
-    settings_->showDecoded(*decoded);
-    grid_->loadGrid(decoded->grid, decoded->channelsShown);
+    sections_ = decoded.sections;
+    settings_->showDecoded(decoded);
+    grid_->loadGrid(decoded.grid, decoded.channelsShown);
     return true;
 }
 
 // The image as the editors hold it (what Save or Write would store, a gap in the table filled as Yes
-// fills it); the memory text when there is none to make. Nothing changes: it is for comparing.
-QString TORV::editedImage() const {
-    if (!IsProgrammableModel(chosenModel()) || !IsValidImage(memoryText().toStdString()))
-        return memoryText();
+// fills it); the image in hand when there is none to make. Nothing changes: it is for comparing.
+std::optional<Image> TORV::editedImage() const {
+    if (!IsProgrammableModel(chosenModel()) || !image_) return image_;
     const auto goOn = [](const std::string&) { return true; };
     const auto result = EncodeImage(sections_, settings_->settings(), grid_->grid(), goOn, language());
-    return result ? Qs(result->memory) : memoryText();
+    return result ? std::optional<Image>(result->memory) : image_;
 }
 
 bool TORV::encodeImage() {
     // An unknown model encodes nothing; what asked for the encode goes on as it would have.
     if (!IsProgrammableModel(chosenModel())) return true;
     grid_->commitOpenEditor();
-    if (!IsValidImage(memoryText().toStdString())) {
+    if (!image_) {
         prompter_.message(this, Qs(InvalidImageText(language())), PromptIcon::Warning);
         return false;
     }
@@ -184,7 +186,7 @@ bool TORV::encodeImage() {
         if (!result.error().empty()) prompter_.message(this, Qs(InvalidImageText(language())), PromptIcon::Warning);
         return false;
     }
-    setMemoryText(Qs(result->memory));
+    setImage(result->memory);
     sections_ = std::move(result->sections);
     rebaselineUndo(); // the editors' data in the image: no change of the user's
     return !result->declined;
@@ -341,7 +343,10 @@ void TORV::Recovery_Click() {
         link.language = [this] { return language(); };
         link.backupOfThisRadio = [this](const QString& head) { return link_->backupOfThisRadio(head); };
         auto* window = new ZR18ReBak(prompter_, std::move(link), this);
-        auto* diff = new BackupDiffView(*window, [this] { return editedImage(); });
+        auto* diff = new BackupDiffView(*window, [this] {
+            const auto edited = editedImage();
+            return edited ? QString::fromLatin1(edited->hex()) : memoryText();
+        });
         // An edit made while the window stays open counts, as does its undo. Queued: the stack also says
         // so while the main window is being taken down, when the view must not be asked to draw.
         if (history_)

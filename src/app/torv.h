@@ -110,10 +110,13 @@ public:
     Prompter& prompter() const override { return prompter_; }
     QWidget* windowWidget() override { return this; }
 
-    // The memory image text, as the hidden box holds it.
+    std::optional<Image> image() const override { return image_; }
+    void setImage(const Image& image) override;
+    // The memory box is a view of the image: it shows the image's digits, and what is typed into it
+    // becomes the image when it is one.
     QString memoryText() const override;
-    QString editedImage() const;
     void setMemoryText(const QString& text) override;
+    std::optional<Image> editedImage() const;
     // Section values of the last decode or encode; the signalling windows work on these.
     Sections& sections() { return sections_; }
     const Sections& sections() const { return sections_; }
@@ -223,6 +226,7 @@ private:
     TorvLink* link_ = nullptr;
     UndoHistory* history_ = nullptr;
     Sections sections_;
+    std::optional<Image> image_; // none while the memory box holds typed text that is not an image
     QString port_;
     bool exiting_ = false;
     bool quietMemory_ = false;   // the program, not the user, is setting the memory box

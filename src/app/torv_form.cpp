@@ -161,7 +161,7 @@ QWidget* TORV::buildCentral() {
     service_ = new TorvService(*this, *MSComm1, advanced);
     HLoad = service_->panel();
     Memory = named(new QPlainTextEdit(advanced), "Memory");
-    setMemoryText(Qs(DefaultImage()));
+    setImage(DefaultImage());
     Memory->installEventFilter(this); // its fixed-pitch font and its text are laid out when it is first shown
     Memory->viewport()->installEventFilter(this);
     auto* password = new QHBoxLayout;

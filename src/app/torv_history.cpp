@@ -33,6 +33,7 @@ void TORV::buildUndo() {
     // Typing into the developer panel's memory table is not a step, but the next step starts from it.
     connect(Memory, &QPlainTextEdit::textChanged, this, [this] {
         if (quietMemory_ || history_->refuseChangeWhileTransferring()) return;
+        image_ = Image::FromText(Memory->toPlainText().toStdString());
         rebaselineUndo();
     });
 }

@@ -194,13 +194,13 @@ void TorvLink::startWrite(Start how) {
     ++starts_;
     asking_ = false;
     // A broken memory table never goes to a radio, and is refused before the port is touched.
-    if (!IsValidImage(w_.memoryText().toStdString())) {
+    if (!w_.image()) {
         w_.prompter().message(window_, Qs(InvalidImageText(w_.language())), PromptIcon::Warning);
         return;
     }
     const bool chineseOnly = how == Start::MemoryTable;
     // The panel writes the table as it stands: a damaged one is sent only when the user insists.
-    if (how == Start::MemoryTable && !repeating_ && !FailingChecks(w_.memoryText().toStdString()).empty() &&
+    if (how == Start::MemoryTable && !repeating_ && !FailingChecks(*w_.image()).empty() &&
         !w_.prompter().cautiousQuestion(window_, QString::fromUtf8(kDamagedImageQuestion.in(w_.language())), PromptIcon::Warning))
         return;
     // An image that failed its checks when it was opened or read: the encode below would seal whatever
@@ -242,7 +242,8 @@ void TorvLink::startWrite(Start how) {
         }
         options.write.serialNoHex = settings.serialNoHex().toStdString();
     }
-    if (auto started = driver_->start(TransferKind::Write, w_.memoryText(), options); !started) {
+    if (!w_.image()) return; // an encode that could not be made has said why
+    if (auto started = driver_->start(TransferKind::Write, QString::fromLatin1(w_.image()->hex()), options); !started) {
         c_.port->close();
         w_.prompter().message(window_, Qs(LinkErrorText(1, w_.language())) + QLatin1Char('\n') + ErrorText(started),
                               PromptIcon::Warning);
@@ -335,13 +336,14 @@ void TorvLink::onFinished(const QString& image) {
 void TorvLink::readFinished(const QString& image) {
     // What the radio holds, not the file opened before; a radio whose memory fails its checks is said so
     // now, and its Write and Save ask as for a damaged file.
-    origin_ = OriginOfRead(image.toStdString());
+    const Image received = *Image::FromText(image.toStdString()); // a read that finished is whole
+    origin_ = OriginOfRead(received);
     if (origin_.damage.damaged())
         w_.prompter().message(window_, Qs(ReadOkText(w_.language())) + QLatin1Char('\n') +
                                            Qs(ReadDamagedNote(origin_, w_.language())), PromptIcon::Warning);
     else
         w_.prompter().message(window_, Qs(ReadOkText(w_.language())), PromptIcon::Information);
-    w_.setMemoryText(image);
+    w_.setImage(received);
     // A backup that cannot be written (no folder, a full disk) does not spoil the read.
     if (const auto kept = AutoBackupWriter(BackupFolder(), backupClock_).write(image))
         runBackups_.push_back({kept->toStdString(), image.toStdString()});
@@ -372,16 +374,17 @@ QString TorvLink::backupOfThisRadio(const QString& radioHead) const {
 void TorvLink::writeFinished(const QString& written) {
     // Which alignment the radio now has: the user must know whether the trims on screen went in.
     QString text = Qs(WriteOkText(w_.language()));
-    if (alignment_)
-        text += QLatin1Char('\n') + Qs(AlignmentOutcomeText(*alignment_, SerialTextOf(written.toStdString()),
-                                                            TrimsOf(written.toStdString()), w_.language()));
+    const auto sent = Image::FromText(written.toStdString());
+    if (alignment_ && sent)
+        text += QLatin1Char('\n') + Qs(AlignmentOutcomeText(*alignment_, SerialTextOf(sent->bytes), TrimsOf(sent->bytes),
+                                                            w_.language()));
     // Written as it is: the data is this radio's under the serial number it now has (a new one armed).
-    if (alignment_ == AlignmentWrite::AsIs) origin_.serial = SerialDigits(written.toStdString());
+    if (alignment_ == AlignmentWrite::AsIs && sent) origin_.serial = SerialDigits(sent->bytes);
     w_.prompter().message(window_, text, PromptIcon::Information);
     resetProgress();
     c_.settings->ModifyCheck->setChecked(false);
     // The editors show what the radio now holds: its own identity block (serial number) included.
-    if (IsValidImage(written.toStdString())) w_.setMemoryText(written);
+    if (sent) w_.setImage(*sent);
     w_.decodeImage();
     w_.rebaselineUndo(); // what the editors sent, as the radio now holds it: no step
     w_.markImageKept();

@@ -125,7 +125,7 @@ int CheckFiles(const Command& command, const Invocation& in) {
     return kOk;
 }
 
-Result<std::string> LoadImageArgument(const QString& path) {
+Result<Image> LoadImageArgument(const QString& path) {
     if (!file_calls::Exists(path)) return zr::Fail(QStringLiteral("%1: no such file").arg(ShownName(path)));
     auto load = LoadImageFile(path);
     if (!load) return zr::Fail(QStringLiteral("%1: not a radio image: %2").arg(ShownName(path), ErrorText(load)));

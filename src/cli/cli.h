@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "files/file_clash.h"
+#include "image/image.h"
 #include "ui/result_text.h"
 
 namespace zr::cli {
@@ -79,6 +80,6 @@ QString CommandHelp(const Command& command);
 // True when the name ends in .Pex or .Rox (any case), the endings an image is saved under.
 bool KnownEnding(const QString& path);
 // A .Pex or .Rox file named on the command line, or one clear line saying why not (with the name).
-Result<std::string> LoadImageArgument(const QString& path);
+Result<Image> LoadImageArgument(const QString& path);
 
 } // namespace zr::cli

@@ -43,9 +43,9 @@ const Command kExportCsv{
         if (args.size() != 2) return UsageError(kExportCsv, QStringLiteral("expects IN and OUT.csv"));
         const auto loaded = LoadImageArgument(args[0]);
         if (!loaded) return Fail(ErrorText(loaded));
-        const std::string& image = *loaded;
+        const Image& image = *loaded;
         const auto radio = DecodeImage(image, Language::English);
-        const CsvExport out = ExportChannelsCsv(radio->grid, radio->settings, Language::English);
+        const CsvExport out = ExportChannelsCsv(radio.grid, radio.settings, Language::English);
         const auto saved = SaveFileContent(args[1], QByteArray::fromStdString(out.text));
         if (!saved) return Fail(QStringLiteral("%1: not written: %2").arg(ShownName(args[1]), ErrorText(saved)));
         for (const auto& note : out.notes) Say("export-csv", "note: " + note);
@@ -86,7 +86,7 @@ const Command kImportCsv{
             return UsageError(kImportCsv, QStringLiteral("OUT must end in .Pex or .Rox"));
         const auto loaded = LoadImageArgument(args[0]);
         if (!loaded) return Fail(ErrorText(loaded));
-        const std::string& image = *loaded;
+        const Image& image = *loaded;
         // The encoder seals every checksum: OUT would hide what is wrong with IN.
         if (const ImageOrigin origin = OriginOfFile(image); origin.damage.damaged()) {
             const std::string failing = FailingChecks(*origin.damage.arrived);
@@ -120,22 +120,20 @@ const Command kImportCsv{
             return Fail(QStringLiteral("%1: no channel imported; %2 not written").arg(ShownName(args[1]), ShownName(args[2])));
 
         ChannelGrid before{};
-        for (int i = 0; i < radio->channelsShown; ++i) before[size_t(i)] = radio->grid[size_t(i)];
+        for (int i = 0; i < radio.channelsShown; ++i) before[size_t(i)] = radio.grid[size_t(i)];
         const ChannelGrid table = ImportedTable(before, in);
-        RadioSettings settings = radio->settings;
-        if (!radio->plDevKnown) settings.plDev = -1; // bits 00 name no entry: left as IN has them
+        RadioSettings settings = radio.settings;
+        if (!radio.plDevKnown) settings.plDev = -1; // bits 00 name no entry: left as IN has them
         // The radio's channel list has no holes: the encoder keeps IN's record (or puts a blank one) in a
         // channel the table leaves empty below the last one, and the lines below say which.
-        const auto encoded = EncodeImage(radio->sections, settings, table, [](const std::string&) { return true; });
+        const auto encoded = EncodeImage(radio.sections, settings, table, [](const std::string&) { return true; });
         if (!encoded) return Fail(ErrorText(encoded));
         // What is said is read back from the image that is written, not from the table it came from.
         const auto written = DecodeImage(encoded->memory, Language::English);
-        if (!written)
-            return Fail(QStringLiteral("%1: the encoded image does not read back; not written").arg(ShownName(args[2])));
-        const TableChange change = CompareTables(before, written->grid);
+        const TableChange change = CompareTables(before, written.grid);
         std::string summary = TableChangeText(change, Language::English);
         for (int gap : CompareTables(before, table).gaps) {
-            const ChannelRow& held = written->grid[size_t(gap - 1)];
+            const ChannelRow& held = written.grid[size_t(gap - 1)];
             summary += "Channel " + std::to_string(gap) +
                        " has no row in the CSV but channels follow it; the radio's channels have no gaps, so " +
                        (held == before[size_t(gap - 1)] ? std::string("it keeps what IN holds there")

@@ -27,17 +27,11 @@ const Command kDiff{
         if (!loadedA) { Fail(ErrorText(loadedA)); return kUsage; }
         const auto loadedB = LoadImageArgument(args[1]);
         if (!loadedB) { Fail(ErrorText(loadedB)); return kUsage; }
-        const std::string& a = *loadedA;
-        const std::string& b = *loadedB;
-        const Result<ImageDiff> diff =
-            DiffImages(a, b, Language::English, ShownName(args[0]).toStdString(), ShownName(args[1]).toStdString());
-        if (!diff) {
-            Fail(ErrorText(diff));
-            return kUsage;
-        }
-        const std::string text = ImageDiffText(*diff, Language::English);
+        const ImageDiff diff = DiffImages(*loadedA, *loadedB, Language::English, ShownName(args[0]).toStdString(),
+                                          ShownName(args[1]).toStdString());
+        const std::string text = ImageDiffText(diff, Language::English);
         std::fwrite(text.data(), 1, text.size(), stdout);
-        return diff->equal ? kOk : kFailed;
+        return diff.equal ? kOk : kFailed;
     },
     [](const Invocation& in) { return ArgumentFiles(in, {{"A", FileUse::Read}, {"B", FileUse::Read}}); },
     kUsage};

@@ -11,7 +11,7 @@
 namespace zr::cli {
 namespace {
 
-int Write(const QString& path, const std::string& image) {
+int Write(const QString& path, const Image& image) {
     const auto saved = SaveImageFile(path, image);
     if (!saved) return Fail(QStringLiteral("%1: not written: %2").arg(ShownName(path), ErrorText(saved)));
     Done(ShownName(path) + QStringLiteral(" written"));
@@ -42,7 +42,7 @@ const Command kShow{
         if (args.size() != 1) return UsageError(kShow, QStringLiteral("expects one file name"));
         const auto loaded = LoadImageArgument(args[0]);
         if (!loaded) return Fail(ErrorText(loaded));
-        const std::string& image = *loaded;
+        const Image& image = *loaded;
         const std::string out = json ? (RadioJson(image) + "\n").toStdString() : RadioText(image);
         std::fwrite(out.data(), 1, out.size(), stdout);
         return kOk;
@@ -58,7 +58,7 @@ const Command kCheck{
         if (args.size() != 1) return UsageError(kCheck, QStringLiteral("expects one file name"));
         const auto loaded = LoadImageArgument(args[0]);
         if (!loaded) return Fail(ErrorText(loaded));
-        const std::string& image = *loaded;
+        const Image& image = *loaded;
         bool ok = false;
         const std::string out = ChecksumLines(image, &ok);
         std::fwrite(out.data(), 1, out.size(), stdout);
@@ -76,7 +76,7 @@ const Command kConvert{
         if (!KnownEnding(args[1])) return UsageError(kConvert, QStringLiteral("OUT must end in .Pex or .Rox"));
         const auto loaded = LoadImageArgument(args[0]);
         if (!loaded) return Fail(ErrorText(loaded));
-        const std::string& image = *loaded;
+        const Image& image = *loaded;
         return Write(args[1], image);
     },
     [](const Invocation& in) { return ArgumentFiles(in, {{"IN", FileUse::Read}, {"OUT", FileUse::Write}}); }};

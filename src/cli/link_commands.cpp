@@ -386,7 +386,7 @@ int WriteOrRestore(const Command& command, TransferKind kind, const Invocation& 
     if (args.size() != 1) return UsageError(command, QStringLiteral("expects one file name IN"));
     const auto loaded = LoadImageArgument(args[0]); // refuses anything but a whole image
     if (!loaded) return Fail(ErrorText(loaded));
-    const std::string& image = *loaded;
+    const Image& image = *loaded;
     const bool write = kind == TransferKind::Write;
 
     // The radio checks none of this itself: a damaged image would go in and leave it unusable.
@@ -411,7 +411,7 @@ int WriteOrRestore(const Command& command, TransferKind kind, const Invocation& 
         s.readFirst = readFirst;
         s.writeAlignment = writeAlignment;
         s.otherRadio = kind == TransferKind::Restore && force;
-        s.image = QString::fromStdString(image);
+        s.image = image;
         s.inName = args[0];
         orders.push_back(std::move(s));
     }

@@ -1,5 +1,7 @@
 #include "cli/port_job.h"
 
+#include "image/hex.h"
+
 #include <QDir>
 #include <QTimer>
 
@@ -30,16 +32,21 @@ QString StoppedNote(const SessionResult& r, TransferKind kind, const std::vector
 const QString kOtherRadioReason = QStringLiteral("the backup is of radio ");
 
 // What a write did with the alignment, after its success line ("" for a restore, which is exact).
+// Bytes of a reply or image as the wire gave it; empty when it is not whole digit pairs.
+std::vector<uint8_t> BytesOf(const QString& digits) {
+    return HexToBytes(StripLineBreaks(digits.toStdString())).value_or(std::vector<uint8_t>{});
+}
+
 QString AlignmentNote(const SessionResult& r) {
     if (r.radioHead.isEmpty()) return {};
     switch (r.alignment) {
     case AlignmentWrite::AsIs: return QStringLiteral(" (read from this radio: written as it is)");
     case AlignmentWrite::ImagesByChoice:
         return QStringLiteral(" (--write-alignment: the image's alignment was written: %1)")
-            .arg(QString::fromStdString(TrimsText(TrimsOf(r.image.toStdString()), false)));
+            .arg(QString::fromStdString(TrimsText(TrimsOf(BytesOf(r.image)), false)));
     case AlignmentWrite::KeepRadios:
         return QStringLiteral(" (the radio kept its own alignment: %1)")
-            .arg(QString::fromStdString(TrimsText(TrimsOf(r.radioHead.toStdString()), false)));
+            .arg(QString::fromStdString(TrimsText(TrimsOf(BytesOf(r.radioHead)), false)));
     }
     return {};
 }
@@ -131,7 +138,8 @@ void PortJob::afterRead(const SessionResult& r, const QString& traceCut) {
     end_.serial = Serial(r.image);
     if (r.backup && !*r.backup) emit note(QStringLiteral("warning: no automatic backup: ") + ErrorText(*r.backup), false);
     // The read is exact; what the radio holds is not sound. OUT keeps it as read, and write refuses it.
-    if (const ImageOrigin origin = OriginOfRead(r.image.toStdString()); origin.damage.damaged())
+    const Image image = *Image::FromText(r.image.toStdString()); // a read that succeeded is whole
+    if (const ImageOrigin origin = OriginOfRead(image); origin.damage.damaged())
         emit note(QStringLiteral("warning: the radio's memory fails its checks: ") +
                       QString::fromStdString(FailingChecks(*origin.damage.arrived)) +
                       QStringLiteral("; the file keeps it as read (write refuses it without --force)"),
@@ -141,7 +149,7 @@ void PortJob::afterRead(const SessionResult& r, const QString& traceCut) {
                                                     ? order_.dir
                                                     : order_.dir + QLatin1Char('/')) + nameInDir_(end_.serial)
                                              : order_.out;
-    const auto saved = SaveImageFile(out, r.image.toStdString());
+    const auto saved = SaveImageFile(out, image);
     if (!saved) {
         const QString why = ErrorText(saved);
         const QString kept = r.backup && *r.backup ? QStringLiteral(" (the image is kept in ") + ShownName(**r.backup) + ")"
@@ -193,10 +201,10 @@ void PortJob::afterReadFirst(const SessionResult& r, const QString& traceCut) {
 void PortJob::startWrite() {
     SessionOptions options;
     options.kind = order_.kind;
-    options.image = order_.image;
+    options.image = QString::fromStdString(order_.image.hex());
     // A file made by `new` (or bearing the built-in identity and alignment) is a template: never this
     // radio's own, whatever serial number it bears.
-    options.transfer.write.origin = OriginOfFile(order_.image.toStdString());
+    options.transfer.write.origin = OriginOfFile(order_.image);
     options.transfer.write.writeAlignment = order_.writeAlignment;
     options.transfer.write.otherRadio = order_.otherRadio;
     // A write after --read-first appends to the read's trace instead of replacing it.

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "files/auto_backup.h"
+#include "image/image.h"
 #include "files/backup_archives.h"
 #include "link/transfer_session.h"
 #include "serial/serial_adapter.h"
@@ -23,7 +24,7 @@ struct JobOrder {
     int retries = 2;
     QString trace;        // this port's trace file, empty for none
     bool readFirst = false; // write/restore: read (with its backup) just before writing
-    QString image;        // write/restore
+    Image image;          // write/restore
     QString inName;       // write/restore: the file IN, for the success line
     QString out;          // read: the file to save; empty to name it by the radio's serial in dir
     QString dir;

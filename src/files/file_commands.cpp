@@ -123,7 +123,7 @@ bool FileCommands::openFile(const QString& path) {
         !p.cautiousQuestion(window_, QString::fromStdString(OpenDamagedQuestion(*load, w_.language())),
                             PromptIcon::Warning))
         return false;
-    w_.setMemoryText(QString::fromStdString(*load));
+    w_.setImage(*load);
     w_.decodeImage();
     w_.setImageOrigin(origin);
     w_.recordStep(StepKind::Open, 0, ShownName(QFileInfo(path).fileName()).toStdString());
@@ -154,7 +154,10 @@ void FileCommands::Save_Click() {
     if (QFileInfo::exists(path) &&
         !p.cautiousQuestion(window_, QString::fromUtf8(kOverwrite.in(w_.language())), PromptIcon::None))
         return;
-    if (const auto saved = SaveImageFile(path, w_.memoryText().toStdString()); !saved) {
+    // An unknown model encodes nothing: a memory box typed into until it is no image is not saved.
+    const auto image = w_.image();
+    const Result<void> saved = image ? SaveImageFile(path, *image) : Result<void>(Fail("the memory is not an image"));
+    if (!saved) {
         // Under the title line, the file and why: the old file, if any, is kept whole.
         p.message(window_, QString::fromUtf8(kSaveFailed.in(w_.language())) + QLatin1Char('\n') +
                                ShownName(QDir::toNativeSeparators(path)) + QStringLiteral(": ") + ErrorText(saved),

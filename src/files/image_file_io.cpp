@@ -16,7 +16,7 @@
 
 namespace zr {
 
-Result<std::string> LoadImageFile(const QString& path, Language lang) {
+Result<Image> LoadImageFile(const QString& path, Language lang) {
     const auto unreadable = [lang](const std::string& english) {
         return Fail(lang == Language::Chinese ? "无法读取该文件。" : english);
     };
@@ -26,7 +26,9 @@ Result<std::string> LoadImageFile(const QString& path, Language lang) {
     qint64 tooLarge = 0;
     const auto read = ReadRegularFile(path, 64 * 1024, &tooLarge);
     if (!read) return unreadable(tooLarge > 0 ? "the file is far too large to be an image" : read.error());
-    return ImageFromFileBytes(format, std::vector<uint8_t>(read->begin(), read->end()), lang);
+    const auto text = ImageFromFileBytes(format, std::vector<uint8_t>(read->begin(), read->end()), lang);
+    if (!text) return Fail(text.error());
+    return *Image::FromText(*text);
 }
 
 Result<void> SaveImageFile(const QString& path, const std::string& image, ImageFileFormat format) {
@@ -113,5 +115,7 @@ Result<void> SaveFileContent(const QString& path, const QByteArray& content) {
 Result<void> SaveImageFile(const QString& path, const std::string& image) {
     return SaveImageFile(path, image, FormatOfName(path.toStdString()));
 }
+
+Result<void> SaveImageFile(const QString& path, const Image& image) { return SaveImageFile(path, image.hex()); }
 
 } // namespace zr

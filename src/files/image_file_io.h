@@ -7,14 +7,16 @@
 #include <string>
 
 #include "files/image_file.h"
+#include "image/image.h"
 #include "ui/result_text.h"
 
 namespace zr {
 
 // The image of a .Pex or .Rox file, or why not (missing, unreadable, not an image) in `lang`. A reason
 // only known in English (from the file system) is named in general words in Chinese.
-Result<std::string> LoadImageFile(const QString& path, Language lang = Language::English);
-// Nothing is written for an invalid image or an unknown ending.
+Result<Image> LoadImageFile(const QString& path, Language lang = Language::English);
+// Nothing is written for an unknown ending, nor for a text that is not an image.
+Result<void> SaveImageFile(const QString& path, const Image& image);
 Result<void> SaveImageFile(const QString& path, const std::string& image);
 Result<void> SaveImageFile(const QString& path, const std::string& image, ImageFileFormat format);
 // Any file content, saved the same atomic way; on failure the old file is kept. The temporary beside

@@ -5,7 +5,7 @@
 
 namespace zr {
 
-std::string OpenDamagedQuestion(std::string_view image, Language lang) {
+std::string OpenDamagedQuestion(const Image& image, Language lang) {
     const std::string failing = FailingChecks(image, lang);
     if (lang == Language::Chinese)
         return "该文件未通过检查：" + failing +

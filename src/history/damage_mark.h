@@ -12,7 +12,7 @@
 namespace zr {
 
 // Opening: "which checks fail" and whether to open it all the same (No opens nothing).
-std::string OpenDamagedQuestion(std::string_view image, Language lang);
+std::string OpenDamagedQuestion(const Image& image, Language lang);
 // After a read of a radio whose memory fails its checks: what fails, and what Write and Save will ask.
 std::string ReadDamagedNote(const ImageOrigin& origin, Language lang);
 // Writing a damaged image: what failed when it came in, and whether to write it all the same.

@@ -13,10 +13,10 @@ constexpr int kAlignmentStart = kIdentityBytes;                          // 18
 constexpr int kAlignmentChecksum = kIdentityBytes + kAlignmentBytes - 1; // 63
 constexpr int kOptionsChecksum = kAlignmentChecksum + kOptionsBytes;     // 96
 
-int Byte(std::string_view hex, int k) { return ByteAt(hex, k).value_or(0); }
+int Byte(std::span<const uint8_t> bytes, int k) { return size_t(k) < bytes.size() ? bytes[size_t(k)] : 0; }
 } // namespace
 
-AlignmentWrite DecideAlignment(const ImageOrigin& origin, std::string_view radioIdentity, bool userChoseImages) {
+AlignmentWrite DecideAlignment(const ImageOrigin& origin, std::span<const uint8_t> radioIdentity, bool userChoseImages) {
     if (IsThisRadiosOwn(origin, radioIdentity)) return AlignmentWrite::AsIs;
     return userChoseImages ? AlignmentWrite::ImagesByChoice : AlignmentWrite::KeepRadios;
 }
@@ -48,8 +48,7 @@ Result<std::string> KeepRadioAlignment(std::string_view image, std::string_view 
     return KeepRadioAlignment(*bytes, *headBytes).hex();
 }
 
-Trims TrimsOf(std::string_view imageOrHead) {
-    const std::string hex = StripLineBreaks(imageOrHead);
+Trims TrimsOf(std::span<const uint8_t> hex) {
     Trims t;
     for (int i = 0; i < 3; ++i) t.power[i] = Reverse7Bits(uint8_t(Byte(hex, map::kPowerTrim[i].byte) & 0x7F));
     t.squelch = Byte(hex, map::kSquelch.byte) & map::kSquelch.mask;

@@ -38,7 +38,7 @@ constexpr int kAlignmentFirstBlock = 97; // the identity block (96) comes with R
 constexpr int kAlignmentLastBlock = 101;
 
 // The rule. radioIdentity: a digit text that begins with the radio's serial number.
-AlignmentWrite DecideAlignment(const ImageOrigin& origin, std::string_view radioIdentity, bool userChoseImages);
+AlignmentWrite DecideAlignment(const ImageOrigin& origin, std::span<const uint8_t> radioIdentity, bool userChoseImages);
 
 // The image with the radio's alignment in place of its own (radioHead: at least kAlignmentHeadBytes of the
 // radio). The digit form fails when either text is too short or not hexadecimal.
@@ -51,7 +51,7 @@ struct Trims {
     int squelch = 0, maxVolume = 0, deviation = 0, oscillator = 0;
     bool operator==(const Trims&) const = default;
 };
-Trims TrimsOf(std::string_view imageOrHead);
+Trims TrimsOf(std::span<const uint8_t> imageOrHead);
 // "power 44/106/30, squelch 4, max volume 245, deviation 9, oscillator 88" (English) or the Chinese form.
 std::string TrimsText(const Trims& t, bool chinese);
 

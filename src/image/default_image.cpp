@@ -14,7 +14,7 @@ std::string Ascii(std::string_view text) {
     return out;
 }
 
-std::string Build() {
+Image Build() {
     std::string t;
     t += Ascii("ZR18000001");                         // 0-9 serial number
     t += "00062304020200";                            // 10-16, version 23.06
@@ -28,20 +28,22 @@ std::string Build() {
     t += "0182" "00B380A0F100000000012240C8000101";   // channel 1
     t += "0282" "00B380A0F100000000012240C8000001";   // channel 2
     t += "0382" "00B380A0F100000000012240C8000001";   // channel 3
-    for (int ch = 4; ch <= 16; ++ch) t += ByteHex(uint8_t(ch)) + std::string(kDefaultChannelRecord + 2);
+    for (int ch = 4; ch <= 16; ++ch) {
+        t += ByteHex(uint8_t(ch));
+        for (size_t k = 1; k < kDefaultChannelRecord.size(); ++k) t += ByteHex(kDefaultChannelRecord[k]);
+    }
     t += "5A01BC2E0F001E00704000004539E00000008000000000000000"; // 416-441 signalling
     while (t.size() < size_t(kImageDigits)) t += "FF";
-    std::string identity = t.substr(0, 2 * kIdentityBytes);
-    FixIdentityChecksum(identity);
-    t.replace(0, identity.size(), identity);
-    FixImageChecksum(t);
-    return t;
+    Image image = *Image::FromText(t);
+    SealSection(image, 0, kIdentityBytes, kIdentityBytes - 1);
+    SealSection(image, 0, kImageBytes, kImageChecksumByte);
+    return image;
 }
 
 } // namespace
 
-const std::string& DefaultImage() {
-    static const std::string image = Build();
+const Image& DefaultImage() {
+    static const Image image = Build();
     return image;
 }
 

@@ -1,10 +1,10 @@
 #pragma once
 
-#include <string>
+#include "image/image.h"
 
 namespace zr {
 
-// The image the program starts with: sealed, 1024 upper-case digits.
-const std::string& DefaultImage();
+// The image the program starts with, sealed.
+const Image& DefaultImage();
 
 } // namespace zr

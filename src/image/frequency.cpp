@@ -27,12 +27,12 @@ constexpr int64_t kSteps[4] = {6250, 5000, 3750, 3125}; // by d1 mod 4
 
 } // namespace
 
-std::optional<int64_t> DecodeFrequencyHz(std::string_view field, FreqKind kind) {
-    if (field.size() != 6) return std::nullopt;
+std::optional<int64_t> DecodeFrequencyHz(std::span<const uint8_t> field, FreqKind kind) {
+    if (field.size() != 3) return std::nullopt;
     int d[7];
-    for (int i = 0; i < 6; ++i) {
-        d[i + 1] = HexValue(field[size_t(i)]);
-        if (d[i + 1] < 0) return std::nullopt;
+    for (int i = 0; i < 3; ++i) {
+        d[2 * i + 1] = field[size_t(i)] >> 4;
+        d[2 * i + 2] = field[size_t(i)] & 0x0F;
     }
     const Band band = BandOf(d[1]);
     const int64_t a = band.a, b = kSteps[d[1] % 4];
@@ -62,7 +62,7 @@ std::string FormatMHz(int64_t hz, int decimals) {
     return buf;
 }
 
-std::string DecodeFrequency(std::string_view field, FreqKind kind) {
+std::string DecodeFrequency(std::span<const uint8_t> field, FreqKind kind) {
     const auto hz = DecodeFrequencyHz(field, kind);
     return hz ? FormatMHz(*hz) : std::string();
 }
@@ -106,7 +106,7 @@ int64_t SnapToChannelRaster(int64_t hz, char thirdDecimal) {
     return n * step;
 }
 
-std::optional<std::string> EncodeFrequencyHz(int64_t hz, FreqKind kind) {
+std::optional<FrequencyField> EncodeFrequencyHz(int64_t hz, FreqKind kind) {
     constexpr int64_t a = 2'100'000;
     const int64_t c = kind == FreqKind::Receive ? 85'000'000 : 39'900'000;
     int64_t x = hz - c;
@@ -156,13 +156,13 @@ std::optional<std::string> EncodeFrequencyHz(int64_t hz, FreqKind kind) {
     }
     for (int d : {d2, d3, d4, d5, d6})
         if (d < 0 || d > 15) return std::nullopt;
-    std::string field{HexDigit(d1), HexDigit(d2), HexDigit(d3), HexDigit(d4), HexDigit(d5), HexDigit(d6)};
+    const FrequencyField field{uint8_t(d1 << 4 | d2), uint8_t(d3 << 4 | d4), uint8_t(d5 << 4 | d6)};
     // The field must decode to what was asked; anything else would put the radio off frequency.
     if (DecodeFrequencyHz(field, kind) != hz) return std::nullopt;
     return field;
 }
 
-std::optional<std::string> EncodeFrequency(std::string_view mhzText, FreqKind kind) {
+std::optional<FrequencyField> EncodeFrequency(std::string_view mhzText, FreqKind kind) {
     auto hz = ParseMHz(mhzText);
     if (!hz) return std::nullopt;
     if (auto field = EncodeFrequencyHz(*hz, kind)) return field;

@@ -8,10 +8,9 @@
 
 namespace zr {
 
-DamageMark MarkOfImage(std::string_view image) {
-    const auto bytes = Image::FromText(image);
-    if (!bytes || FailingChecks(*bytes).empty()) return {};
-    return {*bytes, false};
+DamageMark MarkOfImage(const Image& image) {
+    if (FailingChecks(image).empty()) return {};
+    return {image, false};
 }
 
 DamageMark AfterEdit(DamageMark mark) {
@@ -22,7 +21,7 @@ DamageMark AfterEdit(DamageMark mark) {
 DamageMark AfterConfirmedWrite(DamageMark mark) { return mark.edited ? DamageMark{} : mark; }
 
 bool IsTemplate(const Image& image) {
-    static const Image builtIn = *Image::FromText(DefaultImage());
+    const Image& builtIn = DefaultImage();
     for (int k = 0; k < kIdentityBytes + kAlignmentBytes - 1; ++k) {
         if (k == kIdentityBytes - 1) continue; // the identity checksum
         uint8_t mask = 0xFF;
@@ -32,20 +31,15 @@ bool IsTemplate(const Image& image) {
     return true;
 }
 
-bool IsTemplate(std::string_view image) {
-    const auto bytes = Image::FromText(image);
-    return bytes && IsTemplate(*bytes);
+ImageOrigin OriginOfRead(const Image& image) {
+    return {ImageSource::Radio, SerialDigits(image.bytes), MarkOfImage(image)};
 }
 
-ImageOrigin OriginOfRead(std::string_view image) {
-    return {ImageSource::Radio, SerialDigits(image), MarkOfImage(image)};
+ImageOrigin OriginOfFile(const Image& image) {
+    return {IsTemplate(image) ? ImageSource::Template : ImageSource::File, SerialDigits(image.bytes), MarkOfImage(image)};
 }
 
-ImageOrigin OriginOfFile(std::string_view image) {
-    return {IsTemplate(image) ? ImageSource::Template : ImageSource::File, SerialDigits(image), MarkOfImage(image)};
-}
-
-bool IsThisRadiosOwn(const ImageOrigin& origin, std::string_view radioIdentity) {
+bool IsThisRadiosOwn(const ImageOrigin& origin, std::span<const uint8_t> radioIdentity) {
     return origin.source != ImageSource::Template && !BlankSerial(origin.serial) && !BlankSerial(radioIdentity) &&
            origin.serial == SerialDigits(radioIdentity);
 }

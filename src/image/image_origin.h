@@ -4,7 +4,9 @@
 // serial number typed in), its origin does not.
 #pragma once
 
+#include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -24,7 +26,7 @@ struct DamageMark {
 };
 
 // The mark of an image as it comes in: damaged when any of its checks fails.
-DamageMark MarkOfImage(std::string_view image);
+DamageMark MarkOfImage(const Image& image);
 // After a change of the user's, and after a Write the user confirmed: the mark goes only when both came.
 DamageMark AfterEdit(DamageMark mark);
 DamageMark AfterConfirmedWrite(DamageMark mark);
@@ -46,13 +48,12 @@ struct ImageOrigin {
 // Identity (bytes 0-16) and alignment (bytes 18-62, the system deviation bit aside: a setting) are the
 // built-in data's: a template, whatever radio's serial number it bears.
 bool IsTemplate(const Image& image);
-bool IsTemplate(std::string_view image); // false for a text that is not an image
 
-ImageOrigin OriginOfRead(std::string_view image);
-ImageOrigin OriginOfFile(std::string_view image);
+ImageOrigin OriginOfRead(const Image& image);
+ImageOrigin OriginOfFile(const Image& image);
 
 // Only an image that came from this very radio is its own: never a template, never by a serial number
 // the bytes took on later, never with a blank serial number on either side.
-bool IsThisRadiosOwn(const ImageOrigin& origin, std::string_view radioIdentity);
+bool IsThisRadiosOwn(const ImageOrigin& origin, std::span<const uint8_t> radioIdentity);
 
 } // namespace zr

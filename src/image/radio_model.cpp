@@ -16,25 +16,23 @@ constexpr int kAlignmentStart = kIdentityBytes;
 constexpr int kOptionsStart = kIdentityBytes + kAlignmentBytes;
 namespace rec = map::record;
 
+// A section's byte by its position in the image; 0 past the section's end.
 struct SectionRef {
-    const std::string& text;
+    const Bytes& bytes;
     int start;
-    uint8_t at(int imageByte) const { return ByteAt(text, imageByte - start).value_or(0); }
+    uint8_t at(int imageByte) const {
+        const size_t k = size_t(imageByte - start);
+        return k < bytes.size() ? bytes[k] : 0;
+    }
 };
 
-void Put(std::string& text, int start, int imageByte, uint8_t value) { SetByte(text, imageByte - start, value); }
-
-std::string RecordField(std::string_view record, int byte, int width) {
-    if (record.size() < size_t(2 * (byte + width))) return {};
-    return std::string(record.substr(size_t(2 * byte), size_t(2 * width)));
+void Put(Bytes& bytes, int start, int imageByte, uint8_t value) {
+    const size_t k = size_t(imageByte - start);
+    if (k < bytes.size()) bytes[k] = value;
 }
 
-void PutField(std::string& record, int byte, std::string_view digits) {
-    if (record.size() >= size_t(2 * byte) + digits.size()) record.replace(size_t(2 * byte), digits.size(), digits);
-}
-
-// Decoding takes only valid images, so all ten characters are there.
-std::string SerialText(std::string_view identity) { return SerialTextOf(identity); }
+using Record = std::span<const uint8_t>;
+uint16_t Word(Record record, int byte) { return uint16_t(record[size_t(byte)] << 8 | record[size_t(byte + 1)]); }
 
 } // namespace
 
@@ -53,51 +51,48 @@ RadioSettings DecodeSettings(const Sections& s, bool* plDevKnown) {
     return r;
 }
 
-void EncodeSettings(const RadioSettings& v, std::string& alignment, std::string& options) {
+void EncodeSettings(const RadioSettings& v, Bytes& alignment, Bytes& options) {
     for (const SettingField& f : SettingFields()) {
         if (f.inRecord) continue;
         const bool inAlignment = f.at.byte < kOptionsStart;
-        std::string& text = inAlignment ? alignment : options;
+        Bytes& bytes = inAlignment ? alignment : options;
         const int start = inAlignment ? kAlignmentStart : kOptionsStart;
-        const uint8_t byte = SectionRef{text, start}.at(f.at.byte);
-        Put(text, start, f.at.byte, EncodeSettingByte(f, byte, SettingValue(v, f.id)));
+        const uint8_t byte = SectionRef{bytes, start}.at(f.at.byte);
+        Put(bytes, start, f.at.byte, EncodeSettingByte(f, byte, SettingValue(v, f.id)));
     }
 }
 
-std::optional<DecodedRadio> DecodeImage(std::string_view memoryText, Language lang) {
-    const auto image = NormalizeImage(memoryText);
-    if (!image) return std::nullopt;
+DecodedRadio DecodeImage(const Image& image, Language lang) {
     DecodedRadio d;
-    d.sections = ReadDistinguish(*image);
+    d.sections = ReadDistinguish(image);
     const Sections& s = d.sections;
-    d.serial = SerialText(s.identity);
-    d.version = RecordField(s.identity, map::kVersionMajor, 1) + "." + RecordField(s.identity, map::kVersionMinor, 1);
+    d.serial = SerialTextOf(image.bytes);
+    d.version = ByteHex(image[map::kVersionMajor]) + "." + ByteHex(image[map::kVersionMinor]);
     d.settings = DecodeSettings(s, &d.plDevKnown);
     d.channelsShown = std::min(s.channelCount, kMaxChannels);
     for (int i = 1; i <= d.channelsShown; ++i) {
-        const std::string_view record =
-            std::string_view(s.channel).substr(std::min(s.channel.size(), size_t(6 + 36 * (i - 1))), 36);
-        if (record.size() < 36) {
+        const size_t at = size_t(kSectionHeadBytes + kChannelRecordBytes * (i - 1));
+        if (s.channel.size() < at + kChannelRecordBytes) {
             d.channelsShown = i - 1;
             break;
         }
-        const uint8_t b14 = *ByteAt(record, rec::kPower);
+        const Record record = Record(s.channel).subspan(at, kChannelRecordBytes);
+        const uint8_t b14 = record[rec::kPower];
         if (i == 1) {
             for (const SettingField& f : SettingFields())
-                if (f.inRecord) SetSettingValue(d.settings, f.id, DecodeSettingByte(f, *ByteAt(record, f.at.byte)).value_or(0));
+                if (f.inRecord) SetSettingValue(d.settings, f.id, DecodeSettingByte(f, record[size_t(f.at.byte)]).value_or(0));
             d.channelOneKnown = true;
         }
-        const uint8_t flags = *ByteAt(record, rec::kFlags);
-        const std::string_view codes = record.substr(size_t(2 * rec::kToneCodes), 8);
+        const uint8_t flags = record[rec::kFlags];
         ChannelRow& row = d.grid[size_t(i - 1)];
-        row.rxFreq = DecodeFrequency(record.substr(size_t(2 * rec::kRx), 6), FreqKind::Receive);
-        const std::string_view tx = record.substr(size_t(2 * rec::kTx), 6);
-        row.txFreq = tx == "FFFFFF" ? std::string() : DecodeFrequency(tx, FreqKind::Transmit);
-        row.rxTone = DecodeTone(codes, flags, FreqKind::Receive, lang);
-        row.txTone = DecodeTone(codes, flags, FreqKind::Transmit, lang);
+        row.rxFreq = DecodeFrequency(record.subspan(rec::kRx, 3), FreqKind::Receive);
+        const Record tx = record.subspan(rec::kTx, 3);
+        row.txFreq = tx[0] == 0xFF && tx[1] == 0xFF && tx[2] == 0xFF ? std::string() : DecodeFrequency(tx, FreqKind::Transmit);
+        row.rxTone = DecodeTone(Word(record, rec::kRxCode), flags, FreqKind::Receive, lang);
+        row.txTone = DecodeTone(Word(record, rec::kTxCode), flags, FreqKind::Transmit, lang);
         row.power = DecodePower(b14 >> 4, lang);
-        row.rxSignal = DecodeSignallingNumber(*ByteAt(record, rec::kRxSignal), lang);
-        row.txSignal = DecodeSignallingNumber(*ByteAt(record, rec::kTxSignal), lang);
+        row.rxSignal = DecodeSignallingNumber(record[rec::kRxSignal], lang);
+        row.txSignal = DecodeSignallingNumber(record[rec::kTxSignal], lang);
     }
     return d;
 }
@@ -124,31 +119,39 @@ std::string EmptyChannelQuestion(int channel, Language lang) {
 
 namespace {
 
-void EncodeRecord(std::string& record, const ChannelRow& row, const RadioSettings& settings) {
-    // A field the encoder cannot form keeps the digits it had.
+void PutWord(std::span<uint8_t> record, int byte, uint16_t value) {
+    record[size_t(byte)] = uint8_t(value >> 8);
+    record[size_t(byte + 1)] = uint8_t(value);
+}
+
+void PutField(std::span<uint8_t> record, int byte, const FrequencyField& field) {
+    std::copy(field.begin(), field.end(), record.begin() + byte);
+}
+
+void EncodeRecord(std::span<uint8_t> record, const ChannelRow& row, const RadioSettings& settings) {
+    // A field the encoder cannot form keeps the bytes it had.
     if (auto f = EncodeFrequency(row.rxFreq, FreqKind::Receive)) PutField(record, rec::kRx, *f);
-    if (row.txFreq.empty()) PutField(record, rec::kTx, "FFFFFF");
+    if (row.txFreq.empty()) PutField(record, rec::kTx, {0xFF, 0xFF, 0xFF});
     else if (auto f = EncodeFrequency(row.txFreq, FreqKind::Transmit)) PutField(record, rec::kTx, *f);
-    SetByte(record, rec::kFlags, ToneTypesToFlags(row.rxTone, row.txTone));
-    PutField(record, rec::kRxCode, ToneTextToCode(row.rxTone, FreqKind::Receive));
-    PutField(record, rec::kTxCode, ToneTextToCode(row.txTone, FreqKind::Transmit));
-    uint8_t b14 = ByteAt(record, rec::kPower).value_or(0);
+    record[rec::kFlags] = ToneTypesToFlags(row.rxTone, row.txTone);
+    PutWord(record, rec::kRxCode, ToneTextToCode(row.rxTone, FreqKind::Receive));
+    PutWord(record, rec::kTxCode, ToneTextToCode(row.txTone, FreqKind::Transmit));
+    uint8_t b14 = record[rec::kPower];
     const uint8_t power = uint8_t(EncodePower(b14 >> 4, row.power) << 4);
     b14 = uint8_t((b14 & ~rec::kPowerBits) | (power & rec::kPowerBits));
-    SetByte(record, rec::kPower, b14);
-    if (auto n = EncodeSignallingNumber(row.rxSignal)) SetByte(record, rec::kRxSignal, *n);
-    if (auto n = EncodeSignallingNumber(row.txSignal)) SetByte(record, rec::kTxSignal, *n);
+    record[rec::kPower] = b14;
+    if (auto n = EncodeSignallingNumber(row.rxSignal)) record[rec::kRxSignal] = *n;
+    if (auto n = EncodeSignallingNumber(row.txSignal)) record[rec::kTxSignal] = *n;
     // VOX and power save go into every record; the decoder reads them from channel 1.
     for (const SettingField& f : SettingFields())
-        if (f.inRecord)
-            SetByte(record, f.at.byte, EncodeSettingByte(f, ByteAt(record, f.at.byte).value_or(0), SettingValue(settings, f.id)));
+        if (f.inRecord) record[size_t(f.at.byte)] = EncodeSettingByte(f, record[size_t(f.at.byte)], SettingValue(settings, f.id));
 }
 
 } // namespace
 
 Result<EncodedImage> EncodeImage(const Sections& current, const RadioSettings& settings, const ChannelGrid& grid,
                                  const EncodeQuestion& ask, Language lang) {
-    if (!IsValidImage(current.imageText))
+    if (!current.image)
         return Fail("The memory image is not 1024 hexadecimal digits; nothing was changed.");
     EncodedImage result;
     Sections s = current;
@@ -156,36 +159,39 @@ Result<EncodedImage> EncodeImage(const Sections& current, const RadioSettings& s
     // A damaged image can hold a channel count so large that its signalling section was cut off by the
     // end of the image. Keep the entries that are whole and count only those, so that the image written
     // splits back into the same sections.
-    const size_t wholeEntries = s.signalling.size() < 6 ? 0 : (s.signalling.size() - 6) / 46;
-    if (s.signalling.size() < 6) s.signalling = "5A0000";
+    const size_t wholeEntries =
+        s.signalling.size() < kSectionHeadBytes ? 0 : (s.signalling.size() - kSectionHeadBytes) / kSignallingRecordBytes;
+    if (s.signalling.size() < kSectionHeadBytes) s.signalling = {0x5A, 0x00, 0x00};
     if (wholeEntries < size_t(s.signallingCount)) {
         s.signallingCount = int(wholeEntries);
-        s.signalling.resize(6 + 46 * wholeEntries);
-        SetByte(s.signalling, 1, uint8_t(wholeEntries));
+        s.signalling.resize(kSectionHeadBytes + kSignallingRecordBytes * wholeEntries);
+        s.signalling[1] = uint8_t(wholeEntries);
     }
 
-    const std::string& oldSection = current.channel;
-    const int oldCount = ByteAt(oldSection, 1).value_or(0);
+    const Bytes& oldSection = current.channel;
+    const int oldCount = oldSection.size() > 1 ? oldSection[1] : 0;
     int newCount = 0;
     for (int r = 1; r <= kMaxChannels; ++r)
         if (!grid[size_t(r - 1)].rxFreq.empty()) newCount = r;
 
     const bool emptyTable = newCount == 0;
-    std::string section = "2AFFFF";
-    for (int i = 1; i <= newCount; ++i) section += ByteHex(uint8_t(i)) + std::string(kDefaultChannelRecord + 2);
     if (newCount == 0) {
-        newCount = 1;
-        section += kDefaultChannelRecord;
         if (!ask(EmptyTableQuestion(lang))) {
             // The user stopped: nothing of the image changes.
             return Fail();
         }
+        newCount = 1;
     }
-    for (int i = 1; i <= std::min(newCount, oldCount); ++i) {
-        const size_t at = size_t(6 + 36 * (i - 1));
-        if (oldSection.size() >= at + 36) section.replace(at, 36, oldSection.substr(at, 36));
+    Bytes section{0x2A, 0xFF, 0xFF};
+    for (int i = 1; i <= newCount; ++i) {
+        section.insert(section.end(), kDefaultChannelRecord.begin(), kDefaultChannelRecord.end());
+        section[section.size() - kChannelRecordBytes] = uint8_t(i);
     }
-    SetByte(section, 1, uint8_t(newCount));
+    const auto recordAt = [](int i) { return size_t(kSectionHeadBytes + kChannelRecordBytes * (i - 1)); };
+    for (int i = 1; i <= std::min(newCount, oldCount); ++i)
+        if (oldSection.size() >= recordAt(i) + kChannelRecordBytes)
+            std::copy_n(oldSection.begin() + long(recordAt(i)), kChannelRecordBytes, section.begin() + long(recordAt(i)));
+    section[1] = uint8_t(newCount);
     s.channelCount = newCount;
     for (int i = 1; i <= newCount; ++i) {
         const ChannelRow& row = grid[size_t(i - 1)];
@@ -194,11 +200,9 @@ Result<EncodedImage> EncodeImage(const Sections& current, const RadioSettings& s
             if (!emptyTable && !ask(EmptyChannelQuestion(i, lang))) result.declined = true;
             continue;
         }
-        std::string record = section.substr(size_t(6 + 36 * (i - 1)), 36);
-        EncodeRecord(record, row, settings);
-        section.replace(size_t(6 + 36 * (i - 1)), 36, record);
+        EncodeRecord(std::span<uint8_t>(section).subspan(recordAt(i), kChannelRecordBytes), row, settings);
     }
-    s.channel = section.substr(0, size_t(2 * (kSectionHeadBytes + kChannelRecordBytes * newCount)));
+    s.channel = std::move(section);
     result.memory = AssembleImage(s);
     result.sections = std::move(s);
     return result;

@@ -33,31 +33,32 @@ struct DecodedRadio {
     ChannelGrid grid;
 };
 
-// nullopt when the memory text is not a valid image. A valid image always decodes.
-std::optional<DecodedRadio> DecodeImage(std::string_view memoryText, Language lang);
+// Every image decodes.
+DecodedRadio DecodeImage(const Image& image, Language lang);
 
 // The channel-table questions of the encoder. Each gets the text in the interface language, with CR LF
 // line breaks, and answers Yes (true) or No.
 using EncodeQuestion = std::function<bool(const std::string& text)>;
 
 struct EncodedImage {
-    std::string memory;      // the new memory text
+    Image memory;            // the new image
     Sections sections;       // the section values after encoding
     bool declined = false;   // a channel question was answered No: the caller's write or save does not go on
 };
 
 // Writes settings and grid into the sections of the last decode and reassembles the image. Fails, with
-// nothing changed, for an invalid image (with its reason) and for No to the empty-table question (the
+// nothing changed, for sections of no whole image (with its reason) and for No to the empty-table question (the
 // user has answered: no text). An empty table is asked about once.
 Result<EncodedImage> EncodeImage(const Sections& current, const RadioSettings& settings, const ChannelGrid& grid,
                                  const EncodeQuestion& ask, Language lang = Language::Chinese);
 
 // The settings as bytes of the alignment and options sections (read-modify-write).
-void EncodeSettings(const RadioSettings& settings, std::string& alignment, std::string& options);
+void EncodeSettings(const RadioSettings& settings, Bytes& alignment, Bytes& options);
 RadioSettings DecodeSettings(const Sections& s, bool* plDevKnown = nullptr);
 
 // The record every new channel starts from.
-constexpr const char* kDefaultChannelRecord = "0180013381419100000000012240C8000000";
+constexpr std::array<uint8_t, kChannelRecordBytes> kDefaultChannelRecord{
+    0x01, 0x80, 0x01, 0x33, 0x81, 0x41, 0x91, 0x00, 0x00, 0x00, 0x00, 0x01, 0x22, 0x40, 0xC8, 0x00, 0x00, 0x00};
 
 // Question texts of the encoder.
 std::string EmptyTableQuestion(Language lang = Language::Chinese);

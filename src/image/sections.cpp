@@ -8,103 +8,96 @@ namespace zr {
 
 namespace {
 
-// Characters [start, start+count) clipped to the text, as a short image splits into short sections.
+// Bytes [start, start+count) clipped to the run, as a short run splits into short sections.
+Bytes Mid(std::span<const uint8_t> run, size_t start, size_t count) {
+    if (start >= run.size()) return {};
+    const auto part = run.subspan(start, std::min(count, run.size() - start));
+    return Bytes(part.begin(), part.end());
+}
+
+// Text characters [start, start+count) clipped to the text (the developer view's lines).
 std::string Mid(std::string_view text, size_t start, size_t count) {
     if (start >= text.size()) return {};
     return std::string(text.substr(start, count));
 }
 
-constexpr size_t kChannelStartChar = 2 * kChannelSectionStart; // 250
-
 } // namespace
 
-Sections ReadDistinguish(std::string_view memoryText) {
-    Sections s;
-    s.imageText = StripLineBreaks(memoryText);
-    const std::string_view t = s.imageText;
-    s.identity = Mid(t, 0, 2 * kIdentityBytes);
-    s.alignment = Mid(t, 2 * kIdentityBytes, 2 * kAlignmentBytes);
-    s.options = Mid(t, 2 * (kIdentityBytes + kAlignmentBytes), 2 * kOptionsBytes);
-    s.banner = Mid(t, 2 * (kIdentityBytes + kAlignmentBytes + kOptionsBytes), 2 * kBannerBytes);
-
-    // A count that is not hexadecimal leaves the count at 0; the section then holds only its head.
-    s.channelCount = ByteAt(t, kChannelSectionStart + 1).value_or(0);
-    const size_t channelChars = 2 * (kSectionHeadBytes + kChannelRecordBytes * size_t(s.channelCount));
-    s.channel = Mid(t, kChannelStartChar, channelChars);
-
-    const size_t signallingStart = kChannelStartChar + channelChars;
-    int count = 0;
-    if (signallingStart % 2 == 0) count = ByteAt(t, int(signallingStart / 2) + 1).value_or(0);
-    s.signallingCount = count > kMaxSignalling ? kMaxSignalling : count;
-    size_t signallingChars = 2 * (kSectionHeadBytes + kSignallingRecordBytes * size_t(s.signallingCount));
-    // With no entry enabled the section is left out and fill follows the channels. Fill is not a
-    // section: taking it for three entries would seal a checksum into the fill at the next encode.
-    if (Mid(t, signallingStart, 4) == "FFFF") {
-        s.signallingCount = 0;
-        signallingChars = 0;
-    }
-    s.signalling = Mid(t, signallingStart, signallingChars);
-    s.tail = Mid(t, signallingStart + signallingChars, std::string_view::npos);
+Sections ReadDistinguish(const Image& image) {
+    Sections s = ReadDistinguish(std::span<const uint8_t>(image.bytes));
+    s.image = image;
     return s;
 }
 
-void SealChecksumAt(std::string& sectionText, int checksumByte) {
-    if (size_t(2 * checksumByte + 1) >= sectionText.size()) return;
-    const size_t at = 2 * size_t(checksumByte);
-    sectionText[at] = sectionText[at + 1] = '0';
-    const std::string sum = RepairCount(sectionText);
-    sectionText[at] = sum[0];
-    sectionText[at + 1] = sum[1];
+Sections ReadDistinguish(std::span<const uint8_t> t) {
+    Sections s;
+    const auto at = [&t](size_t k) -> int { return k < t.size() ? t[k] : -1; };
+    s.identity = Mid(t, 0, kIdentityBytes);
+    s.alignment = Mid(t, kIdentityBytes, kAlignmentBytes);
+    s.options = Mid(t, kIdentityBytes + kAlignmentBytes, kOptionsBytes);
+    s.banner = Mid(t, kIdentityBytes + kAlignmentBytes + kOptionsBytes, kBannerBytes);
+
+    // A count past the end leaves the count at 0; the section then holds only its head.
+    s.channelCount = std::max(0, at(kChannelSectionStart + 1));
+    const size_t channelBytes = kSectionHeadBytes + kChannelRecordBytes * size_t(s.channelCount);
+    s.channel = Mid(t, kChannelSectionStart, channelBytes);
+
+    const size_t signallingStart = kChannelSectionStart + channelBytes;
+    const int count = std::max(0, at(signallingStart + 1));
+    s.signallingCount = count > kMaxSignalling ? kMaxSignalling : count;
+    size_t signallingBytes = kSectionHeadBytes + kSignallingRecordBytes * size_t(s.signallingCount);
+    // With no entry enabled the section is left out and fill follows the channels. Fill is not a
+    // section: taking it for three entries would seal a checksum into the fill at the next encode.
+    if (at(signallingStart) == 0xFF && at(signallingStart + 1) == 0xFF) {
+        s.signallingCount = 0;
+        signallingBytes = 0;
+    }
+    s.signalling = Mid(t, signallingStart, signallingBytes);
+    s.tail = Mid(t, signallingStart + signallingBytes, t.size());
+    return s;
 }
 
-void FixIdentityChecksum(std::string& identity) { SealChecksumAt(identity, kIdentityBytes - 1); }
-void FixAlignmentChecksum(std::string& alignment) { SealChecksumAt(alignment, kAlignmentBytes - 1); }
-void FixOptionsChecksum(std::string& options) { SealChecksumAt(options, kOptionsBytes - 1); }
-void FixChannelChecksum(std::string& channel) { SealChecksumAt(channel, 2); }
-void FixSignallingChecksum(std::string& signalling) { SealChecksumAt(signalling, 2); }
-void FixImageChecksum(std::string& imageText) { SealChecksumAt(imageText, kImageChecksumByte); }
+void SealChecksumAt(Bytes& section, int checksumByte) {
+    if (size_t(checksumByte) >= section.size()) return;
+    section[size_t(checksumByte)] = 0;
+    section[size_t(checksumByte)] = ChecksumOf(section);
+}
 
 void SealSections(Sections& s) {
-    const size_t offset =
-        (s.identity.size() + s.alignment.size() + s.options.size() + s.banner.size() + s.channel.size()) / 2;
+    const size_t offset = s.identity.size() + s.alignment.size() + s.options.size() + s.banner.size() + s.channel.size();
     const unsigned address = unsigned(kRadioBaseAddress + offset) & 0xFFF;
-    // Options byte 24 keeps its high digit; its low digit and byte 25 take the three address digits.
-    constexpr size_t at = 2 * (kSignallingAddressByte - (kIdentityBytes + kAlignmentBytes)) + 1;
-    if (s.options.size() >= at + 3) {
-        s.options[at] = HexDigit(int(address >> 8));
-        s.options[at + 1] = HexDigit(int(address >> 4));
-        s.options[at + 2] = HexDigit(int(address));
+    // Options byte 24 keeps its high nibble; its low nibble and byte 25 take the address.
+    constexpr size_t at = kSignallingAddressByte - (kIdentityBytes + kAlignmentBytes);
+    if (s.options.size() >= at + 2) {
+        s.options[at] = uint8_t((s.options[at] & 0xF0) | (address >> 8));
+        s.options[at + 1] = uint8_t(address & 0xFF);
     }
     // The signalling head counts the entries the section holds: a split takes at most three, and a count
     // byte above that would send the radio reading entries past the end of the image.
-    if (s.signalling.size() >= size_t(2 * kSectionHeadBytes)) {
-        const size_t held = (s.signalling.size() / 2 - kSectionHeadBytes) / kSignallingRecordBytes;
-        const std::string count = ByteHex(uint8_t(held));
-        s.signalling.replace(2, 2, count);
-    }
-    FixIdentityChecksum(s.identity);
-    FixAlignmentChecksum(s.alignment);
-    FixOptionsChecksum(s.options);
-    FixChannelChecksum(s.channel);
-    FixSignallingChecksum(s.signalling);
+    if (s.signalling.size() >= size_t(kSectionHeadBytes))
+        s.signalling[1] = uint8_t((s.signalling.size() - kSectionHeadBytes) / kSignallingRecordBytes);
+    SealChecksumAt(s.identity, kIdentityBytes - 1);
+    SealChecksumAt(s.alignment, kAlignmentBytes - 1);
+    SealChecksumAt(s.options, kOptionsBytes - 1);
+    SealChecksumAt(s.channel, 2);
+    SealChecksumAt(s.signalling, 2);
 }
 
-std::string AssembleImage(Sections& s) {
+Image AssembleImage(Sections& s) {
     SealSections(s);
-    std::string text;
-    text.reserve(std::max(size_t(kImageDigits), s.identity.size() + s.alignment.size() + s.options.size() +
-                                                    s.banner.size() + s.channel.size() + s.signalling.size()));
-    text.append(s.identity).append(s.alignment).append(s.options).append(s.banner).append(s.channel).append(s.signalling);
-    // The encoder never builds more than 16 channels and 3 entries (488 bytes); a longer text could
+    Bytes joined;
+    for (const Bytes* part : {&s.identity, &s.alignment, &s.options, &s.banner, &s.channel, &s.signalling})
+        joined.insert(joined.end(), part->begin(), part->end());
+    // The encoder never builds more than 16 channels and 3 entries (488 bytes); a longer run could
     // only come from a damaged split and must not make an image the radio cannot take.
-    if (text.size() > size_t(kImageDigits)) text.resize(kImageDigits);
-    const size_t missingPairs = (kImageDigits - text.size()) / 2;
-    text.append(2 * missingPairs, 'F');
-    FixImageChecksum(text);
-    s.imageText = text;
-    s.tail = text.substr(std::min(text.size(), s.identity.size() + s.alignment.size() + s.options.size() +
-                                                   s.banner.size() + s.channel.size() + s.signalling.size()));
-    return text;
+    const size_t used = std::min(joined.size(), size_t(kImageBytes));
+    Image image;
+    image.bytes.fill(0xFF);
+    std::copy_n(joined.begin(), used, image.bytes.begin());
+    SealSection(image, 0, kImageBytes, kImageChecksumByte);
+    s.image = image;
+    s.tail = Mid(std::span<const uint8_t>(image.bytes), used, kImageBytes);
+    return image;
 }
 
 std::string FormatImageLines(std::string_view transferImage, int channelCount) {

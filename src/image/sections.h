@@ -7,8 +7,11 @@
 //  byte 489: whole-image checksum (always inside the fill: the sections end by byte 487)
 #pragma once
 
+#include <optional>
+#include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "image/image.h"
 #include "image/tones.h"
@@ -29,34 +32,32 @@ constexpr int kImageChecksumByte = 489;
 constexpr int kSignallingAddressByte = 88; // options section byte 24, low nibble, and byte 25
 constexpr int kRadioBaseAddress = 0x600;
 
-// The section values the main window keeps between a split and the next reassembly (digit texts).
+using Bytes = std::vector<uint8_t>;
+
+// The section values the main window keeps between a split and the next reassembly.
 struct Sections {
-    std::string imageText; // the image without line breaks, as last split
-    std::string identity, alignment, options, banner, channel, signalling;
-    std::string tail;      // after the signalling section; shown only, never written back
-    int channelCount = 0;  // as found in the image (not limited to 16)
-    int signallingCount = 0; // held to 3; 0 with no section (fill where its head would be)
+    std::optional<Image> image; // the whole image as last split or assembled; nullopt for a short split
+    Bytes identity, alignment, options, banner, channel, signalling;
+    Bytes tail;               // after the signalling section; shown only, never written back
+    int channelCount = 0;     // as found in the image (not limited to 16)
+    int signallingCount = 0;  // held to 3; 0 with no section (fill where its head would be)
     bool operator==(const Sections&) const = default;
 };
 
-// Splits a memory text (line breaks ignored). Short or malformed texts give short sections; callers
-// that write to a radio or a file check IsValidImage first.
-Sections ReadDistinguish(std::string_view memoryText);
+Sections ReadDistinguish(const Image& image);
+// A split of however many bytes there are: a short run gives short sections (the developer panel shows
+// the blocks of what was typed, whole or not).
+Sections ReadDistinguish(std::span<const uint8_t> bytes);
 
-// Sealing: checksum byte set to 00, then RepairCount of the whole section written there.
-void SealChecksumAt(std::string& sectionText, int checksumByte);
-void FixIdentityChecksum(std::string& identity);
-void FixAlignmentChecksum(std::string& alignment);
-void FixOptionsChecksum(std::string& options);
-void FixChannelChecksum(std::string& channel);
-void FixSignallingChecksum(std::string& signalling);
-void FixImageChecksum(std::string& imageText);
+// Sealing: checksum byte set to 00, then the checksum of the whole section written there. A section too
+// short to hold its checksum byte is left as it is.
+void SealChecksumAt(Bytes& section, int checksumByte);
 
 // Writes the signalling section's radio address into the options section and the number of entries it
 // holds into its head, then seals all five sections.
 void SealSections(Sections& s);
-// Seals, joins, fills with FF to 512 bytes and seals byte 489; returns the new memory text.
-std::string AssembleImage(Sections& s);
+// Seals, joins, fills with FF to 512 bytes and seals byte 489; returns the new image.
+Image AssembleImage(Sections& s);
 
 // Developer view of a transfer image: 250 chars, 6 chars, channelCount lines of 36, then the rest.
 std::string FormatImageLines(std::string_view transferImage, int channelCount);

@@ -36,20 +36,6 @@ constexpr const char* kNoneChinese = "无";
 constexpr const char* kNoneEnglish = "None";
 constexpr const char* kPowerTexts[2][3] = {{"高功率", "中功率", "低功率"}, {"High", "Middle", "Low"}};
 
-std::string Hex4(unsigned value) {
-    return {HexDigit(int(value >> 12)), HexDigit(int(value >> 8)), HexDigit(int(value >> 4)), HexDigit(int(value))};
-}
-
-std::optional<unsigned> ParseHex4(std::string_view code) {
-    if (code.size() != 4) return std::nullopt;
-    unsigned v = 0;
-    for (char c : code) {
-        const int d = HexValue(c);
-        if (d < 0) return std::nullopt;
-        v = v * 16 + unsigned(d);
-    }
-    return v;
-}
 } // namespace
 
 std::string NoneText(Language lang) { return lang == Language::Chinese ? kNoneChinese : kNoneEnglish; }
@@ -69,20 +55,18 @@ const std::vector<std::string>& ToneList(Language lang) {
     return lang == Language::Chinese ? chinese : english;
 }
 
-std::string ToneCodeToText(std::string_view code, FreqKind kind, Language lang) {
-    const auto value = ParseHex4(code);
-    if (!value) return NoneText(lang);
+std::string ToneCodeToText(uint16_t code, FreqKind kind, Language lang) {
     for (const auto& t : kCtcssTones)
-        if ((kind == FreqKind::Receive ? t.receiveCode : t.transmitCode) == *value) return t.text;
-    if (code[0] != '0') return NoneText(lang);
+        if ((kind == FreqKind::Receive ? t.receiveCode : t.transmitCode) == code) return t.text;
+    if (code >> 12) return NoneText(lang);
     std::string octal;
-    for (unsigned v = *value; v; v /= 8) octal.insert(octal.begin(), char('0' + v % 8));
+    for (unsigned v = code; v; v /= 8) octal.insert(octal.begin(), char('0' + v % 8));
     if (octal.empty()) octal = "0";
     if (octal.size() < 3) octal.insert(octal.begin(), '0'); // one "0" only, as the radio's texts are
     return octal;
 }
 
-std::string ToneTextToCode(std::string_view text, FreqKind kind) {
+uint16_t ToneTextToCode(std::string_view text, FreqKind kind) {
     // Every CTCSS text starts with a digit: a DQT or none text skips the table (and its 42 strlen calls).
     if (!text.empty() && text[0] >= '0' && text[0] <= '9') {
         static const auto texts = [] {
@@ -92,18 +76,18 @@ std::string ToneTextToCode(std::string_view text, FreqKind kind) {
         }();
         for (size_t i = 0; i < texts.size(); ++i)
             if (text == texts[i])
-                return Hex4(kind == FreqKind::Receive ? kCtcssTones[i].receiveCode : kCtcssTones[i].transmitCode);
+                return uint16_t(kind == FreqKind::Receive ? kCtcssTones[i].receiveCode : kCtcssTones[i].transmitCode);
     }
     if (!text.empty() && text[0] == 'D' && text.size() >= 2) {
         unsigned v = 0;
         for (char c : text.substr(1, text.size() - 2)) {
-            if (c < '0' || c > '7') return "0000";
+            if (c < '0' || c > '7') return 0;
             v = v * 8 + unsigned(c - '0');
-            if (v > 0xFFFF) return "0000"; // would not fit the two bytes
+            if (v > 0xFFFF) return 0; // would not fit the two bytes
         }
-        return Hex4(v);
+        return uint16_t(v);
     }
-    return "0000";
+    return 0;
 }
 
 Result<void> DcsCodeStorable(unsigned value, FreqKind side, Language lang) {
@@ -147,10 +131,9 @@ uint8_t ToneTypesToFlags(std::string_view rxText, std::string_view txText) {
     return flags;
 }
 
-std::string DecodeTone(std::string_view codes8, uint8_t flags, FreqKind side, Language lang) {
+std::string DecodeTone(uint16_t code, uint8_t flags, FreqKind side, Language lang) {
     const char type = ToneFlagsToTypes(flags)[side == FreqKind::Receive ? 0 : 1];
     if (type == '0') return NoneText(lang);
-    const std::string_view code = codes8.substr(side == FreqKind::Receive ? 0 : 4, 4);
     const std::string text = ToneCodeToText(code, side, lang);
     if (type == '1') return text;
     return "D" + text + type;

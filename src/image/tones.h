@@ -28,13 +28,13 @@ bool IsNoneText(std::string_view text);
 // The 251 items of the tone list: none, 42 CTCSS, 104 "DxxxN", 104 "DxxxI".
 const std::vector<std::string>& ToneList(Language lang);
 
-// Four-digit code to a CTCSS text, three octal digits, or the none text.
-std::string ToneCodeToText(std::string_view code, FreqKind kind, Language lang = Language::Chinese);
-// A grid tone text to four digits; "0000" for none and for anything unreadable.
-std::string ToneTextToCode(std::string_view text, FreqKind kind);
+// A record's two-byte code to a CTCSS text, three octal digits, or the none text.
+std::string ToneCodeToText(uint16_t code, FreqKind kind, Language lang = Language::Chinese);
+// A grid tone text to its two-byte code; 0 for none and for anything unreadable.
+uint16_t ToneTextToCode(std::string_view text, FreqKind kind);
 
 // Whether a DCS code (its value: octal 23 is 19) goes onto one side of a record and reads back as itself.
-// The record keeps the value as four hexadecimal digits and every reader looks them up among that side's
+// The record keeps the value in two bytes and every reader looks them up among that side's
 // CTCSS codes first: 66 values (24 receive, 42 transmit, such as 4650 = 0x09A8, transmit 67.0) read back
 // as a CTCSS tone, and a value above octal 7777 as none. The refusal is the rest of a sentence
 // ("cannot be stored: ...") for a caller that names the code.
@@ -43,8 +43,8 @@ Result<void> DcsCodeStorable(unsigned value, FreqKind side, Language lang);
 // Receive then transmit type: '0' none, '1' CTCSS, 'N' DQT, 'I' inverted DQT.
 std::string ToneFlagsToTypes(uint8_t flags);
 uint8_t ToneTypesToFlags(std::string_view rxText, std::string_view txText);
-// The grid text of one side of a record: tone codes of bytes 7-10 and the flag byte 13.
-std::string DecodeTone(std::string_view codes8, uint8_t flags, FreqKind side, Language lang);
+// The grid text of one side of a record: that side's code (bytes 7-8 or 9-10) and the flag byte 13.
+std::string DecodeTone(uint16_t code, uint8_t flags, FreqKind side, Language lang);
 
 // Power: items 0-2 "高功率"/"High", "中功率"/"Middle", "低功率"/"Low".
 std::string PowerText(int index, Language lang);

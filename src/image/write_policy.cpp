@@ -26,8 +26,7 @@ Result<void> CheckWriteOrder(const WriteOrder& order) {
 WritePlan PlanWrite(const Image& image, const WriteOrder& order, std::span<const uint8_t> radioHead) {
     WritePlan plan{image, AlignmentWrite::AsIs};
     MergeRadioHeader(plan.image, radioHead, order.serialNoHex);
-    // The rule reads the radio's serial number as digits, as the origin keeps it.
-    plan.alignment = DecideAlignment(order.origin, BytesToHex({radioHead.begin(), radioHead.end()}), order.writeAlignment);
+    plan.alignment = DecideAlignment(order.origin, radioHead, order.writeAlignment);
     if (plan.alignment == AlignmentWrite::KeepRadios) plan.image = KeepRadioAlignment(plan.image, radioHead);
     return plan;
 }

@@ -66,7 +66,7 @@ void BackupDiffView::refresh() {
     QString text;
     if (const std::string failing = FailingChecks(*backup, lang); !failing.empty())
         text = U(kDamagedBackup.in(lang)).arg(QString::fromStdString(failing));
-    const auto diff = DiffImages(windowImage_().toStdString(), *backup, lang, kWindowName.in(lang), kBackupName.in(lang));
+    const auto diff = DiffImages(windowImage_().toStdString(), backup->hex(), lang, kWindowName.in(lang), kBackupName.in(lang));
     if (!diff) text += ErrorText(diff);
     else if (diff->equal) text += U(kSame.in(lang));
     else text += QString::fromStdString(ImageDiffText(*diff, lang));

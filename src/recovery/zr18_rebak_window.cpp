@@ -183,7 +183,7 @@ void ZR18ReBak::StartRecovery_Click() {
 bool ZR18ReBak::LoadRestoreFile() {
     const auto load = LoadImageFile(RestorePath);
     if (!load) return false;
-    RestoreImage = QString::fromStdString(*load);
+    RestoreImage = QString::fromLatin1(load->hex());
     return true;
 }
 

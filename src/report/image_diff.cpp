@@ -18,7 +18,7 @@ namespace {
 
 struct FieldContext {
     const DecodedRadio& radio;
-    std::string_view record; // the channel's record digits (record fields)
+    std::span<const uint8_t> record; // the channel's record (record fields)
     int channel;             // 1-based (record fields)
     Language lang;
     const ChannelRow& row() const { return radio.grid[size_t(channel - 1)]; }
@@ -48,20 +48,22 @@ struct Field {
 };
 
 std::string Number(int n) { return std::to_string(n); }
-uint8_t RecordByte(const FieldContext& c, int k) { return ByteAt(c.record, k).value_or(0); }
+uint8_t RecordByte(const FieldContext& c, int k) { return size_t(k) < c.record.size() ? c.record[size_t(k)] : 0; }
+uint8_t SectionByte(const Bytes& section, int k) { return size_t(k) < section.size() ? section[size_t(k)] : 0; }
 
 std::string BannerText(const FieldContext& c) {
     std::string out;
     for (int k = 0; k < kBannerTextBytes; ++k) {
-        const auto b = ByteAt(c.radio.sections.banner, k);
-        out.push_back(b && *b >= 0x20 && *b < 0x7F ? char(*b) : '?');
+        const bool held = size_t(k) < c.radio.sections.banner.size();
+        const uint8_t b = SectionByte(c.radio.sections.banner, k);
+        out.push_back(held && b >= 0x20 && b < 0x7F ? char(b) : '?');
     }
     return "\"" + out + "\"";
 }
 
 std::string SignallingAddress(const FieldContext& c) {
     const int at = kSignallingAddressByte - kOptionsStart; // within the options section
-    const int high = ByteAt(c.radio.sections.options, at).value_or(0), low = ByteAt(c.radio.sections.options, at + 1).value_or(0);
+    const int high = SectionByte(c.radio.sections.options, at), low = SectionByte(c.radio.sections.options, at + 1);
     char text[16];
     std::snprintf(text, sizeof text, "0x%03X", ((high & 0x0F) << 8) | low);
     return text;
@@ -154,11 +156,11 @@ struct Layout {
 
 constexpr int kFixedBytes = kChannelSectionStart + kSectionHeadBytes; // 128
 
-Layout LayoutOf(const std::string& image, const Sections& s) {
+Layout LayoutOf(const Image& image, const Sections& s) {
     Layout l;
-    auto at = [&](int offset) { return *ByteAt(image, offset); };
+    auto at = [&](int offset) { return image[offset]; };
     for (int k = 0; k < kFixedBytes; ++k) l.bytes[{Region::Fixed, 0, k}] = {k, at(k)};
-    const int channelBytes = int(s.channel.size() / 2);
+    const int channelBytes = int(s.channel.size());
     l.records = std::max(0, (channelBytes - kSectionHeadBytes) / kChannelRecordBytes);
     for (int i = 1; i <= l.records; ++i)
         for (int k = 0; k < kChannelRecordBytes; ++k) {
@@ -167,7 +169,7 @@ Layout LayoutOf(const std::string& image, const Sections& s) {
         }
     for (int offset = kFixedBytes + kChannelRecordBytes * l.records; offset < kChannelSectionStart + channelBytes; ++offset)
         l.bytes[{Region::ChannelRest, 0, offset - kChannelSectionStart}] = {offset, at(offset)};
-    const int sigStart = kChannelSectionStart + channelBytes, sigBytes = int(s.signalling.size() / 2);
+    const int sigStart = kChannelSectionStart + channelBytes, sigBytes = int(s.signalling.size());
     for (int k = 0; k < std::min(sigBytes, kSectionHeadBytes); ++k)
         l.bytes[{Region::SignallingHead, 0, k}] = {sigStart + k, at(sigStart + k)};
     l.entries = std::max(0, (sigBytes - kSectionHeadBytes) / kSignallingRecordBytes);
@@ -223,7 +225,7 @@ std::string ByteName(const Key& key, int offset, Language lang) {
 }
 
 struct Side {
-    std::string image;
+    Image image;
     DecodedRadio radio;
     Layout layout;
 };
@@ -232,14 +234,19 @@ struct Side {
 
 Result<ImageDiff> DiffImages(std::string_view textA, std::string_view textB, Language lang,
                              const std::string& nameA, const std::string& nameB) {
-    ImageDiff diff;
-    const auto imageA = NormalizeImage(textA), imageB = NormalizeImage(textB);
+    const auto imageA = Image::FromText(textA), imageB = Image::FromText(textB);
     if (!imageA || !imageB)
         return Fail((!imageA ? nameA : nameB) + Say(lang, " 不是有效的内存数据（应为1024位十六进制数字）",
                                                     " is not a valid memory image (1024 hexadecimal digits)"));
-    diff.equal = *imageA == *imageB;
+    return DiffImages(*imageA, *imageB, lang, nameA, nameB);
+}
+
+ImageDiff DiffImages(const Image& imageA, const Image& imageB, Language lang, const std::string& nameA,
+                     const std::string& nameB) {
+    ImageDiff diff;
+    diff.equal = imageA == imageB;
     if (diff.equal) return diff;
-    Side a{*imageA, *DecodeImage(*imageA, lang), {}}, b{*imageB, *DecodeImage(*imageB, lang), {}};
+    Side a{imageA, DecodeImage(imageA, lang), {}}, b{imageB, DecodeImage(imageB, lang), {}};
     a.layout = LayoutOf(a.image, a.radio.sections);
     b.layout = LayoutOf(b.image, b.radio.sections);
 
@@ -255,10 +262,10 @@ Result<ImageDiff> DiffImages(std::string_view textA, std::string_view textB, Lan
             differs |= ((ia->second.value ^ ib->second.value) & mask) != 0;
         }
         if (!differs || (!f.value && !f.setting)) return;
-        const auto recordOf = [&](const Side& s) -> std::string_view {
+        const auto recordOf = [&](const Side& s) -> std::span<const uint8_t> {
             if (region != Region::Record) return {};
-            return std::string_view(s.radio.sections.channel).substr(size_t(2 * (kSectionHeadBytes + kChannelRecordBytes * (index - 1))),
-                                                                         size_t(2 * kChannelRecordBytes));
+            return std::span<const uint8_t>(s.radio.sections.channel)
+                .subspan(size_t(kSectionHeadBytes + kChannelRecordBytes * (index - 1)), size_t(kChannelRecordBytes));
         };
         const std::string va = FieldText(f, {a.radio, recordOf(a), index, lang});
         const std::string vb = FieldText(f, {b.radio, recordOf(b), index, lang});

@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "image/image.h"
 #include "image/result.h"
 #include "image/tones.h"
 
@@ -31,6 +32,9 @@ struct ImageDiff {
 // image that is not valid, when one is not: nothing is compared then.
 Result<ImageDiff> DiffImages(std::string_view a, std::string_view b, Language lang,
                              const std::string& nameA = "A", const std::string& nameB = "B");
+
+ImageDiff DiffImages(const Image& a, const Image& b, Language lang, const std::string& nameA = "A",
+                     const std::string& nameB = "B");
 
 // The field lines, then the byte lines ("0x611 identity checksum: 5A -> 5B"); empty when equal.
 std::string ImageDiffText(const ImageDiff& diff, Language lang);

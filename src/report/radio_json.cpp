@@ -37,14 +37,13 @@ int SignallingValue(const std::string& text) { return IsNoneText(text) ? 0 : std
 
 } // namespace
 
-QJsonObject RadioJsonObject(const std::string& image) {
+QJsonObject RadioJsonObject(const Image& image) {
     const auto d = DecodeImage(image, Language::English);
-    if (!d) return {};
     QJsonObject settings;
-    for (const SettingField& f : SettingFields()) settings.insert(f.jsonKey, ValueOf(f, d->settings, d->plDevKnown));
+    for (const SettingField& f : SettingFields()) settings.insert(f.jsonKey, ValueOf(f, d.settings, d.plDevKnown));
     QJsonArray channels;
-    for (int i = 0; i < d->channelsShown; ++i) {
-        const ChannelRow& r = d->grid[size_t(i)];
+    for (int i = 0; i < d.channelsShown; ++i) {
+        const ChannelRow& r = d.grid[size_t(i)];
         channels.append(QJsonObject{
             {"channel", i + 1},
             {"rx_mhz", Qs(r.rxFreq)},
@@ -57,15 +56,15 @@ QJsonObject RadioJsonObject(const std::string& image) {
         });
     }
     QJsonArray signalling;
-    for (const ViewEntry& entry : DescribeSignalling(d->sections.signalling, d->sections.signallingCount)) {
+    for (const ViewEntry& entry : DescribeSignalling(d.sections.signalling, d.sections.signallingCount)) {
         QJsonObject o;
         for (const ViewField& f : entry) o.insert(Qs(f.key), ValueOf(f));
         signalling.append(o);
     }
     return QJsonObject{
         {"format", kRadioJsonFormat},
-        {"serial", Qs(d->serial)},
-        {"version", Qs(d->version)},
+        {"serial", Qs(d.serial)},
+        {"version", Qs(d.version)},
         {"checksums_ok", CheckImage(image).allHold()},
         {"settings", settings},
         {"channels", channels},
@@ -73,7 +72,7 @@ QJsonObject RadioJsonObject(const std::string& image) {
     };
 }
 
-QByteArray RadioJson(const std::string& image) {
+QByteArray RadioJson(const Image& image) {
     return QJsonDocument(RadioJsonObject(image)).toJson(QJsonDocument::Compact);
 }
 

@@ -6,13 +6,15 @@
 #include <QJsonObject>
 #include <string>
 
+#include "image/image.h"
+
 namespace zr {
 
 constexpr int kRadioJsonFormat = 1;
 
 // An empty object when the image is not valid.
-QJsonObject RadioJsonObject(const std::string& image);
+QJsonObject RadioJsonObject(const Image& image);
 // One line, without a newline at the end.
-QByteArray RadioJson(const std::string& image);
+QByteArray RadioJson(const Image& image);
 
 } // namespace zr

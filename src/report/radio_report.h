@@ -8,9 +8,9 @@
 
 namespace zr {
 
-std::string RadioText(const std::string& image);  // image must be valid
+std::string RadioText(const Image& image);
 
 // The checksum lines of `zrtool check`; *allHold tells whether every one holds.
-std::string ChecksumLines(const std::string& image, bool* allHold);
+std::string ChecksumLines(const Image& image, bool* allHold);
 
 } // namespace zr

@@ -19,6 +19,8 @@
 #include "image/sections.h"
 #include "ui/bilingual_text.h"
 
+#include "image/hex.h"
+
 namespace zr {
 
 namespace {
@@ -75,7 +77,7 @@ constexpr Bilingual kCancel{"取消退出", "Cancel"};
 } // namespace
 
 SigSetting2::SigSetting2(Sections& sections, QWidget* parent, Language lang)
-    : QWidget(parent, Qt::Window), sections_(sections), lang_(lang), detail_(sections.signalling) {
+    : QWidget(parent, Qt::Window), sections_(sections), lang_(lang), detail_(BytesToHex(sections.signalling)) {
     setObjectName("SigSetting2");
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(U(kDetailCaption, lang));
@@ -385,7 +387,7 @@ void SigSetting2::YesOK_Click() {
         return;
     }
     const SignallingBlock block = detail_.accept();
-    sections_.signalling = block.section;
+    sections_.signalling = HexToBytes(block.section).value_or(Bytes{});
     sections_.signallingCount = block.count;
     close();
 }

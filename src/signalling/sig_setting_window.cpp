@@ -17,6 +17,8 @@
 #include "ui/prompter.h"
 #include "ui/result_text.h"
 
+#include "image/hex.h"
+
 namespace zr {
 
 namespace {
@@ -24,7 +26,7 @@ namespace {
 
 SigSetting::SigSetting(Sections& sections, Prompter& prompter, QWidget* parent, Language lang)
     : QWidget(parent, Qt::Window), sections_(sections), prompter_(prompter), lang_(lang),
-      list_(sections.signallingCount, sections.signalling) {
+      list_(sections.signallingCount, BytesToHex(sections.signalling)) {
     setObjectName("SigSetting");
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(U(kListCaption, lang));
@@ -132,7 +134,7 @@ void SigSetting::storeBlock() {
     // Nothing chosen differently: the section keeps its head, its count and its checksum as they were.
     if (!list_.changed()) return;
     const SignallingBlock block = list_.build();
-    sections_.signalling = block.section;
+    sections_.signalling = HexToBytes(block.section).value_or(Bytes{});
     sections_.signallingCount = block.count;
 }
 

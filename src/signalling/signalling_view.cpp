@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "image/hex.h"
 #include "signalling/signalling_record.h"
 
 namespace zr {
@@ -28,7 +29,9 @@ ViewField Describe(const FieldSpec& f, const FieldValue& v) {
 
 } // namespace
 
-std::vector<ViewEntry> DescribeSignalling(std::string_view section, int count) {
+std::vector<ViewEntry> DescribeSignalling(std::span<const uint8_t> sectionBytes, int count) {
+    // The record's fields are numbered by digit, as the radio's documentation counts them.
+    const std::string section = BytesToHex({sectionBytes.begin(), sectionBytes.end()});
     std::vector<ViewEntry> out;
     count = std::clamp(count, 0, kSignallingSlots);
     for (int n = 1; n <= count; ++n) {

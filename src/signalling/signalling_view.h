@@ -2,6 +2,8 @@
 // A small structure rather than JSON text: the printer decides the format.
 #pragma once
 
+#include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -23,6 +25,6 @@ using ViewEntry = std::vector<ViewField>;
 // One entry per record of the section (count held to 0..3), in slot order: "slot", "type" ("MDC-1200",
 // "QCII", "DTMF", "DTMF/PHONE", or "off" for a record not in use, of an unknown type or cut short),
 // then the fields of that type in the order of the record's field table.
-std::vector<ViewEntry> DescribeSignalling(std::string_view section, int count);
+std::vector<ViewEntry> DescribeSignalling(std::span<const uint8_t> section, int count);
 
 } // namespace zr

@@ -108,9 +108,7 @@ std::vector<uint8_t> VirtualRadio::Answer(const std::string& text) {
 }
 
 std::array<uint8_t, 512> FactoryMemory() {
-    std::array<uint8_t, 512> memory{};
-    MemoryFromImage(DefaultImage(), memory);
-    return memory;
+    return DefaultImage().bytes;
 }
 
 bool MemoryFromImage(std::string_view image, std::array<uint8_t, 512>& memory) {
@@ -132,7 +130,8 @@ namespace zr {
 
 void CountUpSerial(std::array<uint8_t, 512>& memory, int by) {
     if (by == 0) return;
-    const ChecksumReport before = CheckImage(ImageFromMemory(memory));
+    Image image{memory};
+    const ChecksumReport before = CheckImage(image);
     constexpr int kSerialBytes = 10;
     int first = kSerialBytes;
     while (first > 0 && memory[first - 1] >= '0' && memory[first - 1] <= '9') --first;
@@ -145,14 +144,10 @@ void CountUpSerial(std::array<uint8_t, 512>& memory, int by) {
     value = (value + by) % modulus;
     for (int i = kSerialBytes - 1; i >= first; --i, value /= 10) memory[i] = static_cast<uint8_t>('0' + value % 10);
     // Sealed again only where it held: a radio with a broken checksum stays as broken as it was.
-    std::string image = ImageFromMemory(memory);
-    if (before.identity) {
-        std::string identity = image.substr(0, 2 * kIdentityBytes);
-        FixIdentityChecksum(identity);
-        image.replace(0, identity.size(), identity);
-    }
-    if (before.image) FixImageChecksum(image);
-    MemoryFromImage(image, memory);
+    image.bytes = memory;
+    if (before.identity) SealSection(image, 0, kIdentityBytes, kIdentityBytes - 1);
+    if (before.image) SealSection(image, 0, kImageBytes, kImageChecksumByte);
+    memory = image.bytes;
 }
 
 } // namespace zr

@@ -130,11 +130,11 @@ int main(int argc, char** argv) {
         const QString path = ownFiles ? QString(imagePath).replace(QLatin1String("%n"), QString::number(n)) : imagePath;
         if (!path.isEmpty()) {
             const auto load = LoadImageFile(path);
-            if (!load || !MemoryFromImage(*load, memory)) {
-                std::fprintf(stderr, "zrsim: %s: %s\n", qPrintable(zr::ShownName(path)),
-                             load ? "not a whole image" : load.error().c_str());
+            if (!load) {
+                std::fprintf(stderr, "zrsim: %s: %s\n", qPrintable(zr::ShownName(path)), load.error().c_str());
                 return 1;
             }
+            memory = load->bytes;
         }
         if (!ownFiles) CountUpSerial(memory, n - 1);
         memoryOf.push_back(memory);

@@ -3,6 +3,7 @@
 // commands see the window only through this and the few controls they are handed.
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include <QString>
@@ -28,7 +29,11 @@ public:
     // The model chosen in the Model list, as it reads; the one place it is read from.
     virtual std::string chosenModel() const = 0;
 
-    // The memory image text, as the hidden box holds it.
+    // The window's image; none while the developer panel's memory box holds typed text that is not one.
+    virtual std::optional<Image> image() const = 0;
+    // The image in hand from now on; the memory box shows its digits.
+    virtual void setImage(const Image& image) = 0;
+    // The memory box's text: the image's digits, or what was typed into the box.
     virtual QString memoryText() const = 0;
     virtual void setMemoryText(const QString& text) = 0;
     // Shows the memory image in the editors; false (with a message) for an invalid image.

@@ -72,7 +72,7 @@ TEST_F(LanguageTest, WithoutChannelsTheSwitchChangesCaptionsOnly) {
     EXPECT_EQ(g.text(0, 7), "Tx Signal");
     EXPECT_FALSE(w.Chinese->isChecked());
     EXPECT_TRUE(w.English->isChecked());
-    EXPECT_EQ(w.memoryText().toStdString(), DefaultImage());
+    EXPECT_EQ(w.memoryText().toStdString(), DefaultImage().hex());
     EXPECT_EQ(s.Power[0]->currentText(), "12");
     EXPECT_TRUE(g.table().rowEmpty(1));
     EXPECT_TRUE(prompter.shown.empty());
@@ -104,7 +104,7 @@ TEST_F(LanguageTest, WithChannelsTheEditsAreEncodedAndTheDecoderTextsComeBackInT
     EXPECT_EQ(g.DQTCombox->itemText(0), "None");
     EXPECT_EQ(g.RxSigCombox->itemText(0), "None");
     EXPECT_EQ(s.TOT->currentText(), "30");
-    EXPECT_NE(w.memoryText().toStdString(), DefaultImage()); // the edits are in the image now
+    EXPECT_NE(w.memoryText().toStdString(), DefaultImage().hex()); // the edits are in the image now
     EXPECT_TRUE(prompter.shown.empty());
 
     // Back in Chinese, the same channels read in Chinese.

@@ -129,20 +129,14 @@ private:
     }
 };
 
-std::array<uint8_t, 512> MemoryOf(const std::string& image) {
-    std::array<uint8_t, 512> m{};
-    if (!MemoryFromImage(image, m)) throw std::runtime_error("not an image");
-    return m;
-}
-
 // A radio whose serial number names the other model than the one the window starts with.
-std::string Zr420Image() {
+std::array<uint8_t, 512> Zr420Memory() {
     const auto load = LoadImageFile(QStringLiteral(ZR_FIXTURES "/three_channels.Pex"));
     if (!load) throw std::runtime_error(load.error());
     Sections s = ReadDistinguish(*load);
     const std::string serial = "ZR42000001";
-    for (size_t i = 0; i < serial.size(); ++i) SetByte(s.identity, int(i), uint8_t(serial[i]));
-    return AssembleImage(s); // sealed again: a backup of it restores without a question
+    for (size_t i = 0; i < serial.size(); ++i) s.identity[i] = uint8_t(serial[i]);
+    return AssembleImage(s).bytes; // sealed again: a backup of it restores without a question
 }
 
 class LanguageWalk : public ::testing::Test {
@@ -211,7 +205,7 @@ protected:
 
         // A read of a radio of the other model (Yes switches), a silent radio for the retry questions.
         {
-            SimThread sim(MemoryOf(Zr420Image()), {}, false);
+            SimThread sim(Zr420Memory(), {}, false);
             w.setPort(sim.path());
             const size_t before = prompter.shown.size();
             prompter.answers = {true};
@@ -221,7 +215,7 @@ protected:
         {
             RadioFaults silent;
             silent.silent = true;
-            SimThread sim(MemoryOf(Zr420Image()), silent, false);
+            SimThread sim(Zr420Memory(), silent, false);
             w.setPort(sim.path());
             size_t before = prompter.shown.size();
             w.Read->click();
@@ -252,7 +246,7 @@ protected:
         ASSERT_GT(recovery->File1->topLevelItemCount(), 0);
         recovery->File1->topLevelItem(0)->setSelected(true);
         {
-            SimThread sim(MemoryOf(Zr420Image()), {}, false);
+            SimThread sim(Zr420Memory(), {}, false);
             w.setPort(sim.path());
             const size_t before = prompter.shown.size();
             recovery->StartRecovery->click();

@@ -30,6 +30,7 @@
 #include "image/image_origin.h"
 #include "image/radio_model.h"
 #include "image/sections.h"
+#include "image_text.h"
 #include "link/frame.h"
 #include "link/link_messages.h"
 #include "link/stopped_transfer.h"
@@ -50,17 +51,17 @@ namespace {
 using test::FakePrompter;
 using Kind = FakePrompter::Kind;
 
-std::string FixtureImage(const char* name) {
+Image Fixture(const char* name) {
     const auto load = LoadImageFile(QStringLiteral(ZR_FIXTURES "/") + name);
     if (!load) throw std::runtime_error(load.error());
     return *load;
 }
 
-std::array<uint8_t, 512> MemoryOf(const std::string& image) {
-    std::array<uint8_t, 512> m{};
-    if (!MemoryFromImage(image, m)) throw std::runtime_error("not an image");
-    return m;
-}
+std::string FixtureImage(const char* name) { return Fixture(name).hex(); }
+
+std::array<uint8_t, 512> MemoryOf(const std::string& image) { return test::Img(image).bytes; }
+
+Trims TrimsIn(const std::string& image) { return TrimsOf(test::Img(image).bytes); }
 
 QString Q(const std::string& s) { return QString::fromStdString(s); }
 
@@ -146,7 +147,7 @@ TEST_F(TorvLinkTest, AWriteSendsTheEncodedImageAndTheRadioKeepsItsIdentityBlock)
     w.applyCaptions(Language::English);
     w.setMemoryText(Q(FixtureImage("three_channels.Pex")));
     ASSERT_TRUE(w.decodeImage());
-    w.link()->setImageOrigin(OriginOfFile(w.memoryText().toStdString())); // as after Open
+    w.link()->setImageOrigin(OriginOfFile(w.image().value())); // as after Open
     std::vector<double> bars;
     QStringList texts;
     recordProgress(&bars, &texts);
@@ -161,7 +162,7 @@ TEST_F(TorvLinkTest, AWriteSendsTheEncodedImageAndTheRadioKeepsItsIdentityBlock)
     const std::string own = ImageFromMemory(radio);
     ASSERT_EQ(prompter.texts(),
               QStringList{"Write OK!\n" + Q(AlignmentOutcomeText(AlignmentWrite::KeepRadios, SerialTextOf(own),
-                                                                 TrimsOf(own), Language::English))});
+                                                                 TrimsIn(own), Language::English))});
     EXPECT_EQ(prompter.shown[0].icon, PromptIcon::Information);
     EXPECT_EQ(texts.back(), "Progress:100%");
     EXPECT_FALSE(w.MSComm1->isOpen());
@@ -185,7 +186,7 @@ TEST_F(TorvLinkTest, TheNewSerialNumberIsWrittenOnlyWithTheEditBoxTicked) {
         w.setPort(sim.path());
         w.setMemoryText(Q(FixtureImage("three_channels.Pex")));
         ASSERT_TRUE(w.decodeImage());
-        w.link()->setImageOrigin(OriginOfFile(w.memoryText().toStdString())); // as after Open
+        w.link()->setImageOrigin(OriginOfFile(w.image().value())); // as after Open
         s.ModifyCheck->setChecked(true);
         s.SerialNOText->setText("AB12");
         s.ModifyCheck_Click(); // arms 4142313230303030303030
@@ -258,7 +259,7 @@ TEST_F(TorvLinkTest, BadRepliesAndAHangUpLeaveImageEditorsAndFilesAsTheyWere) {
     w.setMemoryText(Q(FixtureImage("three_channels.Pex")));
     ASSERT_TRUE(w.decodeImage());
     ASSERT_TRUE(w.encodeImage()); // a write encodes first: start from what that gives
-    w.link()->setImageOrigin(OriginOfFile(w.memoryText().toStdString())); // as after Open
+    w.link()->setImageOrigin(OriginOfFile(w.image().value())); // as after Open
     const QString image = w.memoryText();
     const QString channel1 = g.text(1, 1);
     for (const auto& c : cases) {
@@ -300,7 +301,7 @@ TEST_F(TorvLinkTest, APortThatCannotBeOpenedShowsNumberZeroWithWhyAndWhatToDo) {
          "/nonexistent-zrprog-test/ttyX 不存在。"},
     };
     w.setPort("/nonexistent-zrprog-test/ttyX");
-    w.link()->setImageOrigin(OriginOfFile(w.memoryText().toStdString())); // as after Open
+    w.link()->setImageOrigin(OriginOfFile(w.image().value())); // as after Open
     const QString image = w.memoryText();
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -606,9 +607,9 @@ TEST_F(TorvLinkTest, AReadOfTheOtherModelSaysSoAndOffersToSwitch) {
         {"AB12000000", "ZR420", false, false, "ZR420"}, // a serial naming no model says nothing
     };
     for (const auto& c : cases) {
-        Sections sections = ReadDistinguish(FixtureImage("three_channels.Pex"));
-        for (int i = 0; i < 10; ++i) SetByte(sections.identity, i, uint8_t(c.serial[i]));
-        SimThread sim(MemoryOf(AssembleImage(sections)), {}, false);
+        Sections sections = ReadDistinguish(Fixture("three_channels.Pex"));
+        for (int i = 0; i < 10; ++i) sections.identity[size_t(i)] = uint8_t(c.serial[i]);
+        SimThread sim(AssembleImage(sections).bytes, {}, false);
         w.setPort(sim.path());
         w.Model->setCurrentText(c.chosen);
         prompter.clear();
@@ -689,13 +690,13 @@ TEST_F(TorvLinkTest, TheRadioKeepsItsOwnAlignmentUnlessTheDataIsItsOwnOrTheUserC
     w.Write1->click();
     ASSERT_TRUE(waitForShown(1));
     EXPECT_EQ(prompter.texts(), QStringList{"Write OK!\n" + Q(AlignmentOutcomeText(AlignmentWrite::KeepRadios, serial,
-                                                                                     TrimsOf(own), Language::English))});
+                                                                                     TrimsIn(own), Language::English))});
     std::string now = radioNow();
     EXPECT_EQ(now.substr(36, 90), own.substr(36, 90)); // bytes 18-62: the radio's trims and calibration
     EXPECT_EQ(now.substr(2 * 81, 2), own.substr(2 * 81, 2));
     EXPECT_EQ(g.text(1, 1), "446.00625"); // and it took the channel
     EXPECT_TRUE(CheckImage(now).allHold());
-    EXPECT_EQ(s.Power[2]->currentText(), Q(std::to_string(TrimsOf(own).power[2]))); // the editors follow the radio
+    EXPECT_EQ(s.Power[2]->currentText(), Q(std::to_string(TrimsIn(own).power[2]))); // the editors follow the radio
 
     // The explicit choice: this data's alignment goes in.
     prompter.clear();
@@ -707,9 +708,9 @@ TEST_F(TorvLinkTest, TheRadioKeepsItsOwnAlignmentUnlessTheDataIsItsOwnOrTheUserC
     writeAlignment->trigger();
     ASSERT_TRUE(waitForShown(1));
     now = radioNow();
-    EXPECT_EQ(TrimsOf(now).power[2], 12);
+    EXPECT_EQ(TrimsIn(now).power[2], 12);
     EXPECT_EQ(prompter.texts(), QStringList{"写频成功！\n" + Q(AlignmentOutcomeText(AlignmentWrite::ImagesByChoice, serial,
-                                                                                     TrimsOf(now), Language::Chinese))});
+                                                                                     TrimsIn(now), Language::Chinese))});
 
     // Read from this very radio: written as it is, a trim edited on purpose included.
     prompter.clear();
@@ -720,9 +721,9 @@ TEST_F(TorvLinkTest, TheRadioKeepsItsOwnAlignmentUnlessTheDataIsItsOwnOrTheUserC
     w.Write1->click();
     ASSERT_TRUE(waitForShown(1));
     now = radioNow();
-    EXPECT_EQ(TrimsOf(now).power[0], 7);
+    EXPECT_EQ(TrimsIn(now).power[0], 7);
     EXPECT_EQ(prompter.texts(), QStringList{"写频成功！\n" + Q(AlignmentOutcomeText(AlignmentWrite::AsIs, serial,
-                                                                                     TrimsOf(now), Language::Chinese))});
+                                                                                     TrimsIn(now), Language::Chinese))});
 }
 
 // A write that stops after blocks went out says so, in the interface language, and names the backup this
@@ -743,7 +744,7 @@ TEST_F(TorvLinkTest, AStoppedWriteSaysWhatTheRadioNowHolds) {
     }
     w.setMemoryText(Q(FixtureImage("three_channels.Pex")));
     ASSERT_TRUE(w.decodeImage());
-    w.link()->setImageOrigin(OriginOfFile(w.memoryText().toStdString())); // as after Open
+    w.link()->setImageOrigin(OriginOfFile(w.image().value())); // as after Open
     const QString thisRun = QDir(env.backupFolder()).filePath("2026-12-04(9.05.07).rox");
 
     struct Case {
@@ -803,7 +804,7 @@ TEST_F(TorvLinkTest, AFailedWriteNeverMakesAnotherRadiosFileThisRadios) {
     const std::string own = ImageFromMemory(radio), file = FixtureImage("three_channels.Pex");
     w.setMemoryText(Q(file));
     ASSERT_TRUE(w.decodeImage());
-    w.link()->setImageOrigin(OriginOfFile(file)); // as after Open
+    w.link()->setImageOrigin(OriginOfFile(test::Img(file))); // as after Open
     w.applyCaptions(Language::English);
     {
         RadioFaults faults;
@@ -817,7 +818,7 @@ TEST_F(TorvLinkTest, AFailedWriteNeverMakesAnotherRadiosFileThisRadios) {
     }
     EXPECT_EQ(s.SerialNO->text(), "ZR18000001");
     EXPECT_EQ(w.memoryText().toStdString().substr(0, 20), file.substr(0, 20));
-    EXPECT_EQ(w.link()->imageOrigin(), OriginOfFile(file));
+    EXPECT_EQ(w.link()->imageOrigin(), OriginOfFile(test::Img(file)));
 
     prompter.clear();
     SimThread sim(radio, {}, false);
@@ -826,10 +827,10 @@ TEST_F(TorvLinkTest, AFailedWriteNeverMakesAnotherRadiosFileThisRadios) {
     ASSERT_TRUE(waitForShown(1));
     const std::string now = ImageFromMemory(sim.Stop().memory());
     EXPECT_EQ(prompter.texts(), QStringList{"Write OK!\n" + Q(AlignmentOutcomeText(AlignmentWrite::KeepRadios,
-                                                                                    SerialTextOf(own), TrimsOf(own),
+                                                                                    SerialTextOf(own), TrimsIn(own),
                                                                                     Language::English))});
     EXPECT_EQ(now.substr(36, 80), own.substr(36, 80)); // bytes 18-57: the radio's trims and calibration
-    EXPECT_EQ(TrimsOf(now), TrimsOf(own));
+    EXPECT_EQ(TrimsIn(now), TrimsIn(own));
 }
 
 // A radio whose own memory fails its checks: the read says which, and Write and Save ask first as for a
@@ -865,7 +866,7 @@ TEST_F(TorvLinkTest, AReadOfADamagedRadioSaysWhichChecksFailAndItsWriteAndSaveAs
 TEST_F(TorvLinkTest, SerialNumberWrittenIsTheOneOnScreenAndTheEditorsFollowTheRadio) {
     w.setMemoryText(Q(FixtureImage("three_channels.Pex")));
     ASSERT_TRUE(w.decodeImage());
-    w.link()->setImageOrigin(OriginOfFile(w.memoryText().toStdString())); // as after Open
+    w.link()->setImageOrigin(OriginOfFile(w.image().value())); // as after Open
 
     // Ticking Edit with an empty box is refused and said.
     s.SerialNOText->clear();
@@ -949,7 +950,7 @@ TEST_F(TorvLinkTest, ATransferStartsWithoutWhatWasWaitingInThePort) {
 // The signalling windows never store a copy older than the image: a new image closes them.
 // One bit of channel 5's receive frequency flipped in a 16-channel archive: its checks fail.
 QString DamagedArchive(const FilesTestEnv& env) {
-    std::string image = DefaultImage();
+    std::string image = DefaultImage().hex();
     const size_t at = 2 * size_t(kChannelSectionStart + kSectionHeadBytes + 4 * kChannelRecordBytes + 3) + 1;
     image[at] = image[at] == '0' ? '1' : '0';
     const QString path = env.path() + "/damaged.Rox";
@@ -1024,7 +1025,7 @@ TEST_F(TorvLinkTest, AnAllZeroSerialNumberGoesIntoARadioOnlyWhenConfirmedForTheW
     w.setPort(sim.path());
     w.setMemoryText(Q(FixtureImage("three_channels.Pex")));
     ASSERT_TRUE(w.decodeImage());
-    w.link()->setImageOrigin(OriginOfFile(w.memoryText().toStdString())); // as after Open
+    w.link()->setImageOrigin(OriginOfFile(w.image().value())); // as after Open
     s.ModifyCheck->setChecked(true); // ticked before the box was changed, with no click since
     s.SerialNOText->setText("0");
 

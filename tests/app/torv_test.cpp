@@ -44,7 +44,7 @@ protected:
 
 TEST_F(TorvTest, StartsWithTheDefaultImageShownAndAnEmptyChannelList) {
     EXPECT_EQ(w.windowTitle(), "ZR18/ZR420 对讲机编程软件V5.2.16"); // no space before the V
-    EXPECT_EQ(w.memoryText().toStdString(), DefaultImage());
+    EXPECT_EQ(w.memoryText().toStdString(), DefaultImage().hex());
     EXPECT_TRUE(gridEmpty());
     EXPECT_EQ(g.text(0, 1), "接收频率");
     EXPECT_EQ(g.text(16, 0), "16");
@@ -156,7 +156,7 @@ TEST_F(TorvTest, WithAnUnknownModelNewResetsTheEditorsButDoesNotDecode) {
     EXPECT_TRUE(gridEmpty());
     EXPECT_EQ(s.SerialNO->text(), "");
     EXPECT_TRUE(w.encodeImage()); // nothing to encode; the caller goes on
-    EXPECT_EQ(w.memoryText().toStdString(), DefaultImage());
+    EXPECT_EQ(w.memoryText().toStdString(), DefaultImage().hex());
 }
 
 TEST_F(TorvTest, AnInvalidImageIsRefusedWithAMessageAndChangesNothing) {
@@ -184,7 +184,7 @@ TEST_F(TorvTest, AnEmptyChannelListAsksOnceWithNoAsDefaultAndNoLeavesTheImage) {
     EXPECT_TRUE(prompter.shown[0].text.startsWith("信道1不能为空！\r\n"));
     EXPECT_EQ(prompter.shown[1].text, "操作已被中止！");
     EXPECT_EQ(prompter.shown[1].icon, PromptIcon::Information);
-    EXPECT_EQ(w.memoryText().toStdString(), DefaultImage());
+    EXPECT_EQ(w.memoryText().toStdString(), DefaultImage().hex());
 
     prompter.clear();
     prompter.answers = {true};

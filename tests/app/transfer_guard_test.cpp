@@ -52,9 +52,8 @@ QString Q(const std::string& s) { return QString::fromStdString(s); }
 
 std::array<uint8_t, 512> RadioWith(const char* fixture) {
     const auto load = LoadImageFile(QStringLiteral(ZR_FIXTURES "/") + fixture);
-    std::array<uint8_t, 512> m{};
-    if (!load || !MemoryFromImage(*load, m)) throw std::runtime_error("fixture");
-    return m;
+    if (!load) throw std::runtime_error("fixture");
+    return load->bytes;
 }
 
 class TransferGuardTest : public ::testing::Test {
@@ -265,7 +264,7 @@ TEST_F(TransferGuardTest, ExitWithChangesNotKeptAsksSaveDiscardOrCancel) {
         EXPECT_EQ(exitCode, 0);
         const auto file = LoadImageFile(saved);
         ASSERT_TRUE(file);
-        EXPECT_EQ(*file, w().memoryText().toStdString());
+        EXPECT_EQ(file->hex(), w().memoryText().toStdString());
     }
 
     // Discard ends; an edit undone is no change.
@@ -305,8 +304,8 @@ TEST_F(TransferGuardTest, TheMemoryWriteKeepsTheRadiosAlignmentAsWriteDoes) {
     w().setPort(sim.path());
     w().内存写频_Click();
     ASSERT_TRUE(waitForText(QStringLiteral("写频成功！"))) << prompter.texts().join(" | ").toStdString();
-    const std::string radio = ImageFromMemory(sim.Stop().memory());
-    EXPECT_EQ(TrimsOf(radio), TrimsOf(ImageFromMemory(before)));
+    const auto radio = sim.Stop().memory();
+    EXPECT_EQ(TrimsOf(radio), TrimsOf(before));
 }
 
 // A desktop logout during a write: the write stops as a failure would, the port is closed, what the

@@ -34,7 +34,7 @@ TEST(ManyPorts, FileNamesFromTheRadioAreSafeAndDistinct) {
         {"AB CD", "/tmp/x y", {"AB_CD.Rox"}, "AB_CD-x_y.Rox"},
     };
     for (const auto& c : cases) EXPECT_EQ(RadioFileName(c.serial, c.port, c.taken), c.name) << c.serial;
-    EXPECT_EQ(SerialTextOf(DefaultImage()), "ZR18000001");
+    EXPECT_EQ(SerialTextOf(DefaultImage().bytes), "ZR18000001");
     EXPECT_EQ(SerialTextOf("5A520A00313233"), "");                    // too short
     EXPECT_EQ(SerialTextOf("5A520A00313233343536FFFF"), "ZR??123456"); // bytes that are not text
 }
@@ -73,12 +73,10 @@ TEST(ManyPorts, ABatchOfVirtualRadiosCountsItsSerialsUp) {
     for (const auto& c : cases) {
         std::array<uint8_t, 512> m = FactoryMemory();
         std::copy(c.serial, c.serial + 10, m.begin());
-        std::string image = ImageFromMemory(m);
-        std::string identity = image.substr(0, 36);
-        FixIdentityChecksum(identity);
-        image.replace(0, 36, identity);
-        FixImageChecksum(image);
-        ASSERT_TRUE(MemoryFromImage(image, m));
+        Image image{m};
+        SealSection(image, 0, kIdentityBytes, kIdentityBytes - 1);
+        SealSection(image, 0, kImageBytes, kImageChecksumByte);
+        m = image.bytes;
         CountUpSerial(m, c.by);
         EXPECT_EQ(std::string(m.begin(), m.begin() + 10), c.after) << c.serial;
         EXPECT_TRUE(CheckImage(ImageFromMemory(m)).allHold()) << c.serial;

@@ -99,7 +99,7 @@ TEST(ReportGolden, DiffPrintsWhatItPrinted) {
         // The window's diff view speaks Chinese; the same golden check holds its words.
         const auto a = zr::LoadImageFile(kFixtures + "/" + pair.first), b = zr::LoadImageFile(kFixtures + "/" + pair.second);
         ASSERT_TRUE(a && b);
-        const std::string chinese = zr::ImageDiffText(*zr::DiffImages(*a, *b, zr::Language::Chinese, "甲", "乙"),
+        const std::string chinese = zr::ImageDiffText(zr::DiffImages(*a, *b, zr::Language::Chinese, "甲", "乙"),
                                                       zr::Language::Chinese);
         Hold(PairName(pair) + ".diff.zh.txt", QByteArray::fromStdString(chinese));
     }

@@ -137,20 +137,18 @@ QString DamagedImage(const QTemporaryDir& dir, int byte) {
 
 // A count byte that puts a section outside the image, with every checksum sealed around it.
 QString SealedImageWithByte(const QTemporaryDir& dir, int byte, uint8_t value) {
-    std::string t = zr::DefaultImage();
-    t.replace(size_t(2 * byte), 2, zr::ByteHex(value));
-    zr::Sections s = zr::ReadDistinguish(t);
-    t = zr::AssembleImage(s);
+    zr::Image image = zr::DefaultImage();
+    image[byte] = value;
+    zr::Sections s = zr::ReadDistinguish(image);
+    image = zr::AssembleImage(s);
     if (byte == 417) { // the signalling count, which sealing sets to what the section holds
-        std::string section = t.substr(2 * 416, 2 * (3 + 3 * 23)); // as a split takes it
-        section.replace(2, 2, zr::ByteHex(value));
-        zr::FixSignallingChecksum(section);
-        t.replace(2 * 416, section.size(), section);
-        zr::FixImageChecksum(t);
+        image[417] = value;
+        zr::SealSection(image, 416, 3 + 3 * 23, 418); // the section as a split takes it
+        zr::SealSection(image, 0, zr::kImageBytes, zr::kImageChecksumByte);
     }
     const QString path = dir.filePath(QStringLiteral("count%1-%2.Rox").arg(byte).arg(value));
     QFile f(path);
-    if (f.open(QIODevice::WriteOnly)) f.write(QByteArray::fromStdString(t) + "\r\n");
+    if (f.open(QIODevice::WriteOnly)) f.write(QByteArray::fromStdString(image.hex()) + "\r\n");
     return path;
 }
 
@@ -359,7 +357,7 @@ TEST(ZrtoolLink, OnePortReadsIntoAFolderNotYetMadeWhenItEndsInASlash) {
     ASSERT_TRUE(hub.open(QIODevice::WriteOnly));
     hub.write(sim.path().toUtf8() + "\n");
     hub.close();
-    const QString before = QDir::currentPath();
+    const QString before = QDir::currentPath(); // given back: later tests' shells start in it
     QDir::setCurrent(dir.path());
     const ToolRun r = Zrtool({"read", "--ports-from", "hub.txt", "radios/", "--no-backup"});
     EXPECT_EQ(r.code, 0) << r.err.toStdString();
@@ -370,5 +368,5 @@ TEST(ZrtoolLink, OnePortReadsIntoAFolderNotYetMadeWhenItEndsInASlash) {
     EXPECT_EQ(plain.code, 2);
     EXPECT_TRUE(plain.err.contains("OUT must end in .Pex or .Rox; a folder DIR ends in /")) << plain.err.toStdString();
     EXPECT_FALSE(QFileInfo::exists(dir.filePath("more")));
-    QDir::setCurrent(before); // the folder goes with the test: later tests' shells need a folder to start in
+    QDir::setCurrent(before);
 }

@@ -13,6 +13,7 @@
 
 #include "image/alignment_rule.h"
 #include "image/sections.h"
+#include "image_text.h"
 #include "sim/sim_process.h"
 #include "sim/virtual_radio.h"
 #include "zrtool_process.h"
@@ -75,11 +76,9 @@ TEST(ZrtoolMany, WriteIntoFourRadiosEachKeepsItsIdentity) {
         // IN is what `zrtool new` writes: a template, no radio's own, so every radio keeps its own alignment
         // (radio 1 too, whose serial number IN bears).
         const std::string own = BatchRadio(pex, n).toHex().toUpper().toStdString();
-        std::string expected = own.substr(0, 32) + image.toHex().toUpper().toStdString().substr(32);
-        std::string identity = expected.substr(0, 36);
-        zr::FixIdentityChecksum(identity);
-        expected.replace(0, 36, identity);
-        expected = *zr::KeepRadioAlignment(expected, own);
+        zr::Image merged = zr::test::Img(own.substr(0, 32) + image.toHex().toUpper().toStdString().substr(32));
+        zr::SealSection(merged, 0, zr::kIdentityBytes, zr::kIdentityBytes - 1);
+        const std::string expected = *zr::KeepRadioAlignment(merged.hex(), own);
         EXPECT_EQ(radio.mid(18).toHex().toUpper().toStdString(), expected.substr(36)) << n;
         // One trace per port, named by its device.
         EXPECT_TRUE(ReadAll(dir.filePath("cable-" + QFileInfo(port).fileName() + ".txt")).contains(" 9600  TX")) << n;

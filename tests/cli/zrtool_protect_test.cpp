@@ -14,6 +14,7 @@
 #include "image/default_image.h"
 #include "image/hex.h"
 #include "image/sections.h"
+#include "image_text.h"
 #include "sim/sim_process.h"
 #include "zrtool_process.h"
 
@@ -23,16 +24,25 @@ namespace {
 
 const QString kFixtures = QStringLiteral(ZR_FIXTURES);
 
+// Seals the section of `bytes` bytes from `first`, whose checksum is its last byte.
 void SealAt(std::string& image, int first, int bytes) {
-    std::string section = image.substr(size_t(2 * first), size_t(2 * bytes));
-    SealChecksumAt(section, bytes - 1);
-    image.replace(size_t(2 * first), section.size(), section);
+    Image sealed = test::Img(image);
+    SealSection(sealed, first, bytes, first + bytes - 1);
+    image = sealed.hex();
 }
+
+void SealImage(std::string& image) {
+    Image sealed = test::Img(image);
+    SealSection(sealed, 0, kImageBytes, kImageChecksumByte);
+    image = sealed.hex();
+}
+
+Trims TrimsOfText(const std::string& image) { return TrimsOf(test::Img(image).bytes); }
 
 // A radio of its own: serial ZR18000nnn, its own trims and calibration bytes, every check sealed.
 std::string RadioImage(int radio) {
     const int n = radio % 50;
-    std::string image = DefaultImage();
+    std::string image = DefaultImage().hex();
     const std::string serial = QStringLiteral("ZR18000%1").arg(radio, 3, 10, QLatin1Char('0')).toStdString();
     for (int k = 0; k < 10; ++k) SetByte(image, k, uint8_t(serial[size_t(k)]));
     for (int k = 18; k <= 41; ++k) SetByte(image, k, uint8_t(k + 5 * n)); // undisplayed calibration
@@ -46,7 +56,7 @@ std::string RadioImage(int radio) {
     SealAt(image, 0, kIdentityBytes);
     SealAt(image, kIdentityBytes, kAlignmentBytes);
     SealAt(image, kIdentityBytes + kAlignmentBytes, kOptionsBytes);
-    FixImageChecksum(image);
+    SealImage(image);
     return image;
 }
 
@@ -107,7 +117,7 @@ TEST(ZrtoolAlignment, EightRadiosFromOneTemplateEachKeepItsOwnAlignmentAndOneHan
         ASSERT_EQ(after.size(), 1024u) << n;
         EXPECT_EQ(after.substr(0, 32), own.substr(0, 32)) << n << ": its identity";
         EXPECT_EQ(after, Expected(t, own)) << n;
-        EXPECT_EQ(TrimsOf(after), TrimsOf(own)) << n << ": its own trims";
+        EXPECT_EQ(TrimsOfText(after), TrimsOfText(own)) << n << ": its own trims";
         EXPECT_EQ(after.substr(36, 46), own.substr(36, 46)) << n << ": its undisplayed calibration";
         EXPECT_EQ(after.substr(2 * 125), t.substr(2 * 125)) << n << ": the template's channels and signalling";
         EXPECT_EQ(after.substr(2 * 64, 2 * 17), t.substr(2 * 64, 2 * 17)) << n << ": the template's settings";
@@ -116,7 +126,7 @@ TEST(ZrtoolAlignment, EightRadiosFromOneTemplateEachKeepItsOwnAlignmentAndOneHan
         const QStringList said = Line(r.out, port + ": write OK: ");
         ASSERT_EQ(said.size(), 1) << r.out.toStdString();
         EXPECT_TRUE(said[0].contains("(the radio kept its own alignment: " +
-                                     QString::fromStdString(TrimsText(TrimsOf(own), false)) + ")"))
+                                     QString::fromStdString(TrimsText(TrimsOfText(own), false)) + ")"))
             << said[0].toStdString();
     }
     // The eighth: half-written, said for it alone, with no backup named (none was made of it in this run).
@@ -200,7 +210,7 @@ TEST(ZrtoolBackups, TwoProcessesReadingTwinRadiosAtOnceEachKeepAndNameTheirOwnBa
     const std::string first = RadioImage(4);
     twin.replace(0, 36, first.substr(0, 36));
     SealAt(twin, 0, kIdentityBytes);
-    FixImageChecksum(twin);
+    SealImage(twin);
     WriteRox(dir.filePath("a.Rox"), first);
     WriteRox(dir.filePath("b.Rox"), twin);
     SimProcess a({"--image", dir.filePath("a.Rox"), "--no-pace"}), b({"--image", dir.filePath("b.Rox"), "--no-pace"});
@@ -236,7 +246,7 @@ TEST(ZrtoolBackups, AStoppedWriteNamesOnlyTheBackupThisRunMadeOfThisVeryRadio) {
     // Last week's backup of the same serial number, from another radio: never the one named.
     std::string stranger = RadioImage(6);
     stranger.replace(0, 36, RadioImage(2).substr(0, 36));
-    FixImageChecksum(stranger);
+    SealImage(stranger);
     WriteRox(QDir(backups).filePath("2026-12-01(9.00.00).rox"), stranger);
     WriteRox(dir.filePath("radio.Rox"), RadioImage(2));
     struct Case {

@@ -59,12 +59,12 @@ std::string Field(const std::string& csv, int record, const char* column) {
 
 TEST(ChannelCsv, ImageToCsvAndBackLeavesTheChannelBytesEqual) {
     const std::string rich = [] {
-        const auto d = DecodeImage(DefaultImage(), Language::English);
+        const auto d = DecodeText(DefaultImage().hex(), Language::English);
         return Encode(*d, EveryToneMode());
     }();
     for (const std::string& image : {FixtureImage("default.Rox"), FixtureImage("three_channels.Pex"), rich}) {
         for (Language lang : {Language::English, Language::Chinese}) {
-            const auto d = DecodeImage(image, lang);
+            const auto d = DecodeText(image, lang);
             ASSERT_TRUE(d);
             const CsvExport out = ExportChannelsCsv(d->grid, d->settings, lang);
             EXPECT_TRUE(out.notes.empty());
@@ -80,7 +80,7 @@ TEST(ChannelCsv, ImageToCsvAndBackLeavesTheChannelBytesEqual) {
 }
 
 TEST(ChannelCsv, ExportWritesTheHeaderAndTheToneModesOtherToolsRead) {
-    const auto d = DecodeImage(DefaultImage(), Language::English);
+    const auto d = DecodeText(DefaultImage().hex(), Language::English);
     const std::string csv = ExportChannelsCsv(EveryToneMode(), d->settings, Language::English).text;
     EXPECT_EQ(csv.substr(0, csv.find("\r\n")), kHeader);
     struct Expect {
@@ -318,7 +318,7 @@ TEST(ChannelCsv, FrequenciesGoOnTheGridRasterAndSayWhenTheyMoved) {
 // no editor offers.
 template <class Set>
 std::string WithRecords(Set set) {
-    std::string image = DefaultImage();
+    std::string image = DefaultImage().hex();
     std::string records = image.substr(2 * (kChannelSectionStart + 3), size_t(2 * 16 * kChannelRecordBytes));
     for (int k = 0; k < 16; ++k) {
         std::string r = records.substr(size_t(2 * kChannelRecordBytes * k), size_t(2 * kChannelRecordBytes));
@@ -330,7 +330,7 @@ std::string WithRecords(Set set) {
 }
 
 void ExpectRoundTrip(const std::string& image, Language lang, const std::string& what) {
-    const auto d = DecodeImage(image, lang);
+    const auto d = DecodeText(image, lang);
     ASSERT_TRUE(d);
     const CsvExport out = ExportChannelsCsv(d->grid, d->settings, lang);
     for (const auto& n : out.notes) ADD_FAILURE() << what << ": " << n;
@@ -407,14 +407,14 @@ TEST(ChannelCsv, ExportSaysWhichChannelAndFieldTheFileCannotCarry) {
         if (k == 2) // a receive frequency outside the bands (about 90 MHz)
             for (int b = 0; b < 3; ++b) SetByte(r, rec::kRx + b, 0xFF);
     });
-    const auto d = DecodeImage(image, Language::English);
+    const auto d = DecodeText(image, Language::English);
     ASSERT_TRUE(d);
     const CsvExport out = ExportChannelsCsv(d->grid, d->settings, Language::English);
     ASSERT_EQ(out.notes.size(), 3u) << d->grid[2].rxFreq;
     EXPECT_EQ(out.notes[0], "channel 1: receive tone \"D67.0N\" is not in the tone list; written as none");
     EXPECT_EQ(out.notes[1], "channel 2: transmit tone \"01\" is not in the tone list; written as none");
     EXPECT_TRUE(out.notes[2].starts_with("channel 3: import would refuse this row: receive frequency ")) << out.notes[2];
-    const CsvExport chinese = ExportChannelsCsv(DecodeImage(image, Language::Chinese)->grid, d->settings, Language::Chinese);
+    const CsvExport chinese = ExportChannelsCsv(DecodeText(image, Language::Chinese)->grid, d->settings, Language::Chinese);
     ASSERT_EQ(chinese.notes.size(), 3u);
     EXPECT_TRUE(chinese.notes[2].starts_with("信道 3: 导入时此行会被拒绝：接收频率 ")) << chinese.notes[2];
 }

@@ -325,11 +325,11 @@ TEST_F(ChannelListWindow, TheSheetPrintsWithTheChannelTable) {
 // Data that failed its checks when it came in stays damaged whatever goes into it: paste and import ask
 // first (No, the default, changes nothing), and the mark goes on with the data.
 TEST_F(ChannelListWindow, PasteAndImportIntoDamagedDataAskFirst) {
-    std::string damaged = DefaultImage();
+    std::string damaged = DefaultImage().hex();
     damaged[2 * 30] = damaged[2 * 30] == '0' ? '1' : '0'; // a calibration byte: the alignment checksum fails
     w.setMemoryText(QString::fromStdString(damaged));
     ASSERT_TRUE(w.decodeImage());
-    w.setImageOrigin(OriginOfFile(damaged)); // as after Open, answered Yes
+    w.setImageOrigin(OriginOfFile(*Image::FromText(damaged))); // as after Open, answered Yes
     ASSERT_TRUE(w.imageOrigin().damage.damaged());
     prompter.openName = writeFile("list.csv", "Location,Frequency\n1,146.520000\n");
     struct Case {

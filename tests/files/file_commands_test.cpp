@@ -354,7 +354,7 @@ TEST_F(DropTest, ADroppedDataOrArchiveFileOpensAsOpenDoes) {
     WriteAll(file("drop.rox"), Fixture("default.Rox"));
     const QString serial = s.SerialNOText->text();
     ASSERT_TRUE(drop(s.SerialNOText, {file("drop.rox")}));
-    EXPECT_EQ(w.memoryText().toStdString(), DefaultImage());
+    EXPECT_EQ(w.memoryText().toStdString(), DefaultImage().hex());
     EXPECT_EQ(s.SerialNOText->text(), serial);
 
     // A bad image dropped is refused like a bad image opened.

@@ -34,14 +34,14 @@ TEST(ImageFiles, FormatByEndingInAnyCase) {
 
 TEST(ImageFiles, BothFormatsRoundTripByteForByte) {
     QTemporaryDir dir;
-    std::string image = DefaultImage();
+    std::string image = DefaultImage().hex();
     SetByte(image, 5, 0x0A); // a line feed byte inside a data file stays a byte
     for (const char* name : {"/x.Pex", "/x.Rox"}) {
         const QString path = dir.path() + name;
         ASSERT_TRUE(SaveImageFile(path, image));
         const auto load = LoadImageFile(path);
         ASSERT_TRUE(load) << load.error();
-        EXPECT_EQ(*load, image) << name;
+        EXPECT_EQ(load->hex(), image) << name;
     }
     EXPECT_EQ(ReadAll(dir.path() + "/x.Pex").size(), 512);
     EXPECT_EQ(ReadAll(dir.path() + "/x.Pex").at(5), '\n');
@@ -50,15 +50,15 @@ TEST(ImageFiles, BothFormatsRoundTripByteForByte) {
 
 TEST(ImageFiles, RoxLinesAreJoined) {
     QTemporaryDir dir;
-    const std::string& img = DefaultImage();
+    const std::string& img = DefaultImage().hex();
     WriteAll(dir.path() + "/l.rox", QByteArray::fromStdString(img.substr(0, 250) + "\r\n" + img.substr(250, 6) +
                                                               "\n" + img.substr(256) + "\r\n"));
-    EXPECT_EQ(*LoadImageFile(dir.path() + "/l.rox"), img);
+    EXPECT_EQ(LoadImageFile(dir.path() + "/l.rox")->hex(), img);
 }
 
 TEST(ImageFiles, WhatIsNotAnImageIsRefused) {
     QTemporaryDir dir;
-    const QByteArray img = QByteArray::fromStdString(DefaultImage());
+    const QByteArray img = QByteArray::fromStdString(DefaultImage().hex());
     struct Case { const char* name; QByteArray content; } cases[] = {
         {"/empty.Pex", {}},
         {"/short.Pex", QByteArray(511, '\0')},
@@ -81,7 +81,7 @@ TEST(ImageFiles, WhatIsNotAnImageIsRefused) {
 
 // What text editors do to an archive opens; anything else is refused with its place, in both languages.
 TEST(ImageFiles, RoxTextIsReadAsAnEditorLeavesIt) {
-    const std::string img = DefaultImage();
+    const std::string img = DefaultImage().hex();
     const std::string a = img.substr(0, 512), b = img.substr(512);
     for (const std::string& text : {
              "\xEF\xBB\xBF" + img + "\r\n",       // byte-order mark
@@ -129,15 +129,15 @@ TEST(ImageFiles, FailedSaveLeavesTheOldFileWhole) {
     QTemporaryDir dir;
     const QString path = dir.path() + "/keep.Pex";
     WriteAll(path, QByteArray(600, 'k')); // longer than an image
-    EXPECT_FALSE(SaveImageFile(path, DefaultImage().substr(2))); // not an image: refused
+    EXPECT_FALSE(SaveImageFile(path, DefaultImage().hex().substr(2))); // not an image: refused
     EXPECT_EQ(ReadAll(path), QByteArray(600, 'k'));
-    EXPECT_FALSE(SaveImageFile(dir.path() + "/x.txt", DefaultImage()));
+    EXPECT_FALSE(SaveImageFile(dir.path() + "/x.txt", DefaultImage().hex()));
     EXPECT_FALSE(QFile::exists(dir.path() + "/x.txt"));
     // Saving over a longer file leaves exactly the new image.
-    ASSERT_TRUE(SaveImageFile(path, DefaultImage()));
+    ASSERT_TRUE(SaveImageFile(path, DefaultImage().hex()));
     EXPECT_EQ(ReadAll(path).size(), 512);
     // A folder that cannot be written: the reason comes back, nothing is left behind.
-    const auto refused = SaveImageFile(dir.path() + "/no/such/dir/a.Rox", DefaultImage());
+    const auto refused = SaveImageFile(dir.path() + "/no/such/dir/a.Rox", DefaultImage().hex());
     EXPECT_FALSE(refused);
     EXPECT_FALSE(refused.error().empty());
 }

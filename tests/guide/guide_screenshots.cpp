@@ -51,9 +51,7 @@ QString Out() {
 std::array<uint8_t, 512> FixtureMemory(const char* name) {
     const auto load = LoadImageFile(QStringLiteral(ZR_FIXTURES "/") + name);
     if (!load) throw std::runtime_error(load.error());
-    std::array<uint8_t, 512> m{};
-    if (!MemoryFromImage(*load, m)) throw std::runtime_error("not an image");
-    return m;
+    return load->bytes;
 }
 
 // The window and whatever lies over it (a drop-down list, a menu, a message box), as one picture.

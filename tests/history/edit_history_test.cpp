@@ -10,8 +10,8 @@ namespace {
 
 EditState Start() {
     EditState s;
-    s.memory = DefaultImage();
-    s.sections = ReadDistinguish(s.memory);
+    s.memory = DefaultImage().hex();
+    s.sections = ReadDistinguish(DefaultImage());
     s.grid[0] = {"410.00000", "410.00000", "无", "无", "高功率", "无", "无"};
     s.grid[1] = {"410.02500", "410.02500", "67.0", "67.0", "低功率", "01", "无"};
     s.settings.squelch = 4;
@@ -39,7 +39,7 @@ TEST(EditHistory, OnlyARealDifferenceMakesAStep) {
     const Case changes[] = {
         {"one digit of the image", [](EditState& s) { s.memory[300] = s.memory[300] == '0' ? '1' : '0'; }},
         {"line breaks in the image", [](EditState& s) { s.memory.insert(250, "\r\n"); }},
-        {"the signalling copy", [](EditState& s) { s.sections.signalling = "5A0000"; }},
+        {"the signalling copy", [](EditState& s) { s.sections.signalling = {0x5A, 0x00, 0x00}; }},
         {"a cell", [](EditState& s) { s.grid[1].txTone = "D023N"; }},
         {"a setting", [](EditState& s) { s.settings.tot = 30; }},
         {"the serial label", [](EditState& s) { s.serial.clear(); }},
@@ -85,7 +85,7 @@ TEST(EditHistory, StepsAreNamedInBothLanguages) {
          "修改 系统偏差", "change of system deviation"},
         {StepKind::Settings, 0, "", [](EditState& s) { s.settings.tot = 30, s.settings.lights = false; },
          "修改 2 项设置", "change of 2 settings"},
-        {StepKind::Signalling, 0, "", [](EditState& s) { s.sections.signalling = "5A0000"; }, "信令设置",
+        {StepKind::Signalling, 0, "", [](EditState& s) { s.sections.signalling = {0x5A, 0x00, 0x00}; }, "信令设置",
          "signalling settings"},
         {StepKind::MemoryTable, 0, "", cell, "读内存区", "decode of the memory table"},
     };

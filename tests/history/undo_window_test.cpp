@@ -46,9 +46,8 @@ const QString kThreeChannels = QStringLiteral(ZR_FIXTURES "/three_channels.Pex")
 
 std::array<uint8_t, 512> RadioWith(const char* fixture) {
     const auto load = LoadImageFile(QStringLiteral(ZR_FIXTURES "/") + fixture);
-    std::array<uint8_t, 512> m{};
-    if (!load || !MemoryFromImage(*load, m)) throw std::runtime_error("fixture");
-    return m;
+    if (!load) throw std::runtime_error("fixture");
+    return load->bytes;
 }
 
 class UndoTest : public ::testing::Test {
@@ -205,7 +204,7 @@ TEST_F(UndoTest, NoChangeIsNoStepAndEncodingOrSwitchingLanguageIsNone) {
     EXPECT_EQ(h.stack()->count(), steps);
     // The step before them still puts back exactly the image before it.
     h.undo();
-    EXPECT_EQ(w.memoryText().toStdString(), DefaultImage());
+    EXPECT_EQ(w.memoryText().toStdString(), DefaultImage().hex());
 }
 
 TEST_F(UndoTest, TheEditMenuSaysWhatItUndoesInTheLanguageInForce) {

@@ -6,10 +6,15 @@
 #include "image/default_image.h"
 #include "image/hex.h"
 #include "image/sections.h"
+#include "image_text.h"
 
 using namespace zr;
+using zr::test::BytesOf;
+using zr::test::Img;
 
 namespace {
+
+std::string DefaultText() { return DefaultImage().hex(); }
 
 std::string WithSerial(std::string image, const std::string& tenBytesHex) {
     image.replace(0, 20, tenBytesHex);
@@ -31,7 +36,7 @@ class Rule : public ::testing::TestWithParam<RuleCase> {};
 TEST_P(Rule, DecidesByWhereTheImageCameFrom) {
     const RuleCase& c = GetParam();
     const ImageOrigin origin{c.source, c.originSerial, {}};
-    EXPECT_EQ(DecideAlignment(origin, c.radioSerial + "00062304020200", c.chose), c.expected);
+    EXPECT_EQ(DecideAlignment(origin, BytesOf(c.radioSerial + "00062304020200"), c.chose), c.expected);
 }
 
 constexpr auto kRadio = ImageSource::Radio, kFile = ImageSource::File, kTemplate = ImageSource::Template;
@@ -59,14 +64,14 @@ INSTANTIATE_TEST_SUITE_P(
 // the image some radio's.
 TEST(IsTemplate, TheBuiltInIdentityAndAlignmentWhateverElse) {
     const auto changed = [](int byte, uint8_t value) {
-        std::string image = DefaultImage();
-        SetByte(image, byte, value);
+        Image image = DefaultImage();
+        image[byte] = value;
         return image;
     };
-    const uint8_t squelchBits = ByteAt(DefaultImage(), 58).value();
+    const uint8_t squelchBits = DefaultImage()[58];
     struct Case {
         const char* what;
-        std::string image;
+        Image image;
         bool isTemplate;
     } cases[] = {
         {"the built-in data", DefaultImage(), true},
@@ -74,12 +79,11 @@ TEST(IsTemplate, TheBuiltInIdentityAndAlignmentWhateverElse) {
         {"a setting changed", changed(80, 0x3C), true},
         {"the system deviation bit (a setting)", changed(58, uint8_t(squelchBits ^ 0x10)), true},
         {"the identity checksum only", changed(17, 0x00), true},
-        {"another serial number", WithSerial(DefaultImage(), kZR18000777), false},
+        {"another serial number", Img(WithSerial(DefaultText(), kZR18000777)), false},
         {"the version", changed(11, 0x07), false},
         {"a power trim", changed(42, 0x11), false},
         {"the squelch level", changed(58, uint8_t(squelchBits ^ 0x01)), false},
         {"a calibration byte no editor shows", changed(20, 0x5A), false},
-        {"not an image", "5A52", false},
     };
     for (const Case& c : cases) EXPECT_EQ(IsTemplate(c.image), c.isTemplate) << c.what;
     EXPECT_EQ(OriginOfFile(DefaultImage()).source, ImageSource::Template);
@@ -95,7 +99,7 @@ std::string RadioHead() {
 }
 
 TEST(KeepRadioAlignment, TheRadiosTrimsAndCalibrationGoInEverythingElseIsTheImagesAllChecksHold) {
-    const std::string image = DefaultImage(), head = RadioHead();
+    const std::string image = DefaultText(), head = RadioHead();
     const auto kept = KeepRadioAlignment(image, head);
     ASSERT_TRUE(kept) << kept.error();
     for (int k = 0; k < kImageBytes; ++k) {
@@ -111,11 +115,11 @@ TEST(KeepRadioAlignment, TheRadiosTrimsAndCalibrationGoInEverythingElseIsTheImag
         }
     }
     EXPECT_TRUE(CheckImage(*kept).allHold());
-    EXPECT_EQ(TrimsOf(*kept), TrimsOf(head));
+    EXPECT_EQ(TrimsOf(BytesOf(*kept)), TrimsOf(BytesOf(head)));
 }
 
 TEST(KeepRadioAlignment, ACheckThatFailedBeforeIsNotSealedOverAndAShortHeadIsRefused) {
-    std::string damaged = DefaultImage();
+    std::string damaged = DefaultText();
     SetByte(damaged, 63, uint8_t(*ByteAt(damaged, 63) + 1)); // the alignment checksum, sent with --force
     const auto kept = KeepRadioAlignment(damaged, RadioHead());
     ASSERT_TRUE(kept);
@@ -126,12 +130,12 @@ TEST(KeepRadioAlignment, ACheckThatFailedBeforeIsNotSealedOverAndAShortHeadIsRef
     EXPECT_TRUE(r.identity && r.options && r.channel && r.signalling && r.signallingAddress);
     EXPECT_EQ(ByteAt(*kept, 63), ByteAt(damaged, 63));
 
-    EXPECT_FALSE(KeepRadioAlignment(DefaultImage(), RadioHead().substr(0, 150)));
+    EXPECT_FALSE(KeepRadioAlignment(DefaultText(), RadioHead().substr(0, 150)));
     EXPECT_FALSE(KeepRadioAlignment("12", RadioHead()));
 }
 
 TEST(Trims, AsTheWindowShowsThem) {
-    const Trims t = TrimsOf(DefaultImage());
+    const Trims t = TrimsOf(DefaultImage().bytes);
     EXPECT_EQ(TrimsText(t, false), "power 30/50/80, squelch 4, max volume 245, deviation 9, oscillator 88");
     EXPECT_EQ(TrimsText(t, true), "功率 30/50/80，静噪 4，音量上限 245，偏离 9，振荡器 88");
 }

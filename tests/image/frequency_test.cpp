@@ -2,8 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include "image_text.h"
+
 using namespace zr;
 using K = FreqKind;
+using zr::test::BytesOf;
+using zr::test::Hex;
 
 TEST(Frequency, DecodesWorkedFields) {
     struct Case { const char* field; K kind; const char* text; } cases[] = {
@@ -11,9 +15,8 @@ TEST(Frequency, DecodesWorkedFields) {
         {"8200B3", K::Receive, "410.00000"}, {"80A0F1", K::Transmit, "410.00000"},
         {"80C1FD", K::Receive, "136.00000"},
     };
-    for (const auto& c : cases) EXPECT_EQ(DecodeFrequency(c.field, c.kind), c.text) << c.field;
-    EXPECT_EQ(DecodeFrequency("80013", K::Receive), "");
-    EXPECT_EQ(DecodeFrequency("80013G", K::Receive), "");
+    for (const auto& c : cases) EXPECT_EQ(DecodeFrequency(BytesOf(c.field), c.kind), c.text) << c.field;
+    EXPECT_EQ(DecodeFrequency(BytesOf("8001"), K::Receive), ""); // a field cut short
 }
 
 TEST(Frequency, EncodesWorkedExamplesAndSteps) {
@@ -21,10 +24,10 @@ TEST(Frequency, EncodesWorkedExamplesAndSteps) {
         {"400.00000", K::Receive, "800133"}, {"400.00000", K::Transmit, "814191"},
         {"136.00000", K::Receive, "80C1FD"}, {"410", K::Receive, "8200B3"},
     };
-    for (const auto& c : cases) EXPECT_EQ(*EncodeFrequency(c.text, c.kind), c.field) << c.text;
-    EXPECT_EQ(EncodeFrequency("145.00500", K::Receive)->at(0), '9');
-    EXPECT_EQ(EncodeFrequency("145.02500", K::Receive)->at(0), '8');
-    EXPECT_EQ(EncodeFrequency("145.00375", K::Receive)->at(0), 'A');
+    for (const auto& c : cases) EXPECT_EQ(Hex(*EncodeFrequency(c.text, c.kind)), c.field) << c.text;
+    EXPECT_EQ(EncodeFrequency("145.00500", K::Receive)->at(0) >> 4, 0x9);
+    EXPECT_EQ(EncodeFrequency("145.02500", K::Receive)->at(0) >> 4, 0x8);
+    EXPECT_EQ(EncodeFrequency("145.00375", K::Receive)->at(0) >> 4, 0xA);
 }
 
 TEST(Frequency, EveryRasterPointRoundTripsBothWays) {
@@ -33,7 +36,7 @@ TEST(Frequency, EveryRasterPointRoundTripsBothWays) {
             for (int64_t f : {hz - hz % 5000, hz - hz % 6250}) {
                 const auto field = EncodeFrequencyHz(f, kind);
                 ASSERT_TRUE(field) << f;
-                EXPECT_EQ(DecodeFrequencyHz(*field, kind), f) << *field;
+                EXPECT_EQ(DecodeFrequencyHz(*field, kind), f) << Hex(*field);
             }
         }
 }
@@ -57,10 +60,10 @@ TEST(Frequency, OffRasterIsSnappedNeverGarbage) {
 
 TEST(Frequency, FieldsOfEveryStepSurviveTheFiveDecimalText) {
     for (const char* field : {"B2345D", "A0C1FD", "9200B3", "BF00E1"}) {
-        const std::string text = DecodeFrequency(field, K::Receive);
+        const std::string text = DecodeFrequency(BytesOf(field), K::Receive);
         const auto back = EncodeFrequency(text, K::Receive);
         ASSERT_TRUE(back) << field;
-        EXPECT_EQ(DecodeFrequencyHz(*back, K::Receive), DecodeFrequencyHz(field, K::Receive)) << field << " " << text;
+        EXPECT_EQ(DecodeFrequencyHz(*back, K::Receive), DecodeFrequencyHz(BytesOf(field), K::Receive)) << field << " " << text;
     }
 }
 

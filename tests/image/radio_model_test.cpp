@@ -1,6 +1,7 @@
 #include "image/default_image.h"
 #include "image/hex.h"
 #include "image/radio_model.h"
+#include "image_text.h"
 
 #include <gtest/gtest.h>
 
@@ -10,15 +11,15 @@ using namespace zr;
 
 namespace {
 
+std::string DefaultText() { return DefaultImage().hex(); }
+
 std::string WithByte(std::string img, int k, uint8_t v) {
     SetByte(img, k, v);
     return img;
 }
 
 DecodedRadio Decode(const std::string& img, Language lang = Language::Chinese) {
-    auto d = DecodeImage(img, lang);
-    EXPECT_TRUE(d);
-    return d ? *d : DecodedRadio{};
+    return DecodeImage(zr::test::Img(img), lang);
 }
 
 struct Asked {
@@ -41,7 +42,7 @@ Result<EncodedImage> Encode(const DecodedRadio& d, Asked& asked) {
 } // namespace
 
 TEST(Decode, DefaultImageShowsStartValues) {
-    const DecodedRadio d = Decode(DefaultImage());
+    const DecodedRadio d = Decode(DefaultText());
     EXPECT_EQ(d.serial, "ZR18000001");
     EXPECT_EQ(d.version, "23.06");
     const RadioSettings& s = d.settings;
@@ -61,11 +62,11 @@ TEST(Decode, DefaultImageShowsStartValues) {
     EXPECT_EQ(d.grid[0], (ChannelRow{"410.00000", "410.00000", "无", "无", "高功率", "01", "01"}));
     EXPECT_EQ(d.grid[2].rxFreq, "410.00000");
     EXPECT_EQ(d.grid[3], (ChannelRow{"400.00000", "400.00000", "无", "无", "高功率", "无", "无"}));
-    EXPECT_EQ(Decode(DefaultImage(), Language::English).grid[15].power, "High");
+    EXPECT_EQ(Decode(DefaultText(), Language::English).grid[15].power, "High");
 }
 
 TEST(Decode, FieldEdgeCases) {
-    const std::string img = DefaultImage();
+    const std::string img = DefaultText();
     const int rec1 = 128;
     EXPECT_EQ(Decode(WithByte(WithByte(WithByte(img, rec1 + 4, 0xFF), rec1 + 5, 0xFF), rec1 + 6, 0xFF)).grid[0].txFreq, "");
     EXPECT_EQ(Decode(WithByte(img, rec1 + 14, 0x08)).grid[0].power, "");
@@ -89,41 +90,38 @@ TEST(Decode, FieldEdgeCases) {
     EXPECT_EQ(Decode(WithByte(img, 0, 0xC8)).serial, "?R18000001");
 }
 
-TEST(Decode, RefusesInvalidImagesAndNeverFailsOnValidOnes) {
-    EXPECT_FALSE(DecodeImage("", Language::Chinese));
-    EXPECT_FALSE(DecodeImage(DefaultImage().substr(2), Language::Chinese));
+TEST(Decode, NeverFailsOnAnyImage) {
     std::mt19937 rng(7);
     for (int round = 0; round < 300; ++round) {
         std::string img;
         for (int k = 0; k < 512; ++k) img += ByteHex(uint8_t(rng()));
         if (round % 3 == 0) SetByte(img, 126, uint8_t(rng() % 20));
-        const auto d = DecodeImage(img, Language::English);
-        ASSERT_TRUE(d);
+        const auto d = Decode(img, Language::English);
         Asked asked;
-        const auto e = EncodeImage(d->sections, d->settings, d->grid, asked.fn());
+        const auto e = EncodeImage(d.sections, d.settings, d.grid, asked.fn());
         ASSERT_TRUE(e.ok());
-        EXPECT_TRUE(IsValidImage(e->memory));
-        EXPECT_TRUE(CheckImage(e->memory).allHold());
+        EXPECT_TRUE(IsValidImage(e->memory.hex()));
+        EXPECT_TRUE(CheckImage(e->memory.hex()).allHold());
     }
 }
 
 TEST(Encode, DefaultImageComesBackButForMarkerAndChecksums) {
     Asked asked;
-    const auto e = Encode(Decode(DefaultImage()), asked);
+    const auto e = Encode(Decode(DefaultText()), asked);
     ASSERT_TRUE(e.ok());
     EXPECT_FALSE(e->declined);
     EXPECT_TRUE(asked.questions.empty());
     std::vector<int> changed;
     for (int k = 0; k < 512; ++k)
-        if (ByteAt(e->memory, k) != ByteAt(DefaultImage(), k)) changed.push_back(k);
+        if (ByteAt(e->memory.hex(), k) != ByteAt(DefaultText(), k)) changed.push_back(k);
     // The marker drops by 5 and the channel checksum rises by 5, so the image checksum stays.
     EXPECT_EQ(changed, (std::vector<int>{125, 127}));
-    EXPECT_EQ(*ByteAt(e->memory, 125), 0x2A);
-    EXPECT_TRUE(CheckImage(e->memory).allHold());
+    EXPECT_EQ(*ByteAt(e->memory.hex(), 125), 0x2A);
+    EXPECT_TRUE(CheckImage(e->memory.hex()).allHold());
 }
 
 TEST(Encode, SettingsBytes) {
-    DecodedRadio d = Decode(DefaultImage());
+    DecodedRadio d = Decode(DefaultText());
     d.settings.power = {5, 100, 127};
     d.settings.tot = 0;
     d.settings.sysDev = 0;
@@ -134,7 +132,7 @@ TEST(Encode, SettingsBytes) {
     d.settings.lowBattery = false;
     d.settings.oscillator = 0;
     Asked asked;
-    const std::string m = Encode(d, asked)->memory;
+    const std::string m = Encode(d, asked)->memory.hex();
     EXPECT_EQ(*ByteAt(m, 42), 0x50);
     EXPECT_EQ(*ByteAt(m, 43), 0x13);
     EXPECT_EQ(*ByteAt(m, 44), 0x7F);
@@ -145,16 +143,16 @@ TEST(Encode, SettingsBytes) {
     EXPECT_EQ(*ByteAt(m, 75), 0x00);
     EXPECT_EQ(*ByteAt(m, 57), 0x7F);
     d.settings.tot = 60;
-    EXPECT_EQ(*ByteAt(Encode(d, asked)->memory, 80), 0x3C);
+    EXPECT_EQ(*ByteAt(Encode(d, asked)->memory.hex(), 80), 0x3C);
 }
 
 TEST(Encode, ChannelFieldsVoxAndPowerSaveInEveryRecord) {
-    DecodedRadio d = Decode(DefaultImage());
+    DecodedRadio d = Decode(DefaultText());
     d.grid[0] = {"145.00500", "", "67.0", "D023I", "低功率", "02", "无"};
     d.settings.vox = 1;
     d.settings.powerSave = 3;
     Asked asked;
-    const std::string m = Encode(d, asked)->memory;
+    const std::string m = Encode(d, asked)->memory.hex();
     const int r1 = 128;
     EXPECT_EQ(std::string(m.substr(2 * (r1 + 1), 2)).front(), '9');
     EXPECT_EQ(m.substr(2 * (r1 + 4), 6), "FFFFFF");
@@ -169,7 +167,7 @@ TEST(Encode, ChannelFieldsVoxAndPowerSaveInEveryRecord) {
 }
 
 TEST(Encode, EmptyGridAsksOnceOrStopsWithNothingChanged) {
-    DecodedRadio d = Decode(DefaultImage());
+    DecodedRadio d = Decode(DefaultText());
     d.grid = {};
     Asked yes;
     const auto e = Encode(d, yes);
@@ -177,8 +175,8 @@ TEST(Encode, EmptyGridAsksOnceOrStopsWithNothingChanged) {
     ASSERT_EQ(yes.questions.size(), 1u);
     EXPECT_EQ(yes.questions[0], "信道1不能为空！\r\n已为您补入初始随机频率~_~\r\n频率在您下次读频时显示~_~！是否继续？");
     EXPECT_FALSE(e->declined);
-    EXPECT_EQ(*ByteAt(e->memory, 126), 1);
-    EXPECT_EQ(e->memory.substr(256, 36), DefaultImage().substr(256, 36)) << "record 1 of the old section";
+    EXPECT_EQ(*ByteAt(e->memory.hex(), 126), 1);
+    EXPECT_EQ(e->memory.hex().substr(256, 36), DefaultText().substr(256, 36)) << "record 1 of the old section";
 
     Asked no;
     no.answers = {false};
@@ -188,7 +186,7 @@ TEST(Encode, EmptyGridAsksOnceOrStopsWithNothingChanged) {
 }
 
 TEST(Encode, GapInTheTableKeepsTheOldRecordAndNamesTheChannel) {
-    DecodedRadio d = Decode(DefaultImage());
+    DecodedRadio d = Decode(DefaultText());
     for (int i = 4; i < 16; ++i) d.grid[size_t(i)] = {};
     d.grid[2] = {};
     d.grid[1].rxFreq = "150.00000";
@@ -199,33 +197,33 @@ TEST(Encode, GapInTheTableKeepsTheOldRecordAndNamesTheChannel) {
     EXPECT_TRUE(e->declined);
     ASSERT_EQ(asked.questions.size(), 1u);
     EXPECT_EQ(asked.questions[0].rfind("信道3不能为空！", 0), 0u);
-    EXPECT_EQ(*ByteAt(e->memory, 126), 4);
-    EXPECT_EQ(e->memory.substr(2 * (128 + 36), 36), DefaultImage().substr(2 * (128 + 36), 36));
-    EXPECT_EQ(Decode(e->memory).grid[1].rxFreq, "150.00000");
+    EXPECT_EQ(*ByteAt(e->memory.hex(), 126), 4);
+    EXPECT_EQ(e->memory.hex().substr(2 * (128 + 36), 36), DefaultText().substr(2 * (128 + 36), 36));
+    EXPECT_EQ(Decode(e->memory.hex()).grid[1].rxFreq, "150.00000");
 }
 
 TEST(Encode, GapBeyondTheOldTableGetsTheDefaultRecord) {
-    DecodedRadio d = Decode(DefaultImage());
+    DecodedRadio d = Decode(DefaultText());
     for (int i = 2; i < 16; ++i) d.grid[size_t(i)] = {};
     Asked asked;
-    const DecodedRadio two = Decode(Encode(d, asked)->memory);
+    const DecodedRadio two = Decode(Encode(d, asked)->memory.hex());
     ASSERT_EQ(two.sections.channelCount, 2);
     DecodedRadio grown = two;
     grown.grid[3] = grown.grid[0];
-    const std::string m = Encode(grown, asked)->memory;
+    const std::string m = Encode(grown, asked)->memory.hex();
     EXPECT_EQ(*ByteAt(m, 126), 4);
-    EXPECT_EQ(m.substr(2 * (128 + 36) + 2, 34), std::string(kDefaultChannelRecord).substr(2));
+    EXPECT_EQ(m.substr(2 * (128 + 36) + 2, 34), zr::test::Hex(kDefaultChannelRecord).substr(2));
 }
 
 TEST(Encode, ShortenedTableKeepsUnshownBytesOfKeptRecords) {
-    std::string img = DefaultImage();
+    std::string img = DefaultText();
     SetByte(img, 128 + 11, 0x77);
     SetByte(img, 128 + 15, 0x66);
     SetByte(img, 128 + 14, 0xF8); // bits 5-3 set
     DecodedRadio d = Decode(img);
     for (int i = 1; i < 16; ++i) d.grid[size_t(i)] = {};
     Asked asked;
-    const std::string m = Encode(d, asked)->memory;
+    const std::string m = Encode(d, asked)->memory.hex();
     EXPECT_EQ(*ByteAt(m, 126), 1);
     EXPECT_EQ(*ByteAt(m, 128 + 11), 0x77);
     EXPECT_EQ(*ByteAt(m, 128 + 15), 0x66);
@@ -235,16 +233,16 @@ TEST(Encode, ShortenedTableKeepsUnshownBytesOfKeptRecords) {
 }
 
 TEST(Encode, UnencodableFieldKeepsItsDigitsAndInvalidImageIsRefused) {
-    DecodedRadio d = Decode(DefaultImage());
+    DecodedRadio d = Decode(DefaultText());
     d.grid[0].rxFreq = "10.00000";
     d.grid[0].rxSignal = "999";
     Asked asked;
-    const std::string m = Encode(d, asked)->memory;
+    const std::string m = Encode(d, asked)->memory.hex();
     EXPECT_EQ(m.substr(2 * 129, 6), "8200B3");
     EXPECT_EQ(*ByteAt(m, 128 + 16), 1);
 
     Sections broken = d.sections;
-    broken.imageText = broken.imageText.substr(4);
+    broken.image.reset(); // sections of no whole image
     const auto e = EncodeImage(broken, d.settings, d.grid, asked.fn());
     EXPECT_FALSE(e.ok());
     EXPECT_FALSE(e.error().empty());

@@ -2,12 +2,15 @@
 #include "image/hex.h"
 #include "image/image.h"
 #include "image/sections.h"
+#include "image_text.h"
 
 #include <gtest/gtest.h>
 
 #include <cctype>
 
 using namespace zr;
+using zr::test::Hex;
+using zr::test::Img;
 
 namespace {
 // An image with n channels and m signalling entries, filler bytes elsewhere, unsealed.
@@ -25,7 +28,7 @@ std::string ImageWith(int channels, int signalling, uint8_t after = 0x77) {
 // The image as bytes: read from any memory text the window or a file holds, written back as the canonical
 // digits; the checks computed over the bytes say what they said over the digits.
 TEST(Image, FromTextAndBackAndTheChecksOverItsBytes) {
-    const std::string& digits = DefaultImage();
+    const std::string digits = DefaultImage().hex();
     std::string lower = digits.substr(0, 250) + "\r\n" + digits.substr(250);
     for (char& c : lower) c = char(std::tolower(static_cast<unsigned char>(c)));
     const auto image = Image::FromText(lower);
@@ -44,25 +47,24 @@ TEST(Image, FromTextAndBackAndTheChecksOverItsBytes) {
 }
 
 TEST(DefaultImage, IsSealedAndPointsAtItsSignalling) {
-    const std::string& img = DefaultImage();
-    ASSERT_TRUE(IsValidImage(img));
+    const Image& img = DefaultImage();
     const ChecksumReport r = CheckImage(img);
     EXPECT_TRUE(r.identity && r.alignment && r.options && r.channel && r.signalling && r.image);
     EXPECT_TRUE(r.signallingAddress);
-    EXPECT_EQ(((*ByteAt(img, 88) & 0x0F) << 8) | *ByteAt(img, 89), 0x7A0);
+    EXPECT_EQ(((img[88] & 0x0F) << 8) | img[89], 0x7A0);
     const Sections s = ReadDistinguish(img);
     EXPECT_EQ(s.channelCount, 16);
     EXPECT_EQ(s.signallingCount, 1);
-    EXPECT_EQ(s.signalling.substr(0, 6), "5A01BC");
-    EXPECT_EQ(s.tail.size(), 2u * (512 - 442));
-    EXPECT_EQ(*ByteAt(img, 127), 0x58);
-    EXPECT_EQ(*ByteAt(img, 96), 0x2C);
+    EXPECT_EQ(Hex(s.signalling).substr(0, 6), "5A01BC");
+    EXPECT_EQ(s.tail.size(), 512u - 442);
+    EXPECT_EQ(img[127], 0x58);
+    EXPECT_EQ(img[96], 0x2C);
 }
 
 TEST(Sections, SplitIgnoresLineBreaks) {
-    const std::string img = DefaultImage();
-    const Sections a = ReadDistinguish(img);
-    const Sections b = ReadDistinguish(FormatImageLines(img, a.channelCount));
+    const std::string img = DefaultImage().hex();
+    const Sections a = ReadDistinguish(Img(img));
+    const Sections b = ReadDistinguish(Img(FormatImageLines(img, a.channelCount)));
     EXPECT_NE(FormatImageLines(img, 16).find("\r\n"), std::string::npos);
     EXPECT_EQ(a.channel, b.channel);
     EXPECT_EQ(a.signalling, b.signalling);
@@ -71,27 +73,26 @@ TEST(Sections, SplitIgnoresLineBreaks) {
 }
 
 TEST(Sections, SignallingCountHeldToThree) {
-    Sections s = ReadDistinguish(ImageWith(2, 5));
+    Sections s = ReadDistinguish(Img(ImageWith(2, 5)));
     EXPECT_EQ(s.signallingCount, 3);
-    EXPECT_EQ(s.signalling.size(), 2u * (3 + 3 * 23));
+    EXPECT_EQ(s.signalling.size(), 3u + 3 * 23);
     // Sealed, the head counts the three entries it holds: the image passes every check.
-    const std::string img = AssembleImage(s);
-    EXPECT_EQ(ReadDistinguish(img).signalling.substr(2, 2), "03");
+    const Image img = AssembleImage(s);
+    EXPECT_EQ(ReadDistinguish(img).signalling[1], 3);
     EXPECT_TRUE(CheckImage(img).allHold()) << FailingChecks(img);
 }
 
 TEST(Sections, AssemblyFillsAndKeepsChecksumAtByte489) {
     for (int channels : {1, 7, 16}) {
-        Sections s = ReadDistinguish(ImageWith(channels, 3));
-        const std::string img = AssembleImage(s);
-        ASSERT_EQ(img.size(), 1024u) << channels;
+        Sections s = ReadDistinguish(Img(ImageWith(channels, 3)));
+        const Image img = AssembleImage(s);
         const int end = 125 + 3 + 18 * channels + 3 + 69; // first byte after the signalling section
         if (channels == 16) EXPECT_EQ(end, 488);
         for (int k = end; k < 512; ++k)
-            if (k != 489) EXPECT_EQ(*ByteAt(img, k), 0xFF) << "byte " << k << " with " << channels;
+            if (k != 489) EXPECT_EQ(img[k], 0xFF) << "byte " << k << " with " << channels;
         EXPECT_TRUE(CheckImage(img).allHold()) << channels;
         // What the radio held after its sections is not carried over.
-        EXPECT_EQ(ReadDistinguish(img).tail.find("77"), std::string::npos);
+        EXPECT_EQ(Hex(ReadDistinguish(img).tail).find("77"), std::string::npos);
     }
 }
 
@@ -105,22 +106,22 @@ TEST(Sections, SealingIsIdempotent) {
     EXPECT_EQ(AssembleImage(s), DefaultImage());
 }
 
-TEST(Sections, ShortAndMalformedTextsDoNotFail) {
-    for (std::string text : {std::string(), std::string("12"), std::string(300, 'F'), std::string(1024, 'Z'),
-                             ImageWith(255, 255)}) {
-        Sections s = ReadDistinguish(text);
-        const std::string out = AssembleImage(s);
-        EXPECT_EQ(out.size(), 1024u);
+TEST(Sections, ShortRunsAndImpossibleCountsDoNotFail) {
+    for (std::string text : {std::string(), std::string("12"), std::string(300, 'F'), ImageWith(255, 255)}) {
+        Sections s = ReadDistinguish(zr::test::BytesOf(text));
+        const Image out = AssembleImage(s);
+        EXPECT_TRUE(CheckImage(out).image) << text.size(); // whatever went in, the whole image is sealed
         (void)CheckImage(text);
         (void)FormatImageLines(text, 40);
     }
+    (void)CheckImage(std::string(1024, 'Z'));
 }
 
 TEST(Sections, FillWhereTheSignallingHeadWouldBeIsNoSection) {
     Sections s = ReadDistinguish(DefaultImage());
     s.signalling.clear();
     s.signallingCount = 0;
-    const std::string img = AssembleImage(s);
+    const Image img = AssembleImage(s);
     const Sections back = ReadDistinguish(img);
     EXPECT_EQ(back.signallingCount, 0);
     EXPECT_TRUE(back.signalling.empty());
@@ -131,18 +132,16 @@ TEST(Sections, FillWhereTheSignallingHeadWouldBeIsNoSection) {
 
 namespace {
 // The default image with one byte set and every checksum sealed around it, as a hand-made file can be.
-std::string SealedWithByte(int byte, uint8_t value) {
-    std::string t = DefaultImage();
-    t.replace(size_t(2 * byte), 2, ByteHex(value));
+Image SealedWithByte(int byte, uint8_t value) {
+    Image t = DefaultImage();
+    t[byte] = value;
     Sections s = ReadDistinguish(t);
     t = AssembleImage(s);
     if (byte == 417) { // the signalling count, which sealing sets to what the section holds
         // As a split takes it: three entries.
-        std::string section = t.substr(2 * 416, 2 * (kSectionHeadBytes + 3 * kSignallingRecordBytes));
-        section.replace(2, 2, ByteHex(value));
-        FixSignallingChecksum(section);
-        t.replace(2 * 416, section.size(), section);
-        FixImageChecksum(t);
+        t[417] = value;
+        SealSection(t, 416, kSectionHeadBytes + 3 * kSignallingRecordBytes, 418);
+        SealSection(t, 0, kImageBytes, kImageChecksumByte);
     }
     return t;
 }
@@ -165,7 +164,7 @@ TEST(CheckImage, CountsThatPutASectionOutsideTheImageFailEvenWithEveryChecksumSe
          "信令区校验和（信令区在数据末尾之后）"},
     };
     for (const auto& c : cases) {
-        const std::string img = SealedWithByte(c.byte, c.value);
+        const Image img = SealedWithByte(c.byte, c.value);
         const ChecksumReport r = CheckImage(img);
         EXPECT_EQ(r.channelCount, c.channelCount) << c.byte << " " << int(c.value);
         EXPECT_EQ(r.signallingCount, c.signallingCount) << c.byte << " " << int(c.value);

@@ -62,29 +62,28 @@ TEST(SettingsTable, ImageFieldsSitInTheirSectionsWithoutOverlap) {
 
 // An image whose every unnamed bit is set keeps them through decode and encode.
 TEST(SettingsTable, EncodingTheDecodedSettingsChangesNoByte) {
-    std::string img = DefaultImage();
-    for (int k = kIdentityBytes; k < kIdentityBytes + kAlignmentBytes + kOptionsBytes; ++k) SetByte(img, k, 0xFF);
+    Image img = DefaultImage();
+    for (int k = kIdentityBytes; k < kIdentityBytes + kAlignmentBytes + kOptionsBytes; ++k) img[k] = 0xFF;
     // Named fields hold values the controls can show (bit 7 of a power trim is always written 0).
     for (auto [k, v] : {std::pair{42, 0x7F}, {43, 0x7F}, {44, 0x7F}, {53, 0x1F}, {57, 0x7F}, {75, 0x1F}, {81, 0xF0}})
-        SetByte(img, k, uint8_t(v));
+        img[k] = uint8_t(v);
     const auto d = DecodeImage(img, Language::English);
-    ASSERT_TRUE(d);
-    Sections s = d->sections;
-    EncodeSettings(d->settings, s.alignment, s.options);
-    EXPECT_EQ(s.alignment, d->sections.alignment);
-    EXPECT_EQ(s.options, d->sections.options);
+    Sections s = d.sections;
+    EncodeSettings(d.settings, s.alignment, s.options);
+    EXPECT_EQ(s.alignment, d.sections.alignment);
+    EXPECT_EQ(s.options, d.sections.options);
     // Changed values change their bits only.
-    RadioSettings v = d->settings;
+    RadioSettings v = d.settings;
     v.squelch = 3;
     v.sysDev = 1;
     v.micGain = 0;
     v.lowBattery = false;
     EncodeSettings(v, s.alignment, s.options);
-    std::string after = AssembleImage(s);
-    EXPECT_EQ(*ByteAt(after, 58), 0xE3);
-    EXPECT_EQ(*ByteAt(after, 67), 0xFC);
-    EXPECT_EQ(*ByteAt(after, 75), 0x0F);
-    EXPECT_EQ(*ByteAt(after, 57), 0x7F);
+    const Image after = AssembleImage(s);
+    EXPECT_EQ(after[58], 0xE3);
+    EXPECT_EQ(after[67], 0xFC);
+    EXPECT_EQ(after[75], 0x0F);
+    EXPECT_EQ(after[57], 0x7F);
 }
 
 TEST(SettingsTable, ReadingsForPeople) {

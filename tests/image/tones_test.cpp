@@ -29,18 +29,18 @@ TEST(Tones, CtcssCodesFollowTheirFormula) {
 }
 
 TEST(Tones, TextToCodeAndBack) {
-    struct Case { const char* text; K kind; const char* code; } cases[] = {
-        {"67.0", K::Receive, "1CF7"}, {"67.0", K::Transmit, "09A8"}, {"254.1", K::Transmit, "028C"},
-        {"D023N", K::Receive, "0013"}, {"D023I", K::Transmit, "0013"}, {"D754N", K::Receive, "01EC"},
-        {"无", K::Receive, "0000"}, {"None", K::Receive, "0000"}, {"", K::Receive, "0000"},
-        {"D089N", K::Receive, "0000"}, {"D7777777N", K::Receive, "0000"}, {"67.5", K::Receive, "0000"},
+    struct Case { const char* text; K kind; uint16_t code; } cases[] = {
+        {"67.0", K::Receive, 0x1CF7}, {"67.0", K::Transmit, 0x09A8}, {"254.1", K::Transmit, 0x028C},
+        {"D023N", K::Receive, 0x0013}, {"D023I", K::Transmit, 0x0013}, {"D754N", K::Receive, 0x01EC},
+        {"无", K::Receive, 0x0000}, {"None", K::Receive, 0x0000}, {"", K::Receive, 0x0000},
+        {"D089N", K::Receive, 0x0000}, {"D7777777N", K::Receive, 0x0000}, {"67.5", K::Receive, 0x0000},
     };
     for (const auto& c : cases) EXPECT_EQ(ToneTextToCode(c.text, c.kind), c.code) << c.text;
 
-    struct Back { const char* code; K kind; const char* text; } back[] = {
-        {"1CF7", K::Receive, "67.0"}, {"09A8", K::Transmit, "67.0"}, {"0013", K::Receive, "023"},
-        {"0000", K::Receive, "00"}, {"1CF7", K::Transmit, "无"}, {"01EC", K::Transmit, "754"},
-        {"0001", K::Receive, "01"},
+    struct Back { uint16_t code; K kind; const char* text; } back[] = {
+        {0x1CF7, K::Receive, "67.0"}, {0x09A8, K::Transmit, "67.0"}, {0x0013, K::Receive, "023"},
+        {0x0000, K::Receive, "00"}, {0x1CF7, K::Transmit, "无"}, {0x01EC, K::Transmit, "754"},
+        {0x0001, K::Receive, "01"},
     };
     for (const auto& c : back) EXPECT_EQ(ToneCodeToText(c.code, c.kind), c.text) << c.code;
 }
@@ -79,10 +79,9 @@ TEST(Tones, EveryStorableDcsCodeReadsBackAsItselfAndOnly66DoNot) {
             std::snprintf(octal, sizeof octal, value < 8 ? "0%o" : "%03o", value);
             for (char polarity : {'N', 'I'}) {
                 const std::string text = std::string("D") + octal + polarity;
-                const std::string code = ToneTextToCode(text, side);
-                const std::string codes = side == K::Receive ? code + "0000" : "0000" + code;
+                const uint16_t code = ToneTextToCode(text, side);
                 const uint8_t flags = side == K::Receive ? ToneTypesToFlags(text, "") : ToneTypesToFlags("", text);
-                const bool readsBack = DecodeTone(codes, flags, side, Language::English) == text;
+                const bool readsBack = DecodeTone(code, flags, side, Language::English) == text;
                 EXPECT_EQ(bool(DcsCodeStorable(value, side, Language::English)), readsBack) << text;
                 refused += polarity == 'N' && !readsBack;
             }
@@ -100,14 +99,14 @@ TEST(Tones, FlagsBothWays) {
     EXPECT_EQ(ToneFlagsToTypes(0x40), "00");
     EXPECT_EQ(ToneFlagsToTypes(0x56), "1I");
     EXPECT_EQ(ToneFlagsToTypes(0x6A), "IN");
-    struct Case { uint8_t flags; const char* codes; const char* rx; const char* tx; } cases[] = {
-        {0x40, "00000000", "无", "无"}, {0x44, "1CF70000", "67.0", "无"},
-        {0x4A, "00130013", "D023N", "D023N"}, {0x6A, "00130013", "D023I", "D023N"},
-        {0x56, "1CF70013", "67.0", "D023I"},
+    struct Case { uint8_t flags; uint16_t rxCode, txCode; const char* rx; const char* tx; } cases[] = {
+        {0x40, 0x0000, 0x0000, "无", "无"}, {0x44, 0x1CF7, 0x0000, "67.0", "无"},
+        {0x4A, 0x0013, 0x0013, "D023N", "D023N"}, {0x6A, 0x0013, 0x0013, "D023I", "D023N"},
+        {0x56, 0x1CF7, 0x0013, "67.0", "D023I"},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(DecodeTone(c.codes, c.flags, K::Receive, Language::Chinese), c.rx);
-        EXPECT_EQ(DecodeTone(c.codes, c.flags, K::Transmit, Language::Chinese), c.tx);
+        EXPECT_EQ(DecodeTone(c.rxCode, c.flags, K::Receive, Language::Chinese), c.rx);
+        EXPECT_EQ(DecodeTone(c.txCode, c.flags, K::Transmit, Language::Chinese), c.tx);
     }
 }
 

@@ -126,7 +126,7 @@ TEST(PtyLink, ReadAtLineSpeedWritesOneBackupAndTracesEveryByte) {
 TEST(PtyLink, WriteAtLineSpeedKeepsTheRadiosIdentity) {
     const auto radioMemory = PatternMemory(21);
     SimThread sim(radioMemory);
-    const QString image = QString::fromStdString(DefaultImage());
+    const QString image = QString::fromStdString(DefaultImage().hex());
     SessionOptions o;
     o.kind = TransferKind::Write;
     o.image = image;
@@ -192,7 +192,7 @@ TEST_P(PtyFailures, NothingIsTakenAndNothingIsWritten) {
     AutoBackupWriter backup(dir.filePath("ZR18"), FixedClock(10, 0, 0));
     SessionOptions o = Read(&backup, c.retries);
     o.kind = c.kind;
-    if (c.kind == TransferKind::Write) o.image = QString::fromStdString(DefaultImage());
+    if (c.kind == TransferKind::Write) o.image = QString::fromStdString(DefaultImage().hex());
     LinkRun run(sim.path(), o);
 
     EXPECT_FALSE(run.result.ok);
@@ -234,7 +234,7 @@ TEST(PtyLink, InvalidImageIsRefusedBeforeThePortIsTouched) {
     for (TransferKind kind : {TransferKind::Write, TransferKind::Restore}) {
         SessionOptions o;
         o.kind = kind;
-        o.image = QString::fromStdString(DefaultImage()).left(1000);
+        o.image = QString::fromStdString(DefaultImage().hex()).left(1000);
         LinkRun run(sim.path(), o);
         EXPECT_FALSE(run.result.ok);
         EXPECT_FALSE(run.result.portError);

@@ -11,6 +11,7 @@
 #include "image/default_image.h"
 #include "image/hex.h"
 #include "image/sections.h"
+#include "image_text.h"
 #include "link/stopped_transfer.h"
 #include "link/link_messages.h"
 #include "link/transfer.h"
@@ -103,6 +104,13 @@ struct Link {
     }
 };
 
+// An identity block's digits with its checksum sealed.
+std::string SealedIdentity(std::string_view digits) {
+    auto bytes = test::BytesOf(digits);
+    SealChecksumAt(bytes, kIdentityBytes - 1);
+    return test::Hex(bytes);
+}
+
 // A write or restore reads the radio's alignment blocks (97-101) before its first ProgramWrite.
 std::vector<std::string> ExpectedCommands(const char* blockCommand) {
     std::vector<std::string> v{"StartProgram", "ReadModel", "StartProgram", "Rate9600"};
@@ -163,7 +171,7 @@ class WriteIdentity : public ::testing::TestWithParam<WriteCase> {};
 
 TEST_P(WriteIdentity, RadioKeepsItsIdentityBlockAndTakesTheRest) {
     const auto radioMemory = PatternMemory(9);
-    const std::string image = DefaultImage();
+    const std::string image = DefaultImage().hex();
     TransferOptions options;
     options.write.serialNoHex = GetParam().serial;
     Link link(TransferKind::Write, image, radioMemory, {}, options);
@@ -174,7 +182,7 @@ TEST_P(WriteIdentity, RadioKeepsItsIdentityBlockAndTakesTheRest) {
     std::string expectedIdentity = ImageFromMemory(radioMemory).substr(0, 32);
     if (!options.write.serialNoHex.empty()) expectedIdentity.replace(0, 20, options.write.serialNoHex);
     expectedIdentity += image.substr(32, 4);
-    FixIdentityChecksum(expectedIdentity);
+    expectedIdentity = SealedIdentity(expectedIdentity);
 
     const std::string written = ImageFromMemory(link.radio.memory());
     EXPECT_EQ(written.substr(0, 36), expectedIdentity);
@@ -215,7 +223,7 @@ TEST(Transfer, RestoreWritesTheImageUnchangedWithoutWatchdog) {
 }
 
 TEST(Transfer, InvalidImageIsRefusedBeforeAnythingIsSent) {
-    const std::string good = DefaultImage();
+    const std::string good = DefaultImage().hex();
     struct Case {
         TransferKind kind;
         std::string image;
@@ -254,7 +262,7 @@ class Stalls : public ::testing::TestWithParam<StallCase> {};
 TEST_P(Stalls, RestartTwiceThenAskAndTakeNothing) {
     const StallCase& c = GetParam();
     const auto memory = PatternMemory(4);
-    Link link(c.kind, c.kind == TransferKind::Read ? "" : DefaultImage(), memory, c.faults);
+    Link link(c.kind, c.kind == TransferKind::Read ? "" : DefaultImage().hex(), memory, c.faults);
     link.piece = c.piece;
     link.Run();
     EXPECT_FALSE(link.finished);
@@ -358,7 +366,7 @@ TEST(Transfer, SilentRadioIsRestartedEveryTwoTicksThenAsked) {
 TEST(Transfer, WriteKeepsItsImageAcrossAutomaticRestarts) {
     RadioFaults faults;
     faults.hangUpAfter = 10;
-    const std::string image = DefaultImage();
+    const std::string image = DefaultImage().hex();
     Link link(TransferKind::Write, image, PatternMemory(3), faults);
     link.onRestart = [&](const Restarting&) {
         EXPECT_EQ(link.machine.transferImage().substr(36), image.substr(36));
@@ -380,7 +388,7 @@ TEST(Transfer, BytesAfterTheEndAreIgnored) {
 }
 
 TEST(Merge, IdentityFromRadioSerialOptionalByte16FromImage) {
-    Image image = *Image::FromText(DefaultImage());
+    Image image = DefaultImage();
     image[16] = 0x5A;
     const std::string header(32, 'C');
     const std::vector<uint8_t> block(16, 0xCC);
@@ -423,7 +431,7 @@ TEST(Transfer, BlocksWrittenCountsEveryProgramWriteSentSinceTheUserStart) {
         const auto memory = PatternMemory(9);
         TransferOptions options;
         options.write.otherRadio = true;
-        Link link(c.kind, c.kind == TransferKind::Read ? "" : DefaultImage(), memory, faults, options);
+        Link link(c.kind, c.kind == TransferKind::Read ? "" : DefaultImage().hex(), memory, faults, options);
         link.Run();
         // Restarts begin again from StartProgram and send fewer blocks: the most of any attempt counts.
         EXPECT_EQ(link.machine.blocksWritten(), c.blocks) << c.name;
@@ -460,7 +468,7 @@ TEST(StoppedTransfer, SaysWhatTheRadioHoldsAndHowToRecover) {
 }
 
 TEST(StoppedTransfer, FailingChecksNamesEachCheckThatDoesNotHold) {
-    const std::string good = DefaultImage();
+    const std::string good = DefaultImage().hex();
     auto flip = [&](int byte) {
         std::string t = good;
         t[size_t(2 * byte + 1)] = t[size_t(2 * byte + 1)] == '0' ? '1' : '0';
@@ -479,9 +487,9 @@ TEST(StoppedTransfer, FailingChecksNamesEachCheckThatDoesNotHold) {
 TEST(AlignmentRule, AWriteJudgesTheRadioThatAnswers) {
     const auto radio = PatternMemory(9);
     const std::string own = ImageFromMemory(radio);
-    std::string edited = DefaultImage();
-    std::string identity = own.substr(0, 20) + edited.substr(20, 16); // read from this radio, trims edited since
-    FixIdentityChecksum(identity);
+    std::string edited = DefaultImage().hex();
+    const std::string identity =
+        SealedIdentity(own.substr(0, 20) + edited.substr(20, 16)); // read from this radio, trims edited since
     edited.replace(0, 36, identity);
     struct Case {
         const char* name;
@@ -491,14 +499,14 @@ TEST(AlignmentRule, AWriteJudgesTheRadioThatAnswers) {
         AlignmentWrite decision;
         std::string expectedFrom36;
     } cases[] = {
-        {"read from this radio", edited, OriginOfRead(own), false, AlignmentWrite::AsIs, edited.substr(36)},
-        {"another radio's", DefaultImage(), OriginOfFile(ImageFromMemory(PatternMemory(3))), false,
-         AlignmentWrite::KeepRadios, KeepRadioAlignment(DefaultImage(), own)->substr(36)},
-        {"another radio's by choice", DefaultImage(), OriginOfFile(ImageFromMemory(PatternMemory(3))), true,
-         AlignmentWrite::ImagesByChoice, DefaultImage().substr(36)},
+        {"read from this radio", edited, OriginOfRead(test::Img(own)), false, AlignmentWrite::AsIs, edited.substr(36)},
+        {"another radio's", DefaultImage().hex(), OriginOfFile(Image{PatternMemory(3)}), false,
+         AlignmentWrite::KeepRadios, KeepRadioAlignment(DefaultImage().hex(), own)->substr(36)},
+        {"another radio's by choice", DefaultImage().hex(), OriginOfFile(Image{PatternMemory(3)}), true,
+         AlignmentWrite::ImagesByChoice, DefaultImage().hex().substr(36)},
         {"built-in data", edited, ImageOrigin{}, false, AlignmentWrite::KeepRadios, KeepRadioAlignment(edited, own)->substr(36)},
         // The serial number in the bytes is this radio's (a write merged it), the data came from a file of another.
-        {"another radio's file bearing this serial", edited, OriginOfFile(ImageFromMemory(PatternMemory(3))), false,
+        {"another radio's file bearing this serial", edited, OriginOfFile(Image{PatternMemory(3)}), false,
          AlignmentWrite::KeepRadios, KeepRadioAlignment(edited, own)->substr(36)},
     };
     for (const auto& c : cases) {
@@ -520,7 +528,7 @@ TEST(AlignmentRule, AWriteThatCannotReadTheAlignmentWritesNothing) {
     RadioFaults faults;
     faults.hangUpAfter = 6; // dead after the first two alignment blocks
     const auto radio = PatternMemory(9);
-    Link link(TransferKind::Write, DefaultImage(), radio, faults);
+    Link link(TransferKind::Write, DefaultImage().hex(), radio, faults);
     link.Run();
     ASSERT_TRUE(link.question);
     EXPECT_NE(link.restarts[0].reason.find("reading the radio's alignment: nothing came back for ProgramRead"),
@@ -532,7 +540,7 @@ TEST(AlignmentRule, AWriteThatCannotReadTheAlignmentWritesNothing) {
 
 TEST(Restore, AnotherRadiosBackupIsRefusedAfterReadModelUnlessAccepted) {
     const auto radio = PatternMemory(9);
-    const std::string backup = DefaultImage(); // serial ZR18000001; the radio's is another
+    const std::string backup = DefaultImage().hex(); // serial ZR18000001; the radio's is another
     Link refused(TransferKind::Restore, backup, radio);
     refused.Run();
     ASSERT_TRUE(refused.refused);

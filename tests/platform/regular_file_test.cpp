@@ -112,12 +112,12 @@ TEST_F(SpecialFilesTest, BackupsAreListedAndWrittenOnlyAsRegularFiles) {
 
     const QDateTime when(QDate(2026, 5, 1), QTime(10, 0, 0));
     AutoBackupWriter writer(dir.path(), [&] { return when; });
-    const QString path = *writer.write(QString::fromStdString(DefaultImage()));
+    const QString path = *writer.write(QString::fromStdString(DefaultImage().hex()));
     ASSERT_TRUE(QFile::remove(path));
     ASSERT_EQ(mkfifo(Name(path).constData(), 0600), 0);
     // A backup is only ever a new file: the pipe in its name's place is left alone, the backup takes the
     // next free name.
-    const auto second = writer.write(QString::fromStdString(DefaultImage()));
+    const auto second = writer.write(QString::fromStdString(DefaultImage().hex()));
     ASSERT_TRUE(second) << second.error();
     EXPECT_NE(*second, path);
     EXPECT_EQ(TypeOf(*second), unsigned(S_IFREG));

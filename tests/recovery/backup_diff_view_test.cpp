@@ -26,6 +26,12 @@ protected:
     ChannelGridEditor& g = *w.channelGrid();
     QTemporaryDir dir;
 
+    // What the main window hands the recovery window: the edited image, else the memory box's text.
+    QString editedText() const {
+        const auto edited = w.editedImage();
+        return edited ? QString::fromStdString(edited->hex()) : w.memoryText();
+    }
+
     void setRow(int row, const QStringList& cells) {
         for (int c = 1; c <= 7; ++c) g.setText(row, c, cells[c - 1]);
     }
@@ -36,7 +42,7 @@ TEST_F(BackupDiffTest, TheRecoveryWindowShowsHowTheChosenBackupDiffers) {
     {
         QFile damaged(dir.filePath("20261212_121212.Rox"));
         ASSERT_TRUE(damaged.open(QIODevice::WriteOnly));
-        damaged.write(QByteArray::fromStdString(DefaultImage().substr(0, 100)) + "Z\r\n");
+        damaged.write(QByteArray::fromStdString(DefaultImage().hex().substr(0, 100)) + "Z\r\n");
     }
     QFile three(ZR_FIXTURES "/three_channels.Pex");
     ASSERT_TRUE(three.copy(dir.filePath("20261212_111111.Rox.tmp")));
@@ -68,7 +74,7 @@ TEST_F(BackupDiffTest, TheRecoveryWindowShowsHowTheChosenBackupDiffers) {
 
     // Edits in the table not yet saved or written count: the comparison is with what the window shows.
     setRow(1, {"147.12500", "147.12500", "无", "无", "高功率", "无", "无"});
-    auto* edited = new BackupDiffView(recovery, [this] { return w.editedImage(); });
+    auto* edited = new BackupDiffView(recovery, [this] { return editedText(); });
     recovery.File1->clearSelection();
     for (int i = 0; i < recovery.File1->topLevelItemCount(); ++i) {
         QTreeWidgetItem* item = recovery.File1->topLevelItem(i);
@@ -88,7 +94,7 @@ TEST_F(BackupDiffTest, TheRecoveryWindowShowsHowTheChosenBackupDiffers) {
     EXPECT_EQ(view->DiffText->toPlainText(), "该文件不是有效的内存数据：第 1 行第 101 个字符：'Z' 不是十六进制数字");
 
     // A whole image whose checks fail: which ones, before the differences.
-    std::string bent = DefaultImage();
+    std::string bent = DefaultImage().hex();
     bent[61] = bent[61] == '0' ? '1' : '0'; // byte 30, in the alignment section
     ASSERT_TRUE(SaveImageFile(dir.filePath("20261212_131313.Rox"), bent));
     recovery.refreshList();

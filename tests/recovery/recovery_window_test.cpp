@@ -277,7 +277,7 @@ TEST_F(RecoveryTest, ADamagedBackupIsAskedForAndAStalledRestoreEndsInAQuestion) 
 // The comparison under the list is with what the main window shows, and follows its edits while open.
 TEST_F(RecoveryTest, TheComparisonFollowsTheMainWindowsEditsWhileItIsOpen) {
     TORV main(prompter);
-    WriteAll(backup("2026-12-04(9.05.07).rox"), main.editedImage().toLatin1() + "\r\n");
+    WriteAll(backup("2026-12-04(9.05.07).rox"), QByteArray::fromStdString(main.editedImage().value().hex()) + "\r\n");
     main.Recovery_Click();
     auto* w = qobject_cast<ZR18ReBak*>(main.recoveryWindow.data());
     ASSERT_NE(w, nullptr);

@@ -41,7 +41,7 @@ TEST(ImageDiff, EqualImagesHaveNoDifferences) {
 
 TEST(ImageDiff, EditedFieldsAreNamedInWordsAndTheRestByAddress) {
     const std::string a = FixtureImage("three_channels.Pex");
-    auto d = DecodeImage(a, Language::English);
+    auto d = DecodeText(a, Language::English);
     d->settings.squelch += 1;
     d->settings.tot = 60;
     ChannelGrid g = d->grid;
@@ -54,7 +54,7 @@ TEST(ImageDiff, EditedFieldsAreNamedInWordsAndTheRestByAddress) {
 
     const ImageDiff diff = Diffed(a, b, Language::English);
     EXPECT_FALSE(diff.equal);
-    const int squelch = DecodeImage(a, Language::English)->settings.squelch;
+    const int squelch = DecodeText(a, Language::English)->settings.squelch;
     EXPECT_TRUE(Has(diff.fields, "squelch " + std::to_string(squelch) + " -> " + std::to_string(squelch + 1)));
     EXPECT_TRUE(Has(diff.fields, "time-out timer off -> 60 s"));
     EXPECT_TRUE(Has(diff.fields, "channel 3 receive frequency 174.00000 -> 410.02500"));
@@ -79,7 +79,7 @@ TEST(ImageDiff, EditedFieldsAreNamedInWordsAndTheRestByAddress) {
 
 TEST(ImageDiff, AChannelAddedDoesNotShiftTheSignallingEntries) {
     const std::string a = FixtureImage("three_channels.Pex");
-    const auto d = DecodeImage(a, Language::English);
+    const auto d = DecodeText(a, Language::English);
     ChannelGrid g = d->grid;
     g[3] = {"146.52000", "146.52000", "None", "None", "High", "None", "None"};
     const std::string b = Encode(*d, g);
@@ -115,7 +115,7 @@ TEST(ImageDiff, InvalidImagesAreRefused) {
 
 TEST(ImageDiff, ChineseNamesTheFieldsInChinese) {
     const std::string a = FixtureImage("three_channels.Pex");
-    auto d = DecodeImage(a, Language::Chinese);
+    auto d = DecodeText(a, Language::Chinese);
     d->settings.lights = !d->settings.lights;
     const ImageDiff diff = Diffed(a, Encode(*d, d->grid), Language::Chinese);
     ASSERT_FALSE(diff.fields.empty());

@@ -9,6 +9,7 @@
 #include "image/default_image.h"
 #include "image/hex.h"
 #include "image/sections.h"
+#include "image_text.h"
 #include "service/developer_tools.h"
 #include "service/panel_fakes.h"
 #include "ui/fake_prompter.h"
@@ -17,6 +18,7 @@ namespace zr {
 namespace {
 
 using test::FakePanelHost;
+using test::Hex;
 using test::FakePanelPort;
 using test::FakePrompter;
 using test::InputPrompts;
@@ -31,7 +33,7 @@ protected:
     DeveloperPanel panel{host, port, prompter};
 
     void SetUp() override {
-        host.memory = QString::fromStdString(DefaultImage());
+        host.memory = QString::fromStdString(DefaultImage().hex());
         host.channels = 16;
     }
     void click(const char* name) {
@@ -39,7 +41,7 @@ protected:
         ASSERT_NE(button, nullptr) << name;
         button->click();
     }
-    QString byteOfDefault(int k) const { return QString::fromStdString(ByteHex(*ByteAt(DefaultImage(), k))); }
+    QString byteOfDefault(int k) const { return QString::fromStdString(ByteHex(DefaultImage()[k])); }
 };
 
 TEST_F(DeveloperPanelTest, HasEveryButtonAndTheNotice) {
@@ -71,21 +73,22 @@ TEST_F(DeveloperPanelTest, ChecksumReadOutsOfTheDefaultImageMatchItsSealedBytes)
 
 TEST_F(DeveloperPanelTest, ChecksumReadOutsShowWhatTheEncoderWouldWrite) {
     // Spoil two checksums and one data byte: the read-outs give the repaired values, not the stored ones.
-    std::string image = DefaultImage();
-    SetByte(image, 17, 0x00);
-    SetByte(image, 20, 0x55);
-    SetByte(image, 489, 0x00);
+    Image spoilt = DefaultImage();
+    spoilt[17] = 0x00;
+    spoilt[20] = 0x55;
+    spoilt[489] = 0x00;
+    const std::string image = spoilt.hex();
     host.memory = QString::fromStdString(image);
     click("补码提示");
-    Sections s = ReadDistinguish(image);
-    FixIdentityChecksum(s.identity);
-    FixAlignmentChecksum(s.alignment);
-    std::string whole = image;
-    FixImageChecksum(whole);
+    Image sealed = spoilt;
+    SealSection(sealed, 0, kIdentityBytes, kIdentityBytes - 1);
+    SealSection(sealed, kIdentityBytes, kAlignmentBytes, kIdentityBytes + kAlignmentBytes - 1);
+    Image whole = spoilt;
+    SealSection(whole, 0, kImageBytes, kImageChecksumByte);
     ASSERT_EQ(Messages(prompter).size(), 6u);
-    EXPECT_EQ(Messages(prompter)[0].text, "机型补码为：" + QString::fromStdString(s.identity.substr(34, 2)));
-    EXPECT_EQ(Messages(prompter)[1].text, "调试补码为：" + QString::fromStdString(s.alignment.substr(90, 2)));
-    EXPECT_EQ(Messages(prompter)[5].text, "全局补码为：" + QString::fromStdString(whole.substr(978, 2)));
+    EXPECT_EQ(Messages(prompter)[0].text, "机型补码为：" + QString::fromStdString(ByteHex(sealed[17])));
+    EXPECT_EQ(Messages(prompter)[1].text, "调试补码为：" + QString::fromStdString(ByteHex(sealed[63])));
+    EXPECT_EQ(Messages(prompter)[5].text, "全局补码为：" + QString::fromStdString(ByteHex(whole[489])));
     EXPECT_EQ(host.memory.toStdString(), image);
 }
 
@@ -93,15 +96,15 @@ TEST_F(DeveloperPanelTest, FormatLeavesAValidImageWithTheSameDigits) {
     click("格式化排列");
     const std::string formatted = host.memory.toStdString();
     EXPECT_TRUE(IsValidImage(formatted));
-    EXPECT_EQ(StripLineBreaks(formatted), DefaultImage());
-    EXPECT_EQ(formatted.substr(0, 252), DefaultImage().substr(0, 250) + "\r\n");
+    EXPECT_EQ(StripLineBreaks(formatted), DefaultImage().hex());
+    EXPECT_EQ(formatted.substr(0, 252), DefaultImage().hex().substr(0, 250) + "\r\n");
     EXPECT_EQ(host.memory.count("\r\n"), 2 + 16);
 
     // Formatting an already formatted table gives the same layout; tidying removes it again.
     click("格式化排列");
     EXPECT_EQ(host.memory.toStdString(), formatted);
     click("整理内存");
-    EXPECT_EQ(host.memory.toStdString(), DefaultImage());
+    EXPECT_EQ(host.memory.toStdString(), DefaultImage().hex());
 }
 
 TEST_F(DeveloperPanelTest, MemoryTableToggleReturnsToItsFirstState) {
@@ -119,13 +122,14 @@ TEST_F(DeveloperPanelTest, BlocksAreShownWithoutChangingTheWindow) {
     const auto shown = Messages(prompter);
     ASSERT_EQ(shown.size(), 7u);
     // Each whole, in lines of 16 bytes that a message box shows in full.
-    const std::string expected[7] = {s.identity, s.alignment, s.options, s.banner, s.channel, s.signalling, s.tail};
+    const std::string expected[7] = {Hex(s.identity), Hex(s.alignment), Hex(s.options),   Hex(s.banner),
+                                     Hex(s.channel),  Hex(s.signalling), Hex(s.tail)};
     for (size_t k = 0; k < 7; ++k) {
         EXPECT_EQ(shown[k].text.split('\n').join("").toStdString(), expected[k]) << k;
         for (const QString& line : shown[k].text.split('\n')) EXPECT_LE(line.size(), 32) << k;
     }
     EXPECT_EQ(shown[4].title, "频率区");
-    EXPECT_EQ(shown[4].text.count('\n'), int(s.channel.size() - 1) / 32);
+    EXPECT_EQ(shown[4].text.count('\n'), int(2 * s.channel.size() - 1) / 32);
     EXPECT_TRUE(host.calls.isEmpty());
 }
 

@@ -74,8 +74,8 @@ TEST_F(TorvServiceTest, CodeThenPasswordOpenThePanelOnTheWindowsImage) {
     EXPECT_FALSE(w.Memory->isHidden());
     panel.格式化排列->click();
     const std::string formatted = w.memoryText().toStdString();
-    EXPECT_NE(formatted, DefaultImage());
-    EXPECT_EQ(StripLineBreaks(formatted), DefaultImage());
+    EXPECT_NE(formatted, DefaultImage().hex());
+    EXPECT_EQ(StripLineBreaks(formatted), DefaultImage().hex());
     // The laid-out table still decodes: the editors accept it without a word.
     prompter.shown.clear();
     panel.读内存区->click();

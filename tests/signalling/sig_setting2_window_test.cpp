@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include "image/sections.h"
+#include "image_text.h"
 #include "signalling/window_helpers.h"
 
 namespace zr {
@@ -20,6 +21,8 @@ namespace {
 
 using test::Choose;
 using test::Click;
+using test::BytesOf;
+using test::Hex;
 using test::Retype;
 
 // ID 1234, group 567, ACK 1F, retry wait 0A, pre-time 1.0 s, PTT ID before with both side tones,
@@ -42,7 +45,7 @@ protected:
     QPointer<SigSetting2> w;
 
     void open(const std::string& block, int count = 3) {
-        sections.signalling = block;
+        sections.signalling = BytesOf(block);
         sections.signallingCount = count;
         w = new SigSetting2(sections);
         w->show();
@@ -58,7 +61,7 @@ protected:
             }
         return shown;
     }
-    std::string record(int slot) const { return sections.signalling.substr(6 + 46 * (slot - 1), 46); }
+    std::string record(int slot) const { return Hex(sections.signalling).substr(6 + 46 * (slot - 1), 46); }
 };
 
 TEST_F(SigSetting2Test, SlotWalkShowsEachRecordInItsFrameAndWraps) {
@@ -109,7 +112,7 @@ TEST_F(SigSetting2Test, SlotWalkShowsEachRecordInItsFrameAndWraps) {
     Click(w->YesOK);
     // Looking is not changing: the walk and an OK leave every byte and the count as they were, the
     // pre-time below the list and the duration past it included.
-    EXPECT_EQ(sections.signalling, "5A0300" + kMdc + kQcii + DtmfRecord());
+    EXPECT_EQ(Hex(sections.signalling), "5A0300" + kMdc + kQcii + DtmfRecord());
     EXPECT_EQ(sections.signallingCount, 3);
 }
 
@@ -239,8 +242,8 @@ TEST_F(SigSetting2Test, YesOkHandsBackThreeRecordsWithPaddedIdentifiers) {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(w.isNull());
     EXPECT_EQ(sections.signallingCount, 3);
-    ASSERT_EQ(sections.signalling.size(), 144u);
-    EXPECT_EQ(sections.signalling.substr(0, 4), "5A03");
+    ASSERT_EQ(Hex(sections.signalling).size(), 144u);
+    EXPECT_EQ(Hex(sections.signalling).substr(0, 4), "5A03");
     EXPECT_EQ(record(1).substr(18, 4), "0012");
     EXPECT_EQ(record(2), kQcii);
     EXPECT_EQ(record(3), std::string(46, 'F'));
@@ -255,7 +258,7 @@ TEST_F(SigSetting2Test, CancelDropsAllEdits) {
     Click(w->Cancel);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(w.isNull());
-    EXPECT_EQ(sections.signalling, block);
+    EXPECT_EQ(Hex(sections.signalling), block);
     EXPECT_EQ(sections.signallingCount, 2);
 }
 

@@ -12,6 +12,7 @@
 
 #include "image/default_image.h"
 #include "image/sections.h"
+#include "image_text.h"
 #include "signalling/sig_setting2_window.h"
 #include "signalling/window_helpers.h"
 #include "ui/fake_prompter.h"
@@ -21,6 +22,8 @@ namespace {
 
 using test::Choose;
 using test::Click;
+using test::BytesOf;
+using test::Hex;
 using test::FakePrompter;
 
 const std::string kMdcList(ListDefaultRecord(SignallingType::Mdc1200));
@@ -123,7 +126,7 @@ TEST_F(SigSettingTest, TheTypeDecidesWhetherThePromptToneCanBeChosen) {
 }
 
 TEST_F(SigSettingTest, OkStoresTheRebuiltBlockAndCloses) {
-    const std::string kept = sections.signalling.substr(6, 46);
+    const std::string kept = Hex(sections.signalling).substr(6, 46);
     open();
     Click(w->SigEnabled[1]);
     Choose(w->SigType[1], "DTMF");
@@ -134,14 +137,14 @@ TEST_F(SigSettingTest, OkStoresTheRebuiltBlockAndCloses) {
     EXPECT_EQ(sections.signallingCount, 2);
     std::string dtmf = kDtmfList;
     dtmf[10] = 'E';
-    EXPECT_EQ(sections.signalling, "5A0200" + kept + dtmf); // slot 1 kept its record; checksum left to the encoder
+    EXPECT_EQ(Hex(sections.signalling), "5A0200" + kept + dtmf); // slot 1 kept its record; checksum left to the encoder
 }
 
 TEST_F(SigSettingTest, OkWithNoSlotStoresTheEmptyBlock) {
     open();
     Click(w->SigEnabled[0]);
     Click(w->OKButton);
-    EXPECT_EQ(sections.signalling, "");
+    EXPECT_TRUE(sections.signalling.empty());
     EXPECT_EQ(sections.signallingCount, 0);
 }
 
@@ -176,9 +179,9 @@ TEST_F(SigSettingTest, SeniorStoresThenHandsTheBlockToTheDetailEditor) {
     ASSERT_FALSE(editor.isNull());
     EXPECT_TRUE(editor->isVisible());
     EXPECT_EQ(sections.signallingCount, 2);
-    EXPECT_EQ(sections.signalling.substr(52), std::string(ListDefaultRecord(SignallingType::Qcii)));
+    EXPECT_EQ(Hex(sections.signalling).substr(52), std::string(ListDefaultRecord(SignallingType::Qcii)));
     // The editor works on what the list just stored.
-    EXPECT_EQ(editor->detail().workingBlock().substr(0, sections.signalling.size()), sections.signalling);
+    EXPECT_EQ(editor->detail().workingBlock().substr(0, Hex(sections.signalling).size()), Hex(sections.signalling));
     delete editor.data();
 }
 

@@ -14,6 +14,7 @@
 #include "image/default_image.h"
 #include "image/hex.h"
 #include "image/sections.h"
+#include "image_text.h"
 #include "signalling/sig_setting2_window.h"
 #include "signalling/sig_setting_window.h"
 #include "signalling/window_helpers.h"
@@ -23,6 +24,8 @@ namespace zr {
 namespace {
 
 using test::Click;
+using test::BytesOf;
+using test::Hex;
 using test::FakePrompter;
 using test::Retype;
 
@@ -43,6 +46,7 @@ protected:
         return list;
     }
     std::string memory() const { return StripLineBreaks(w.memoryText().toStdString()); }
+    Image image() const { return *w.image(); }
 };
 
 TEST_F(SignallingFlowTest, TwoSlotsWithMdcIdsReachTheImageSealed) {
@@ -54,7 +58,7 @@ TEST_F(SignallingFlowTest, TwoSlotsWithMdcIdsReachTheImageSealed) {
     Click(list->SigEnabled[0]);
     Click(list->OKButton);
     ASSERT_TRUE(w.encodeImage());
-    EXPECT_EQ(ReadDistinguish(memory()).signallingCount, 0);
+    EXPECT_EQ(ReadDistinguish(image()).signallingCount, 0);
 
     list = openList();
     ASSERT_NE(list, nullptr);
@@ -75,9 +79,9 @@ TEST_F(SignallingFlowTest, TwoSlotsWithMdcIdsReachTheImageSealed) {
 
     ASSERT_TRUE(w.encodeImage());
     const std::string image = memory();
-    const Sections s = ReadDistinguish(image);
+    const Sections s = ReadDistinguish(this->image());
     ASSERT_EQ(s.signallingCount, 3);
-    const std::string& section = s.signalling;
+    const std::string section = Hex(s.signalling);
     ASSERT_EQ(section.size(), 144u);
     // Right after the channel block, at the address the options section names.
     EXPECT_EQ(image.find(section), size_t(2 * (kChannelSectionStart + kSectionHeadBytes + kChannelRecordBytes * s.channelCount)));
@@ -110,9 +114,9 @@ std::string RecordWithHiddenBytes(const char* id) {
 
 TEST_F(SignallingFlowTest, LookingAtEntriesChangesNoByteAndAnEditKeepsWhatNoControlShows) {
     Sections three = ReadDistinguish(DefaultImage());
-    three.signalling = "5A0300" + RecordWithHiddenBytes("1111") + RecordWithHiddenBytes("2222") + RecordWithHiddenBytes("3333");
+    three.signalling = BytesOf("5A0300" + RecordWithHiddenBytes("1111") + RecordWithHiddenBytes("2222") + RecordWithHiddenBytes("3333"));
     three.signallingCount = 3;
-    w.setMemoryText(QString::fromStdString(AssembleImage(three)));
+    w.setImage(AssembleImage(three));
     ASSERT_TRUE(w.decodeImage());
     w.rebaselineUndo();
     const Sections opened = w.sections();
@@ -138,9 +142,9 @@ TEST_F(SignallingFlowTest, LookingAtEntriesChangesNoByteAndAnEditKeepsWhatNoCont
     Retype(detail->MdcID, "4567");
     Click(detail->NextChannel);
     Click(detail->YesOK);
-    std::string want = opened.signalling;
+    std::string want = Hex(opened.signalling);
     want.replace(6 + 46 + 18, 4, "4567");
-    EXPECT_EQ(w.sections().signalling, want);
+    EXPECT_EQ(Hex(w.sections().signalling), want);
     EXPECT_EQ(w.undoHistory()->stack()->count(), steps + 1);
 }
 

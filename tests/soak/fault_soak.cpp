@@ -46,7 +46,7 @@ int main(int argc, char** argv) {
     QTemporaryDir dir;
     const QString backupFolder = dir.path() + "/backups";
     // The image a dealer writes: the start-up image with a different serial, kept on disk as a file.
-    std::string toWrite = DefaultImage();
+    std::string toWrite = DefaultImage().hex();
     const QString imageFile = dir.path() + "/radio.Rox";
     if (auto saved = SaveImageFile(imageFile, toWrite); !saved) {
         std::fprintf(stderr, "cannot save %s: %s\n", qPrintable(imageFile), saved.error().c_str());
@@ -54,7 +54,7 @@ int main(int argc, char** argv) {
     }
     const auto fileText = [&] {
         const auto load = LoadImageFile(imageFile);
-        return load ? *load : std::string();
+        return load ? load->hex() : std::string();
     };
     const std::string fileBefore = fileText();
 
