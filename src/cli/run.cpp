@@ -4,6 +4,7 @@
 #include "cli/cli.h"
 #include "cli/run.h"
 #include "cli/stop_signals.h"
+#include "platform/native_names.h"
 
 namespace zr::cli {
 
@@ -72,7 +73,7 @@ int Run(const QStringList& arguments) {
         if (const int clash = CheckFiles(c, invocation); clash != kOk) return clash;
         return ExitStatusAfterOutput(c.run(invocation), c.outputLost);
     }
-    return GlobalUsage(QStringLiteral("unknown command '%1'").arg(name));
+    return GlobalUsage(QStringLiteral("unknown command '%1'").arg(ShownName(name)));
 }
 
 } // namespace zr::cli
