@@ -4,6 +4,7 @@
 #   - zrtool.exe read, write, restore, a stopped write and a damaged image through COM5 (the virtual
 #     radio's pseudo-terminal mapped as $WINEPREFIX/dosdevices/com5), each byte for byte against the Linux
 #     zrtool on the same input; and a data file with CR, LF and 0x1A bytes read back unchanged;
+#   - new, convert, export-csv and read (with its backup) into a Chinese folder under Chinese names;
 #   - zrprog.exe started under Xvfb: its platform plugin, style and Qt's Chinese texts load (wine's trace);
 #   - the installer run silently, the installed zrtool.exe --version, the Start-menu entry, the
 #     uninstaller run silently, leaving nothing.
@@ -122,6 +123,51 @@ if cmp -s "$work/binary-linux.Rox" "$work/binary-windows.Rox" && cmp -s "$binary
 else
   fail "zrtool.exe convert changed a data file holding CR, LF and 0x1A"
 fi
+# Chinese folder and file names for every command that writes (new, convert, export-csv, read, and
+# read's backup): the ANSI code page cannot hold them, so each must reach the disk in UTF-16. Each file
+# must be there under its very name and equal to what the Linux zrtool writes.
+cn="$work/测试 目录"
+mkdir -p "$cn"
+cn_check() { # WHAT STATUS WINDOWS-FILE LINUX-FILE
+  if [ "$2" = 0 ] && [ -f "$3" ] && cmp -s "$3" "$4"; then
+    echo "windows: zrtool.exe $1 wrote ${3#"$work/"}"
+  else
+    fail "zrtool.exe $1 (exit $2) did not write ${3#"$work/"} as Linux does"
+  fi
+}
+export LC_ALL=C.UTF-8 # the names reach wine's command line as UTF-8
+"$zrtool" new "$work/new-linux.Rox" >/dev/null
+status=0; wine "$root/$stage/zrtool.exe" new "$cn/电台 一号.Rox" >"$work/cn-new.out" 2>&1 || status=$?
+cn_check new $status "$cn/电台 一号.Rox" "$work/new-linux.Rox"
+# What it says names the file as it is, in UTF-8 as on Linux, not as the ANSI code page's "?? ??".
+if grep -qF "电台 一号.Rox written" "$work/cn-new.out"; then
+  echo "windows: zrtool.exe new named the Chinese file in its message"
+else
+  fail "zrtool.exe new said: $(tr -d '\r' <"$work/cn-new.out")"
+fi
+"$zrtool" convert "$image" "$work/convert-linux.Rox" >/dev/null
+status=0; wine "$root/$stage/zrtool.exe" convert "$image" "$cn/电台 二号.Rox" >/dev/null 2>&1 || status=$?
+cn_check convert $status "$cn/电台 二号.Rox" "$work/convert-linux.Rox"
+"$zrtool" export-csv "$image" "$work/export-linux.csv" >/dev/null
+status=0; wine "$root/$stage/zrtool.exe" export-csv "$image" "$cn/频道 表.csv" >/dev/null 2>&1 || status=$?
+cn_check export-csv $status "$cn/频道 表.csv" "$work/export-linux.csv"
+if start_radio "$work/read-radio-linux.Pex" --image "$image"; then
+  "$zrtool" read --port "$pty" --no-backup "$work/read-linux.Rox" >/dev/null 2>&1 || true
+  stop_radio
+fi
+if start_radio "$work/read-radio.Pex" --image "$image"; then
+  status=0
+  ZRPROG_BACKUP_DIR="$cn/备份" wine "$root/$stage/zrtool.exe" read --port COM5 "$cn/电台 三号.Rox" >/dev/null 2>&1 || status=$?
+  stop_radio
+  cn_check read $status "$cn/电台 三号.Rox" "$work/read-linux.Rox"
+  if ls "$cn/备份"/*.rox >/dev/null 2>&1; then
+    echo "windows: zrtool.exe read kept its backup in ${cn#"$work/"}/备份"
+  else
+    fail "zrtool.exe read kept no backup in ${cn#"$work/"}/备份"
+  fi
+fi
+unset LC_ALL
+
 # stdout as Windows tools write it.
 if wine "$root/$stage/zrtool.exe" --version | grep -q $'\r$'; then
   echo "windows: stdout lines end in CR LF"

@@ -10,16 +10,19 @@
 
 #include "app/torv.h"
 #include "platform/end_signals.h"
+#include "platform/file_calls.h"
+#include "platform/native_names.h"
 #include "platform/program_font.h"
+#include "platform/standard_streams.h"
 #include "ui/program_icon.h"
 #include "ui/prompter.h"
 #include "ui/start_up_style.h"
 
 int main(int argc, char** argv) {
+    zr::HoldStandardStreams(); // before the display connection, a port or a file takes their numbers
     // The command line is read before the QApplication exists, so --help, --version and usage errors
-    // need no display.
-    QStringList arguments;
-    for (int i = 0; i < argc; ++i) arguments << QString::fromLocal8Bit(argv[i]);
+    // need no display. File names as given: bytes on Linux, UTF-16 on Windows.
+    const QStringList arguments = zr::ArgumentsAsGiven(argc, argv);
     QCommandLineParser parser;
     parser.setApplicationDescription("Programmer for the ZR18 and ZR420 hand-held radios.");
     // Qt's own one-dash options (-platform, -style ...) must pass through to QApplication.
@@ -60,11 +63,13 @@ int main(int argc, char** argv) {
     // One existing .Pex or .Rox file may be named: opened with the program (a double click on Windows).
     // Anything else stays a usage error.
     const QStringList positional = parser.positionalArguments();
-    const bool fileToOpen = positional.size() == 1 && QFileInfo(positional.first()).isFile() &&
+    const bool fileToOpen = positional.size() == 1 && zr::file_calls::Exists(positional.first()) &&
+                            !zr::file_calls::IsFolder(positional.first()) &&
                             (positional.first().endsWith(QLatin1String(".pex"), Qt::CaseInsensitive) ||
                              positional.first().endsWith(QLatin1String(".rox"), Qt::CaseInsensitive));
     if (!positional.isEmpty() && !fileToOpen) {
-        std::fprintf(stderr, "zrprog: unexpected argument '%s'\nTry 'zrprog --help'.\n", qPrintable(positional.first()));
+        std::fprintf(stderr, "zrprog: unexpected argument '%s'\nTry 'zrprog --help'.\n",
+                     qPrintable(zr::ShownName(positional.first())));
         return 2;
     }
 

@@ -1,10 +1,10 @@
 #include "cli/cli.h"
 
-#include <QFile>
-#include <QFileInfo>
 #include <cstdio>
 
 #include "files/image_file_io.h"
+#include "platform/file_calls.h"
+#include "platform/native_names.h"
 #include "platform/regular_file.h"
 
 namespace zr::cli {
@@ -21,18 +21,18 @@ Registrar::Registrar(Command command) { Registry().push_back(std::move(command))
 const std::vector<Command>& Commands() { return Registry(); }
 
 int Fail(const QString& message) {
-    std::fprintf(stderr, "zrtool: %s\n", qPrintable(message));
+    std::fprintf(stderr, "zrtool: %s\n", qUtf8Printable(message));
     return kFailed;
 }
 
 int UsageError(const Command& command, const QString& message) {
-    std::fprintf(stderr, "zrtool %s: %s\nusage: zrtool %s\n", qPrintable(command.name), qPrintable(message),
-                 qPrintable(command.synopsis));
+    std::fprintf(stderr, "zrtool %s: %s\nusage: zrtool %s\n", qUtf8Printable(command.name), qUtf8Printable(message),
+                 qUtf8Printable(command.synopsis));
     return kUsage;
 }
 
 void Done(const QString& line) {
-    std::printf("%s\n", qPrintable(line));
+    std::printf("%s\n", qUtf8Printable(line));
     std::fflush(stdout);
 }
 
@@ -77,7 +77,8 @@ std::vector<CommandFile> ArgumentFiles(const Invocation& in, std::initializer_li
     std::vector<CommandFile> out;
     for (int i = 0; i < in.args.size(); ++i) {
         CommandFile f;
-        f.shown = QFile::encodeName(in.args[i]).toStdString();
+        f.shown = ShownName(in.args[i]).toStdString();
+        f.path = NativeName(in.args[i]).toStdString();
         if (i < int(roles.size())) {
             const ArgumentRole& r = roles.begin()[i];
             f.role = r.role;
@@ -108,26 +109,26 @@ int CheckFiles(const Command& command, const Invocation& in) {
     const std::vector<CommandFile> files = command.files ? command.files(in) : ArgumentFiles(in, {});
     const QString untouched = QStringLiteral("; no file or radio was touched");
     if (const std::string clash = FileClash(files); !clash.empty())
-        return UsageError(command, QFile::decodeName(QByteArray::fromStdString(clash)) + untouched);
+        return UsageError(command, QString::fromStdString(clash) + untouched);
     // A trace or a channel list saved over an image would lose the image for good.
     for (const CommandFile& f : files) {
         if (!f.notAnImage) continue;
-        const QString name = QFile::decodeName(QByteArray::fromStdString(f.shown));
+        const QString name = NameFromNative(QByteArray::fromStdString(f.path.empty() ? f.shown : f.path));
         const QString role = QString::fromStdString(f.role);
         if (KnownEnding(name))
             return UsageError(command, QStringLiteral("%1 %2 has the ending of a radio image (.Pex or .Rox); choose "
-                                                      "another name%3").arg(role, name, untouched));
+                                                      "another name%3").arg(role, ShownName(name), untouched));
         if (HoldsImage(name))
             return UsageError(command, QStringLiteral("%1 %2 holds a radio image; choose another name%3")
-                                           .arg(role, name, untouched));
+                                           .arg(role, ShownName(name), untouched));
     }
     return kOk;
 }
 
 Result<Image> LoadImageArgument(const QString& path) {
-    if (!QFileInfo::exists(path)) return zr::Fail(QStringLiteral("%1: no such file").arg(path));
+    if (!file_calls::Exists(path)) return zr::Fail(QStringLiteral("%1: no such file").arg(ShownName(path)));
     auto load = LoadImageFile(path);
-    if (!load) return zr::Fail(QStringLiteral("%1: not a radio image: %2").arg(path, ErrorText(load)));
+    if (!load) return zr::Fail(QStringLiteral("%1: not a radio image: %2").arg(ShownName(path), ErrorText(load)));
     return load;
 }
 

@@ -39,6 +39,8 @@ struct Command {
     // Every file the command would read or write; main() refuses a clash among them before run. Unset:
     // every argument counts as written, so a new command is never let through unchecked.
     std::function<std::vector<CommandFile>(const Invocation&)> files;
+    // The exit status when stdout or stderr could not be written (ExitStatusAfterOutput).
+    int outputLost = kFailed;
 };
 
 // The arguments by position: {"IN", FileUse::Read}, {"OUT", FileUse::Write}; any further argument
@@ -71,6 +73,9 @@ void Done(const QString& line);
 
 // The whole --help of a command.
 QString CommandHelp(const Command& command);
+
+// Every file name a message of zrtool's shows goes through ShownName (platform/native_names.h): a name
+// that is not plain text is quoted and escaped, so it can neither forge a line nor act on the terminal.
 
 // True when the name ends in .Pex or .Rox (any case), the endings an image is saved under.
 bool KnownEnding(const QString& path);

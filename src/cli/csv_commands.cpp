@@ -8,6 +8,7 @@
 #include "files/image_file_io.h"
 #include "image/image_origin.h"
 #include "image/radio_model.h"
+#include "platform/native_names.h"
 #include "platform/regular_file.h"
 
 namespace zr::cli {
@@ -46,9 +47,9 @@ const Command kExportCsv{
         const auto radio = DecodeImage(image, Language::English);
         const CsvExport out = ExportChannelsCsv(radio.grid, radio.settings, Language::English);
         const auto saved = SaveFileContent(args[1], QByteArray::fromStdString(out.text));
-        if (!saved) return Fail(QStringLiteral("%1: not written: %2").arg(args[1], ErrorText(saved)));
+        if (!saved) return Fail(QStringLiteral("%1: not written: %2").arg(ShownName(args[1]), ErrorText(saved)));
         for (const auto& note : out.notes) Say("export-csv", "note: " + note);
-        std::printf("%d channels written to %s\n", out.channels, qPrintable(args[1]));
+        std::printf("%d channels written to %s\n", out.channels, qUtf8Printable(ShownName(args[1])));
         return kOk;
     },
     [](const Invocation& in) {
@@ -69,7 +70,9 @@ const Command kImportCsv{
                    "their channels stay as IN holds them and the other rows import.\n"
                    "Exit status: 0 every row imported and OUT written; 3 OUT written but some rows were\n"
                    "rejected; 1 nothing imported or a file could not be read or written (OUT is then\n"
-                   "not written); 2 usage errors. OUT ends in .Pex or .Rox and may be IN.\n"
+                   "not written), or stdout or stderr could not be written (1 then wins over 0 and 3;\n"
+                   "what the import did stands, OUT included, and stderr, when it works, says the status\n"
+                   "it ended with); 2 usage errors. OUT ends in .Pex or .Rox and may be IN.\n"
                    "An IN that fails its checks is refused: OUT would pass them with the damage in it, and a\n"
                    "write would then put it into a radio. --force imports it all the same (OUT stays damaged\n"
                    "only in what it carries over; check it before writing).\n"),
@@ -90,8 +93,8 @@ const Command kImportCsv{
             if (!line.isSet(QStringLiteral("force")))
                 return Fail(QStringLiteral("%1 fails its checks (%2); nothing imported, %3 not written: OUT would pass "
                                            "its checks with the damage sealed in (--force imports anyway)")
-                                .arg(args[0], QString::fromStdString(failing), args[2]));
-            Say("import-csv", "warning: " + args[0].toStdString() + " fails its checks (" + failing +
+                                .arg(ShownName(args[0]), QString::fromStdString(failing), ShownName(args[2])));
+            Say("import-csv", "warning: " + ShownName(args[0]).toStdString() + " fails its checks (" + failing +
                                   "); imported as --force asks: OUT passes its checks with the damage sealed in");
         }
         qint64 tooLarge = 0;
@@ -99,21 +102,22 @@ const Command kImportCsv{
         if (!csvFile) {
             if (tooLarge > 0)
                 return Fail(QStringLiteral("%1: %2 bytes is far too large for a channel list (at most %3); nothing imported")
-                                .arg(args[1])
+                                .arg(ShownName(args[1]))
                                 .arg(tooLarge)
                                 .arg(kMaxChannelListBytes));
-            return Fail(QStringLiteral("%1: %2").arg(args[1], ErrorText(csvFile)));
+            return Fail(QStringLiteral("%1: %2").arg(ShownName(args[1]), ErrorText(csvFile)));
         }
         const QByteArray& csv = *csvFile;
 
         const auto radio = DecodeImage(image, Language::English);
         const Result<ChannelImport> read =
             ImportChannelsCsv(std::string_view(csv.constData(), size_t(csv.size())), Language::English);
-        if (!read) return Fail(QStringLiteral("%1: %2").arg(args[1], ErrorText(read)));
+        if (!read) return Fail(QStringLiteral("%1: %2").arg(ShownName(args[1]), ErrorText(read)));
         const ChannelImport& in = *read;
         for (const auto& line : RejectedRowLines(in.rejected, Language::English, "rejected ")) Say("import-csv", line);
         for (const auto& note : CappedLines(in.notes, kShownLines, Language::English)) Say("import-csv", "note: " + note);
-        if (in.imported == 0) return Fail(QStringLiteral("%1: no channel imported; %2 not written").arg(args[1], args[2]));
+        if (in.imported == 0)
+            return Fail(QStringLiteral("%1: no channel imported; %2 not written").arg(ShownName(args[1]), ShownName(args[2])));
 
         ChannelGrid before{};
         for (int i = 0; i < radio.channelsShown; ++i) before[size_t(i)] = radio.grid[size_t(i)];
@@ -140,8 +144,8 @@ const Command kImportCsv{
         if (dryRun) return in.rejected.empty() ? kOk : kSomeRowsRejected;
 
         const auto saved = SaveImageFile(args[2], encoded->memory);
-        if (!saved) return Fail(QStringLiteral("%1: not written: %2").arg(args[2], ErrorText(saved)));
-        Done(args[2] + QStringLiteral(" written"));
+        if (!saved) return Fail(QStringLiteral("%1: not written: %2").arg(ShownName(args[2]), ErrorText(saved)));
+        Done(ShownName(args[2]) + QStringLiteral(" written"));
         return in.rejected.empty() ? kOk : kSomeRowsRejected;
     },
     [](const Invocation& in) {

@@ -2,6 +2,7 @@
 #include <cstdio>
 
 #include "cli/cli.h"
+#include "platform/native_names.h"
 #include "report/image_diff.h"
 
 namespace zr::cli {
@@ -15,7 +16,8 @@ const Command kDiff{
     QStringLiteral("First the fields by name, as A -> B (\"channel 3 receive frequency 410.00000 -> 410.02500\",\n"
                    "\"squelch 4 -> 5\"), then every other byte that differs, by radio address. Channels\n"
                    "and signalling entries are matched by number. Nothing is printed when they are equal.\n"
-                   "Exit status 0 equal, 1 different, 2 usage errors or a file that cannot be read.\n"),
+                   "Exit status 0 equal, 1 different, 2 usage errors, a file that cannot be read, or stdout or\n"
+                   "stderr that cannot be written (2 then wins over 0 and 1).\n"),
     {},
     [](const Invocation& in) -> int {
         const QStringList& args = in.args;
@@ -25,13 +27,14 @@ const Command kDiff{
         if (!loadedA) { Fail(ErrorText(loadedA)); return kUsage; }
         const auto loadedB = LoadImageArgument(args[1]);
         if (!loadedB) { Fail(ErrorText(loadedB)); return kUsage; }
-        const ImageDiff diff =
-            DiffImages(*loadedA, *loadedB, Language::English, args[0].toStdString(), args[1].toStdString());
+        const ImageDiff diff = DiffImages(*loadedA, *loadedB, Language::English, ShownName(args[0]).toStdString(),
+                                          ShownName(args[1]).toStdString());
         const std::string text = ImageDiffText(diff, Language::English);
         std::fwrite(text.data(), 1, text.size(), stdout);
         return diff.equal ? kOk : kFailed;
     },
-    [](const Invocation& in) { return ArgumentFiles(in, {{"A", FileUse::Read}, {"B", FileUse::Read}}); }};
+    [](const Invocation& in) { return ArgumentFiles(in, {{"A", FileUse::Read}, {"B", FileUse::Read}}); },
+    kUsage};
 
 const Registrar registerDiff{kDiff};
 

@@ -4,6 +4,7 @@
 #include "cli/cli.h"
 #include "files/image_file_io.h"
 #include "image/default_image.h"
+#include "platform/native_names.h"
 #include "report/radio_json.h"
 #include "report/radio_report.h"
 
@@ -12,8 +13,8 @@ namespace {
 
 int Write(const QString& path, const Image& image) {
     const auto saved = SaveImageFile(path, image);
-    if (!saved) return Fail(QStringLiteral("%1: not written: %2").arg(path, ErrorText(saved)));
-    Done(path + QStringLiteral(" written"));
+    if (!saved) return Fail(QStringLiteral("%1: not written: %2").arg(ShownName(path), ErrorText(saved)));
+    Done(ShownName(path) + QStringLiteral(" written"));
     return kOk;
 }
 

@@ -21,6 +21,8 @@
 #include "files/image_file_io.h"
 #include "link/stopped_transfer.h"
 #include "platform/console.h"
+#include "platform/file_calls.h"
+#include "platform/native_names.h"
 #include "platform/paths.h"
 #include "platform/regular_file.h"
 #include "serial/port_lock.h"
@@ -98,8 +100,8 @@ int TakePorts(const Command& command, const Invocation& in, QStringList* ports) 
     *ports = PortsNamed(in, &list);
     if (in.isSet(QStringLiteral("ports-from"))) {
         const QString file = in.value(QStringLiteral("ports-from"));
-        if (!list) return Fail(QStringLiteral("%1: cannot read the port list: %2").arg(file, ErrorText(list)));
-        if (ports->isEmpty()) return UsageError(command, QStringLiteral("%1 names no port").arg(file));
+        if (!list) return Fail(QStringLiteral("%1: cannot read the port list: %2").arg(ShownName(file), ErrorText(list)));
+        if (ports->isEmpty()) return UsageError(command, QStringLiteral("%1 names no port").arg(ShownName(file)));
     }
     if (ports->isEmpty()) return UsageError(command, QStringLiteral("--port DEV is required"));
     for (const QString& p : *ports)
@@ -139,7 +141,7 @@ public:
     }
     void Note(const QString& text) {
         End();
-        std::fprintf(stderr, "zrtool: %s\n", qPrintable(text));
+        std::fprintf(stderr, "zrtool: %s\n", qUtf8Printable(text));
     }
     void End() {
         if (open_) std::fputc('\n', stderr);
@@ -157,7 +159,7 @@ private:
 class Board {
 public:
     explicit Board(const std::vector<std::unique_ptr<PortJob>>& jobs) : jobs_(jobs) {
-        for (const auto& j : jobs) width_ = std::max<int>(width_, j->order().port.size());
+        for (const auto& j : jobs) width_ = std::max<int>(width_, ShownName(j->order().port).size());
         columns_ = TerminalColumns();
         timer_.setInterval(100);
         QObject::connect(&timer_, &QTimer::timeout, [this] { draw(); });
@@ -168,7 +170,7 @@ public:
         if (drawn_) std::fprintf(stderr, "\x1b[%zuA", jobs_.size());
         for (size_t i = 0; i < jobs_.size(); ++i) {
             const PortJob& j = *jobs_[i];
-            QString text = j.order().port.leftJustified(width_) + QStringLiteral("  ");
+            QString text = ShownName(j.order().port).leftJustified(width_) + QStringLiteral("  ");
             if (j.isDone()) {
                 text += j.end().summary;
             } else {
@@ -180,7 +182,7 @@ public:
             }
             // A line that wraps would throw off the cursor's way back up.
             if (text.size() > columns_ - 1) text = text.left(columns_ - 4) + QStringLiteral("...");
-            std::fprintf(stderr, "\r%s\x1b[K\n", qPrintable(text));
+            std::fprintf(stderr, "\r%s\x1b[K\n", qUtf8Printable(text));
         }
         std::fflush(stderr);
         drawn_ = true;
@@ -212,14 +214,14 @@ int RunPorts(std::vector<JobOrder> orders, StopSignals& stopper, const char* lab
     std::unique_ptr<Board> board;
 
     auto say = [](const PortJob& job, bool prefix, const QStringList& before) {
-        const QString port = prefix ? job.order().port + QStringLiteral(": ") : QString();
-        for (const QString& n : before) std::fprintf(stderr, "zrtool: %s%s\n", qPrintable(port), qPrintable(n));
+        const QString port = prefix ? ShownName(job.order().port) + QStringLiteral(": ") : QString();
+        for (const QString& n : before) std::fprintf(stderr, "zrtool: %s%s\n", qUtf8Printable(port), qUtf8Printable(n));
         // A port refusal runs over several lines: each carries the port.
         const QString line = QString(job.end().line).replace(QStringLiteral("\nzrtool: "), "\nzrtool: " + port);
         if (job.end().ok)
             Done(port + line);
         else
-            std::fprintf(stderr, "zrtool: %s%s\n", qPrintable(port), qPrintable(line));
+            std::fprintf(stderr, "zrtool: %s%s\n", qUtf8Printable(port), qUtf8Printable(line));
         std::fflush(stderr);
     };
 
@@ -263,9 +265,9 @@ int RunPorts(std::vector<JobOrder> orders, StopSignals& stopper, const char* lab
     std::vector<PortRow> rows;
     std::vector<std::string> failed;
     for (const auto& j : jobs) {
-        rows.push_back({j->order().port.toStdString(), j->end().serial.isEmpty() ? "-" : j->end().serial.toStdString(),
+        rows.push_back({ShownName(j->order().port).toStdString(), j->end().serial.isEmpty() ? "-" : j->end().serial.toStdString(),
                         j->end().summary.toStdString(), j->end().seconds});
-        if (!j->end().ok) failed.push_back(j->order().port.toStdString());
+        if (!j->end().ok) failed.push_back(ShownName(j->order().port).toStdString());
     }
     std::printf("\n%s", PortTable(rows).c_str());
     std::fflush(stdout);
@@ -284,9 +286,10 @@ QStringList TracePaths(const QStringList& ports, const QString& trace) {
             out << QString();
             continue;
         }
+        // As bytes: a name that is not UTF-8 stays itself.
         const std::string port = ports[i].toStdString();
-        out << QString::fromStdString(TracePathForPort(trace.toStdString(), port, i, ports.size(),
-                                                       lastParts[PortLastPart(port)] > 1));
+        out << NameFromNative(QByteArray::fromStdString(TracePathForPort(NativeName(trace).toStdString(), port, i,
+                                                                         ports.size(), lastParts[PortLastPart(port)] > 1)));
     }
     return out;
 }
@@ -294,10 +297,8 @@ QStringList TracePaths(const QStringList& ports, const QString& trace) {
 // read saves into a folder: one given with a trailing slash or already there, or radios from several ports.
 bool ReadsIntoFolder(const QString& target, int portCount) {
     return portCount > 1 || target.endsWith(QLatin1Char('/')) || target.endsWith(QDir::separator()) ||
-           QFileInfo(target).isDir();
+           file_calls::IsFolder(target);
 }
-
-std::string Local(const QString& name) { return QFile::encodeName(name).toStdString(); }
 
 // Every file read, write and restore touch: the ports, the port list, the trace of each port, IN or
 // OUT (or the folder DIR), and the backup folder when the command writes a backup.
@@ -306,12 +307,13 @@ std::vector<CommandFile> LinkFiles(const Invocation& in, TransferKind kind) {
     const auto add = [&files](const char* role, const QString& shown, FileUse use) -> CommandFile& {
         CommandFile& f = files.emplace_back();
         f.role = role;
-        f.shown = Local(shown);
+        f.shown = ShownName(shown).toStdString();
+        f.path = NativeName(shown).toStdString();
         f.use = use;
         return f;
     };
     const QStringList ports = PortsNamed(in);
-    for (const QString& p : ports) add("the port", p, FileUse::Write).path = Local(PortDevicePath(p));
+    for (const QString& p : ports) add("the port", p, FileUse::Write).path = NativeName(PortDevicePath(p)).toStdString();
     if (in.isSet(QStringLiteral("ports-from"))) add("the port list", in.value(QStringLiteral("ports-from")), FileUse::Read);
     for (const QString& t : TracePaths(ports, in.value(QStringLiteral("trace"))))
         if (!t.isEmpty()) add("the trace", t, FileUse::Write).notAnImage = true;
@@ -342,15 +344,16 @@ int ReadCommand(const Invocation& in) {
     if (int code = TakeLinkArgs(kRead, in, &link); code != kOk) return code;
     if (args.size() != 1) return UsageError(kRead, QStringLiteral("expects one file name OUT (or a folder DIR)"));
     const QString target = args[0];
-    const QFileInfo info(target);
+    const bool exists = file_calls::Exists(target);
     // A folder: each radio saved under its serial number. One port may read into a file.
     const bool intoDir = ReadsIntoFolder(target, int(link.ports.size()));
     if (intoDir) {
-        if (info.exists() && !info.isDir())
-            return UsageError(kRead, QStringLiteral("read into a folder DIR: %1 is not one").arg(target));
-        if (!info.exists() && KnownEnding(target))
+        if (exists && !file_calls::IsFolder(target))
+            return UsageError(kRead, QStringLiteral("read into a folder DIR: %1 is not one").arg(ShownName(target)));
+        if (!exists && KnownEnding(target))
             return UsageError(kRead, QStringLiteral("with several ports, read takes a folder DIR, not a file name"));
-        if (!info.exists() && !QDir().mkpath(target)) return Fail(QStringLiteral("%1: cannot create the folder").arg(target));
+        if (!exists && !file_calls::MakeFolders(target))
+            return Fail(QStringLiteral("%1: cannot create the folder; no radio was touched").arg(ShownName(target)));
     } else if (!KnownEnding(target)) {
         return UsageError(kRead, QStringLiteral("OUT must end in .Pex or .Rox; a folder DIR ends in /"));
     }
@@ -393,9 +396,9 @@ int WriteOrRestore(const Command& command, TransferKind kind, const Invocation& 
         if (!force)
             return Fail(QStringLiteral("%1: not sent, the radio would not accept it: %2 do%3 not hold "
                                        "(--force sends it anyway)")
-                            .arg(args[0], QString::fromStdString(failing),
+                            .arg(ShownName(args[0]), QString::fromStdString(failing),
                                  one ? QStringLiteral("es") : QString()));
-        std::fprintf(stderr, "zrtool: warning: --force: sending %s although %s do%s not hold\n", qPrintable(args[0]),
+        std::fprintf(stderr, "zrtool: warning: --force: sending %s although %s do%s not hold\n", qUtf8Printable(ShownName(args[0])),
                      failing.c_str(), one ? "es" : "");
     }
 

@@ -3,7 +3,6 @@
 #include "image/hex.h"
 
 #include <QDir>
-#include <QFileInfo>
 #include <QTimer>
 
 #include "files/backup_archives.h"
@@ -13,6 +12,7 @@
 #include "image/radio_model.h"
 #include "image/sections.h"
 #include "link/transfer_ending.h"
+#include "platform/native_names.h"
 
 namespace zr::cli {
 
@@ -96,7 +96,7 @@ void PortJob::runStage(SessionOptions options, SerialTrace::Start traceStart, co
         trace_ = std::make_unique<SerialTrace>();
         if (auto opened = trace_->open(order_.trace, traceStart); !opened) {
             SessionResult r;
-            r.error = QStringLiteral("%1: cannot write the trace: %2").arg(order_.trace, ErrorText(opened));
+            r.error = QStringLiteral("%1: cannot write the trace: %2").arg(ShownName(order_.trace), ErrorText(opened));
             QTimer::singleShot(0, this, [then, r] { then(r, QString()); });
             return;
         }
@@ -117,7 +117,7 @@ void PortJob::runStage(SessionOptions options, SerialTrace::Start traceStart, co
         SessionResult r = result;
         QString cut;
         if (trace_ && !trace_->complete())
-            cut = QStringLiteral("the trace %1 is incomplete: %2").arg(order_.trace, trace_->error());
+            cut = QStringLiteral("the trace %1 is incomplete: %2").arg(ShownName(order_.trace), trace_->error());
         // The refusal's lines say why and what to do; each gets zrtool's prefix like any other line.
         if (r.portError)
             r.error = QStringLiteral("cannot open the port: ") + r.error.replace(QStringLiteral("\n"), QStringLiteral("\nzrtool: "));
@@ -144,25 +144,29 @@ void PortJob::afterRead(const SessionResult& r, const QString& traceCut) {
                       QString::fromStdString(FailingChecks(*origin.damage.arrived)) +
                       QStringLiteral("; the file keeps it as read (write refuses it without --force)"),
                   false);
-    const QString out = order_.out.isEmpty() ? QDir(order_.dir).filePath(nameInDir_(end_.serial)) : order_.out;
+    // Joined as text: Qt's path classes would re-encode a folder name that is not UTF-8.
+    const QString out = order_.out.isEmpty() ? (order_.dir.endsWith(QLatin1Char('/')) || order_.dir.endsWith(QDir::separator())
+                                                    ? order_.dir
+                                                    : order_.dir + QLatin1Char('/')) + nameInDir_(end_.serial)
+                                             : order_.out;
     const auto saved = SaveImageFile(out, image);
     if (!saved) {
         const QString why = ErrorText(saved);
-        const QString kept = r.backup && *r.backup ? QStringLiteral(" (the image is kept in ") + **r.backup + ")"
+        const QString kept = r.backup && *r.backup ? QStringLiteral(" (the image is kept in ") + ShownName(**r.backup) + ")"
                                                       : QString();
-        finish(false, QStringLiteral("read OK but %1 was not written: %2%3").arg(out, why, kept),
-               QStringLiteral("failed: %1 not written: %2").arg(out, why));
+        finish(false, QStringLiteral("read OK but %1 was not written: %2%3").arg(ShownName(out), why, kept),
+               QStringLiteral("failed: %1 not written: %2").arg(ShownName(out), why));
         return;
     }
     if (!traceCut.isEmpty()) {
-        finish(false, QStringLiteral("read OK and %1 written, but %2").arg(out, traceCut),
+        finish(false, QStringLiteral("read OK and %1 written, but %2").arg(ShownName(out), traceCut),
                QStringLiteral("failed: ") + traceCut);
         return;
     }
     finish(true,
-           QStringLiteral("read OK: ") + out +
-               (r.backup && *r.backup ? QStringLiteral(" (backup ") + **r.backup + ")" : QString()),
-           QStringLiteral("OK: ") + QFileInfo(out).fileName());
+           QStringLiteral("read OK: ") + ShownName(out) +
+               (r.backup && *r.backup ? QStringLiteral(" (backup ") + ShownName(**r.backup) + ")" : QString()),
+           QStringLiteral("OK: ") + ShownName(out.section(QLatin1Char('/'), -1).section(QDir::separator(), -1)));
 }
 
 void PortJob::afterReadFirst(const SessionResult& r, const QString& traceCut) {
@@ -185,7 +189,7 @@ void PortJob::afterReadFirst(const SessionResult& r, const QString& traceCut) {
         return;
     }
     runBackups_.push_back({(**r.backup).toStdString(), r.image.toStdString()});
-    emit note(QStringLiteral("read first: the radio's image is kept in ") + **r.backup, false);
+    emit note(QStringLiteral("read first: the radio's image is kept in ") + ShownName(**r.backup), false);
     if (stopped_ && stopped_()) { // a signal came between the read and the write
         finish(false, QStringLiteral("%1 not started: stopped%2").arg(verb(), unchanged),
                QStringLiteral("failed, radio unchanged: stopped"));
@@ -229,7 +233,7 @@ void PortJob::afterWrite(const SessionResult& r, const QString& traceCut) {
         return;
     }
     const bool write = order_.kind == TransferKind::Write; // a restore is exact: nothing to say
-    finish(true, QStringLiteral("%1 OK: %2").arg(verb(), order_.inName) + (write ? AlignmentNote(r) : QString()),
+    finish(true, QStringLiteral("%1 OK: %2").arg(verb(), ShownName(order_.inName)) + (write ? AlignmentNote(r) : QString()),
            QStringLiteral("OK"));
 }
 

@@ -4,6 +4,7 @@
 #include "cli/cli.h"
 #include "cli/run.h"
 #include "cli/stop_signals.h"
+#include "platform/native_names.h"
 
 namespace zr::cli {
 
@@ -15,12 +16,14 @@ void PrintOverview(FILE* out) {
                       "--trace FILE records every byte on the cable, with time and line speed (read, write, restore)\n\n"
                       "commands:\n");
     for (const Command& c : Commands())
-        std::fprintf(out, "  %-34s %s\n", qPrintable(c.synopsis), qPrintable(c.summary));
-    std::fprintf(out, "\nexit status: 0 done, 1 failed, 2 usage error (diff and import-csv: see their --help)\n");
+        std::fprintf(out, "  %-34s %s\n", qUtf8Printable(c.synopsis), qUtf8Printable(c.summary));
+    std::fprintf(out, "\nexit status: 0 done, 1 failed, 2 usage error (diff and import-csv: see their --help);\n"
+                      "1 also when stdout or stderr could not be written, in place of 0 and of import-csv's 3\n"
+                      "(diff: 2); a usage error and a signal's 128+N keep their status\n");
 }
 
 int GlobalUsage(const QString& message) {
-    std::fprintf(stderr, "zrtool: %s\n", qPrintable(message));
+    std::fprintf(stderr, "zrtool: %s\n", qUtf8Printable(message));
     PrintOverview(stderr);
     return kUsage;
 }
@@ -39,18 +42,18 @@ int Run(const QStringList& arguments) {
     if (!global.parse(arguments)) return GlobalUsage(global.errorText());
     if (global.isSet(help)) {
         PrintOverview(stdout);
-        return kOk;
+        return ExitStatusAfterOutput(kOk, kFailed);
     }
     if (global.isSet(version)) {
         std::printf("zrtool %s\n", ZR_VERSION);
-        return kOk;
+        return ExitStatusAfterOutput(kOk, kFailed);
     }
     QStringList rest = global.positionalArguments();
     if (rest.isEmpty()) return GlobalUsage(QStringLiteral("a command is needed"));
     const QString name = rest.takeFirst();
     if (name == QLatin1String("help")) {
         PrintOverview(stdout);
-        return kOk;
+        return ExitStatusAfterOutput(kOk, kFailed);
     }
     for (const Command& c : Commands()) {
         if (c.name != name) continue;
@@ -62,15 +65,15 @@ int Run(const QStringList& arguments) {
         if (global.isSet(trace)) line << QStringLiteral("--trace=") + global.value(trace);
         if (!parser.parse(line + rest)) return UsageError(c, parser.errorText());
         if (parser.isSet(commandHelp)) {
-            std::fputs(qPrintable(CommandHelp(c)), stdout);
-            return kOk;
+            std::fputs(qUtf8Printable(CommandHelp(c)), stdout);
+            return ExitStatusAfterOutput(kOk, c.outputLost);
         }
         const Invocation invocation{parser.positionalArguments(), &parser};
         // Before anything is read, written or opened: no file may be two of the command's files at once.
         if (const int clash = CheckFiles(c, invocation); clash != kOk) return clash;
-        return ExitStatusAfterOutput(c.run(invocation));
+        return ExitStatusAfterOutput(c.run(invocation), c.outputLost);
     }
-    return GlobalUsage(QStringLiteral("unknown command '%1'").arg(name));
+    return GlobalUsage(QStringLiteral("unknown command '%1'").arg(ShownName(name)));
 }
 
 } // namespace zr::cli

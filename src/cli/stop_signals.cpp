@@ -8,14 +8,18 @@
 
 namespace zr::cli {
 
-int ExitStatusAfterOutput(int code) {
+int ExitStatusAfterOutput(int code, int lost) {
     errno = 0;
     const bool outFailed = std::fflush(stdout) != 0 || std::ferror(stdout);
     const int outErrno = errno;
-    if (outFailed) std::fprintf(stderr, "zrtool: cannot write to stdout: %s\n", std::strerror(outErrno ? outErrno : EIO));
+    const bool keep = code == kUsage || code >= 128;
+    if (outFailed)
+        std::fprintf(stderr,
+                     "zrtool: cannot write to stdout: %s; only its lines are lost: the command itself ended with "
+                     "status %d\n",
+                     std::strerror(outErrno ? outErrno : EIO), code);
     const bool errFailed = std::fflush(stderr) != 0 || std::ferror(stderr);
-    if ((outFailed || errFailed) && code == kOk) return kFailed;
-    return code;
+    return (outFailed || errFailed) && !keep ? lost : code;
 }
 
 } // namespace zr::cli

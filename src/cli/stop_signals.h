@@ -20,9 +20,11 @@ namespace zr::cli {
 // Once, before any output: a closed pipe or a full file is a write error, never the end of zrtool.
 void TurnBrokenOutputIntoWriteErrors();
 
-// The exit status once a command has ended as it would have: one that succeeded but could not write
-// what it had to say on stdout or stderr fails (1), and says so on stderr when stderr still works.
-int ExitStatusAfterOutput(int code);
+// The exit status once a command has ended as it would have. When what it had to say could not all be
+// written to stdout or stderr, `lost` (1; diff 2) takes the place of every status but a usage error and
+// a signal's, which say more: a success, import-csv's 3 and diff's "different" would promise output that
+// was lost. It is said on stderr when stderr still works, with the status the command ended with.
+int ExitStatusAfterOutput(int code, int lost);
 
 // While a read, write or restore runs: the stop signals ask stop() to stop every port.
 class StopSignals {

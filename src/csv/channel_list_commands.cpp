@@ -23,6 +23,7 @@
 #include "csv/table_change.h"
 #include "files/image_file_io.h"
 #include "history/damage_mark.h"
+#include "platform/native_names.h"
 #include "platform/regular_file.h"
 #include "settings/settings_panel.h"
 #include "ui/prompter.h"
@@ -147,7 +148,7 @@ void ChannelListCommands::ImportCsv_Click() {
     const Result<ChannelImport> read =
         ImportChannelsCsv(std::string_view(text.constData(), size_t(text.size())), lang);
     if (!read) {
-        ask.message(window_.windowWidget(), QFileInfo(name).fileName() + ": " + ErrorText(read), PromptIcon::Warning);
+        ask.message(window_.windowWidget(), ShownName(QFileInfo(name).fileName()) + ": " + ErrorText(read), PromptIcon::Warning);
         return;
     }
     const ChannelImport& in = *read;

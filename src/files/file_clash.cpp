@@ -13,12 +13,24 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// Names are held as UTF-8 (on Linux, the name's own bytes): through char8_t they reach Windows as UTF-16
+// and Linux unchanged, where a plain std::string would go through Windows' ANSI code page.
+fs::path FsPath(std::string_view name) { return fs::path(std::u8string(name.begin(), name.end())); }
+std::string Text(const fs::path& path) {
+    const std::u8string u = path.u8string();
+    return std::string(u.begin(), u.end());
+}
+std::string GenericText(const fs::path& path) {
+    const std::u8string u = path.generic_u8string();
+    return std::string(u.begin(), u.end());
+}
+
 // The path a name stands for: every link at its end followed (also one pointing at nothing yet, which a
 // save would create), then the links and "." and ".." of its folders resolved.
 fs::path Resolved(std::string_view name) {
     std::error_code ec;
-    fs::path path = fs::absolute(fs::path(std::string(name)), ec);
-    if (ec) path = fs::path(std::string(name));
+    fs::path path = fs::absolute(FsPath(name), ec);
+    if (ec) path = FsPath(name);
     for (int hops = 0; hops < 40; ++hops) { // as many as the system follows
         if (!fs::is_symlink(fs::symlink_status(path, ec)) || ec) break;
         const fs::path target = fs::read_symlink(path, ec);
@@ -30,7 +42,7 @@ fs::path Resolved(std::string_view name) {
 }
 
 std::string Key(const fs::path& path) {
-    std::string key = path.generic_string();
+    std::string key = GenericText(path);
     // Names differ only in case on a Windows volume are one file.
     if (FileNamesIgnoreCase())
         std::transform(key.begin(), key.end(), key.begin(), [](unsigned char c) { return char(std::tolower(c)); });
@@ -58,18 +70,18 @@ bool IsPort(const CommandFile& f) { return f.role == "the port"; }
 // (by its own name or by what its links reach) under a name the command gives its files there.
 bool InFolder(const CommandFile& file, const CommandFile& folder) {
     const fs::path dir = Resolved(PathOf(folder));
-    const fs::path named = fs::path(PathOf(file));
+    const fs::path named = FsPath(PathOf(file));
     std::error_code ec;
     const fs::path namedParent = fs::weakly_canonical(fs::absolute(named, ec).parent_path(), ec);
     const fs::path reached = Resolved(PathOf(file));
     if (!folder.makes) return false;
     for (const auto& [parent, name] : {std::pair{namedParent, named.filename()}, std::pair{reached.parent_path(), reached.filename()}})
-        if (SameResolved(parent, dir) && folder.makes(name.string())) return true;
+        if (SameResolved(parent, dir) && folder.makes(Text(name))) return true;
     // A hard link elsewhere to a file of the folder: writing it writes that file.
     if (fs::is_regular_file(reached, ec) && fs::hard_link_count(reached, ec) > 1 && !ec)
         for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
             std::error_code same;
-            if (folder.makes(it->path().filename().string()) && fs::equivalent(it->path(), reached, same) && !same)
+            if (folder.makes(Text(it->path().filename())) && fs::equivalent(it->path(), reached, same) && !same)
                 return true;
         }
     return false;

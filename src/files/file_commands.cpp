@@ -14,6 +14,7 @@
 #include "files/save_name.h"
 #include "history/damage_mark.h"
 #include "history/edit_history.h"
+#include "platform/native_names.h"
 #include "ui/prompter.h"
 
 namespace zr {
@@ -73,7 +74,7 @@ void FileCommands::rebuildRecentMenu() {
     const QStringList files = recent_.list();
     int n = 0;
     for (const QString& path : files) {
-        QString shown = QDir::toNativeSeparators(path);
+        QString shown = ShownName(QDir::toNativeSeparators(path));
         shown.replace(QLatin1Char('&'), QStringLiteral("&&")); // a name's "&" is no shortcut key
         QAction* a = recentMenu_->addAction(QStringLiteral("&%1 %2").arg(QString::number(++n), shown));
         a->setData(path);
@@ -125,7 +126,7 @@ bool FileCommands::openFile(const QString& path) {
     w_.setImage(*load);
     w_.decodeImage();
     w_.setImageOrigin(origin);
-    w_.recordStep(StepKind::Open, 0, QFileInfo(path).fileName().toStdString());
+    w_.recordStep(StepKind::Open, 0, ShownName(QFileInfo(path).fileName()).toStdString());
     w_.markImageKept();
     p.message(window_, Pick(w_.language(), "读取存档成功！", "Open OK!"), PromptIcon::Information);
     recent_.add(path);
@@ -154,8 +155,13 @@ void FileCommands::Save_Click() {
         !p.cautiousQuestion(window_, QString::fromUtf8(kOverwrite.in(w_.language())), PromptIcon::None))
         return;
     // An unknown model encodes nothing: a memory box typed into until it is no image is not saved.
-    if (const auto image = w_.image(); !image || !SaveImageFile(path, *image)) {
-        p.message(window_, QString::fromUtf8(kSaveFailed.in(w_.language())), PromptIcon::Critical);
+    const auto image = w_.image();
+    const Result<void> saved = image ? SaveImageFile(path, *image) : Result<void>(Fail("the memory is not an image"));
+    if (!saved) {
+        // Under the title line, the file and why: the old file, if any, is kept whole.
+        p.message(window_, QString::fromUtf8(kSaveFailed.in(w_.language())) + QLatin1Char('\n') +
+                               ShownName(QDir::toNativeSeparators(path)) + QStringLiteral(": ") + ErrorText(saved),
+                  PromptIcon::Critical);
         return;
     }
     w_.markImageKept();

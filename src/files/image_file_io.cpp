@@ -8,10 +8,10 @@
 #include <QRegularExpression>
 #include <cerrno>
 #include <cstring>
-#include <filesystem>
-#include <system_error>
+#include <algorithm>
 
 #include "platform/file_calls.h"
+#include "platform/native_names.h"
 #include "platform/regular_file.h"
 
 namespace zr {
@@ -48,11 +48,18 @@ namespace {
 // program's save in progress).
 const QString kUnfinished = QStringLiteral(".unfinished-save-");
 
+// The temporary's name is cut, never the file's: a name of up to the longest the system takes must
+// still be savable, so the part before the suffix is shortened until the whole fits.
 QString TemporaryName(const QString& target) {
     static const char kLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
-    QString suffix;
+    QString suffix = kUnfinished;
     for (int i = 0; i < 6; ++i) suffix += QLatin1Char(kLetters[QRandomGenerator::global()->bounded(62)]);
-    return target + kUnfinished + suffix;
+    const qsizetype slash = std::max(target.lastIndexOf(QLatin1Char('/')), target.lastIndexOf(QDir::separator()));
+    const QString folder = target.left(slash + 1);
+    QString entry = target.mid(slash + 1);
+    while (!entry.isEmpty() && EntryNameLength(entry + suffix) > kLongestEntryName)
+        entry.chop(entry.size() > 1 && entry.back().isLowSurrogate() && entry[entry.size() - 2].isHighSurrogate() ? 2 : 1);
+    return folder + entry + suffix;
 }
 
 void RemoveStaleTemporaries(const QString& folder) {
@@ -68,30 +75,39 @@ void RemoveStaleTemporaries(const QString& folder) {
 } // namespace
 
 Result<void> SaveFileContent(const QString& path, const QByteArray& content) {
+    using namespace file_calls;
     if (auto target = CheckSaveTarget(path); !target) return target;
-    // A link to a file: the file it reaches is replaced, the link stays.
-    const QFileInfo info(path);
-    const QString target = info.exists() ? info.canonicalFilePath() : info.absoluteFilePath();
+    // A link to a file: the file it reaches is replaced, the link stays. The name goes to the system
+    // calls as given (platform/native_names.h): Qt's file classes would change a name that is not UTF-8.
+    const QString target = LinkTarget(path);
+    const bool replaces = Exists(target);
     RemoveStaleTemporaries(QFileInfo(target).absolutePath());
-    QFile file(TemporaryName(target));
-    // Unbuffered: write() tells how much really went out (a full disk); NewOnly never opens another's file.
-    if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly | QIODevice::Unbuffered)) return Fail(file.errorString());
-    const auto discard = [&file](const QString& why) -> Result<void> {
-        file.close();
-        file.remove();
+    const QString temporary = TemporaryName(target);
+    const int fd = CreateNewFile(temporary);
+    const auto systemError = [] { return QString::fromLocal8Bit(std::strerror(errno)); };
+    if (fd < 0) return Fail(systemError());
+    const auto discard = [&](const QString& why) -> Result<void> {
+        CloseFile(fd);
+        RemoveFile(temporary);
         return Fail(why);
     };
-    if (file.write(content) != content.size())
-        return discard(file.error() == QFileDevice::NoError ? QStringLiteral("the file could not be written whole")
-                                                            : file.errorString());
-    if (!file_calls::SyncToDisk(file.handle())) return discard(QString::fromLocal8Bit(std::strerror(errno)));
-    if (info.exists()) file.setPermissions(QFile::permissions(target)); // as the file it replaces had them
-    file.close();
-    std::error_code ec;
-    std::filesystem::rename(QFile::encodeName(file.fileName()).toStdString(), QFile::encodeName(target).toStdString(), ec);
-    if (ec) {
-        file.remove();
-        return Fail(QString::fromLocal8Bit(ec.message().c_str()));
+    for (qint64 at = 0; at < content.size();) {
+        const qint64 n = WriteSome(fd, content.constData() + at, content.size() - at);
+        if (n < 0) return discard(systemError());
+        if (n == 0) return discard(QStringLiteral("the file could not be written whole"));
+        at += n;
+    }
+    if (!SyncToDisk(fd)) return discard(systemError());
+    if (replaces) CopyPermissions(fd, target); // as the file it replaces had them
+    if (CloseFile(fd) != 0) {
+        const QString why = systemError();
+        RemoveFile(temporary);
+        return Fail(why);
+    }
+    if (RenameOver(temporary, target) != 0) {
+        const QString why = systemError();
+        RemoveFile(temporary);
+        return Fail(why);
     }
     return Ok();
 }

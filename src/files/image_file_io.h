@@ -20,7 +20,8 @@ Result<void> SaveImageFile(const QString& path, const Image& image);
 Result<void> SaveImageFile(const QString& path, const std::string& image);
 Result<void> SaveImageFile(const QString& path, const std::string& image, ImageFileFormat format);
 // Any file content, saved the same atomic way; on failure the old file is kept. The temporary beside
-// it is named "<file>.unfinished-save-XXXXXX"; one left by a killed program is removed by the next
+// it is named "<file>.unfinished-save-XXXXXX" (<file> cut short when the whole would be longer than
+// a name may be, so any name the system takes can be saved); one left by a killed program is removed by the next
 // save into that folder once it is a minute old.
 Result<void> SaveFileContent(const QString& path, const QByteArray& content);
 

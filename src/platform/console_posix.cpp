@@ -5,6 +5,8 @@
 
 namespace zr {
 
+void WriteTextAsUtf8() {} // Linux terminals take UTF-8 as it is
+
 bool StderrIsTerminal() { return isatty(STDERR_FILENO); }
 
 int TerminalColumns() {

@@ -1,8 +1,20 @@
 #include "platform/console.h"
 
+#include <cstdlib>
 #include <windows.h>
 
 namespace zr {
+
+namespace {
+UINT gConsoleCodePage = 0;
+void GiveBackCodePage() { ::SetConsoleOutputCP(gConsoleCodePage); }
+} // namespace
+
+void WriteTextAsUtf8() {
+    gConsoleCodePage = ::GetConsoleOutputCP();
+    // The console is the user's: its code page is given back when the program ends.
+    if (gConsoleCodePage != 0 && gConsoleCodePage != CP_UTF8 && ::SetConsoleOutputCP(CP_UTF8)) std::atexit(&GiveBackCodePage);
+}
 
 bool StderrIsTerminal() {
     const HANDLE err = GetStdHandle(STD_ERROR_HANDLE);

@@ -27,4 +27,22 @@ bool IsSymbolicLink(const QString& path);
 // What was written to the open file is on the disk, before the file is renamed over an old one.
 bool SyncToDisk(int fd);
 
+// Whether the name reaches anything, or is a link (even one to nothing).
+bool Exists(const QString& path);
+// A new file, never one that is already there (the save's temporary); binary, not handed to children.
+int CreateNewFile(const QString& path);
+// Opened for writing, made when missing, emptied or appended to (the trace).
+int OpenForWriting(const QString& path, bool append);
+qint64 WriteSome(int fd, const char* data, qint64 size);
+// The open file gets the permissions the file at `path` has (Windows: nothing to copy).
+void CopyPermissions(int fd, const QString& path);
+int RemoveFile(const QString& path);
+// `from` renamed over `to` in one step, replacing it.
+int RenameOver(const QString& from, const QString& to);
+// Where a link at the end of the name leads, followed to its end; the name itself when it is no link.
+QString LinkTarget(const QString& path);
+// Whether the name reaches a folder; making one, with the folders above it.
+bool IsFolder(const QString& path);
+bool MakeFolders(const QString& path);
+
 } // namespace zr::file_calls

@@ -1,5 +1,6 @@
 #include "serial/port_refusal.h"
 
+#include "platform/shown_name.h"
 #include "serial/port_choice.h"
 
 #include <algorithm>
@@ -49,7 +50,10 @@ std::string PermissionText(const PortRefusal& r, Language lang) {
 
 std::vector<std::string> UsbFirst(std::vector<std::string> devices) { return PortListEntries({}, devices); }
 
-std::string PortRefusalText(const PortRefusal& r, Language lang) {
+std::string PortRefusalText(const PortRefusal& refusal, Language lang) {
+    // The device as every message shows a name: a line break or an escape sequence in it is escaped.
+    PortRefusal r = refusal;
+    r.device = ShownNameText(refusal.device);
     const bool zh = lang == Language::Chinese;
     switch (r.kind) {
     case PortRefusal::Kind::Missing: {

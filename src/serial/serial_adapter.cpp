@@ -1,7 +1,10 @@
 #include "serial/serial_adapter.h"
 
 #include <QDateTime>
+#include <cerrno>
+#include <cstring>
 
+#include "platform/file_calls.h"
 #include "platform/regular_file.h"
 #include "serial/line_settings.h"
 #include "serial/port_diagnosis.h"
@@ -12,11 +15,17 @@ Result<void> SerialTrace::open(const QString& path, Start start) {
     failure_.clear();
     // A FIFO would block the open, a device would be written to.
     if (auto target = CheckSaveTarget(path); !target) return target;
-    file_.setFileName(path);
     clock_.start();
-    // Unbuffered, so every short write is seen where it happens.
-    const auto mode = start == Start::Append ? QIODevice::Append : QIODevice::Truncate;
-    if (!file_.open(QIODevice::WriteOnly | mode | QIODevice::Text | QIODevice::Unbuffered)) return Fail(file_.errorString());
+    // Opened by the system call with the name as given (a name that is not UTF-8 stays itself), then
+    // written through QFile, unbuffered, so every short write is seen where it happens.
+    const bool append = start == Start::Append;
+    const int fd = file_calls::OpenForWriting(path, append);
+    if (fd < 0) return Fail(QString::fromLocal8Bit(std::strerror(errno)));
+    const auto mode = append ? QIODevice::Append : QIODevice::Truncate;
+    if (!file_.open(fd, QIODevice::WriteOnly | mode | QIODevice::Text | QIODevice::Unbuffered, QFileDevice::AutoCloseHandle)) {
+        file_calls::CloseFile(fd);
+        return Fail(file_.errorString());
+    }
     if (start == Start::Append && file_.size() > 0)
         write("---- new trace " + QDateTime::currentDateTime().toString(Qt::ISODate).toUtf8() + " ----\n");
     if (!complete()) return Fail(failure_);

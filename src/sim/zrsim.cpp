@@ -15,6 +15,8 @@
 #include <unistd.h>
 
 #include "files/image_file_io.h"
+#include "platform/native_names.h"
+#include "platform/standard_streams.h"
 #include "sim/pty_radio.h"
 #include "sim/virtual_radio.h"
 
@@ -55,6 +57,7 @@ bool Number(const QString& text, int* out) {
 } // namespace
 
 int main(int argc, char** argv) {
+    zr::HoldStandardStreams(); // before the ptys and the save files take their numbers
     QCoreApplication app(argc, argv); // Qt file helpers only; the line is served by PtyRadio
     QCoreApplication::setApplicationName(QStringLiteral("zrsim"));
     QCoreApplication::setApplicationVersion(QStringLiteral(ZR_VERSION));
@@ -82,7 +85,7 @@ int main(int argc, char** argv) {
     const QCommandLineOption faultsTo(QStringLiteral("faults-to"), QStringLiteral("Reply faults only up to frame N."), QStringLiteral("N"));
     parser.addOptions({help, version, image, save, link, count, noPace, verbose, silent, noEcho, shortReply, longReply,
                        nonDigit, latency, hangUp, faultsFrom, faultsTo});
-    if (!parser.parse(app.arguments())) return Usage(parser.errorText());
+    if (!parser.parse(zr::ArgumentsAsGiven(argc, argv))) return Usage(parser.errorText());
     if (parser.isSet(help)) {
         QString text = parser.helpText();
         text.replace(0, text.indexOf(QLatin1String(" [options]")), QStringLiteral("Usage: zrsim"));
@@ -94,7 +97,7 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (!parser.positionalArguments().isEmpty())
-        return Usage(QStringLiteral("unexpected argument '%1'").arg(parser.positionalArguments().first()));
+        return Usage(QStringLiteral("unexpected argument '%1'").arg(zr::ShownName(parser.positionalArguments().first())));
 
     const QString imagePath = parser.value(image), savePath = parser.value(save), linkPath = parser.value(link);
     const bool pace = !parser.isSet(noPace);
@@ -128,7 +131,7 @@ int main(int argc, char** argv) {
         if (!path.isEmpty()) {
             const auto load = LoadImageFile(path);
             if (!load) {
-                std::fprintf(stderr, "zrsim: %s: %s\n", qPrintable(path), load.error().c_str());
+                std::fprintf(stderr, "zrsim: %s: %s\n", qPrintable(zr::ShownName(path)), load.error().c_str());
                 return 1;
             }
             memory = load->bytes;
@@ -167,7 +170,7 @@ int main(int argc, char** argv) {
             // Only a link left by an earlier run is replaced: a file at PATH is not ours to delete.
             if (QFileInfo(path).isSymLink()) QFile::remove(path);
             if (!QFile::link(QString::fromStdString(line.slavePath()), path)) {
-                std::fprintf(stderr, "zrsim: cannot make the link %s\n", qPrintable(path));
+                std::fprintf(stderr, "zrsim: cannot make the link %s\n", qPrintable(zr::ShownName(path)));
                 removeLinks();
                 return 1;
             }
@@ -199,7 +202,7 @@ int main(int argc, char** argv) {
             const QString path = NumberedName(savePath, n, radios);
             const auto saved = SaveImageFile(path, ImageFromMemory(memories[n - 1]->memory()));
             if (!saved) {
-                std::fprintf(stderr, "zrsim: cannot save %s: %s\n", qPrintable(path), saved.error().c_str());
+                std::fprintf(stderr, "zrsim: cannot save %s: %s\n", qPrintable(zr::ShownName(path)), saved.error().c_str());
                 status = 1;
             }
         }

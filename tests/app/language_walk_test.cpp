@@ -290,7 +290,7 @@ TEST_F(LanguageWalk, InChineseTheTextsStayAsTheyAreAndTheMenusAsAtStartUp) {
     const char* const kept[] = {
         // Main window and its messages.
         "操作前，请务必先读频，以确保数据正常！", "端口输入", "省电功能开启时，接收反应可能会有延迟现像。",
-        "VOX功能需要配合耳机使用", "操作已被中止！", "提示", "该文件已存在是否覆盖?", "存档出错！",
+        "VOX功能需要配合耳机使用", "操作已被中止！", "提示", "该文件已存在是否覆盖?",
         "请输入纯数字的端口号，比如COM2就直接输入2", "您输入的不是纯数字！", "读频失败！是否重试？", "读频提示",
         "写频失败！是否重试", "写频提示", "Pex数据 (*.Pex);;Rox存档 (*.Rox)", "读频成功！", "存档成功！",
         "信道2不能为空！\r\n若要删除信道请从尾部开始删除！\r\n已为您补入初始随机频率~_~\r\n频率在您下次读频时显示~_~！是否继续？",
@@ -317,7 +317,9 @@ TEST_F(LanguageWalk, InChineseTheTextsStayAsTheyAreAndTheMenusAsAtStartUp) {
         "恢复成功！",
     };
     for (const char* text : kept) EXPECT_TRUE(texts.contains(QString::fromUtf8(text))) << text;
-    EXPECT_TRUE(std::any_of(texts.begin(), texts.end(), [](const QString& t) { return t.startsWith("读取存档出错！\n"); }));
+    for (const char* failed : {"读取存档出错！\n", "存档出错！\n"}) // each with the file and the reason below
+        EXPECT_TRUE(std::any_of(texts.begin(), texts.end(), [&](const QString& t) { return t.startsWith(QString::fromUtf8(failed)); }))
+            << failed;
 }
 
 } // namespace

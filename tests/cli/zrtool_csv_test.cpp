@@ -1,5 +1,7 @@
 // zrtool export-csv, import-csv and diff as scripts use them: exit codes, output, files.
+#include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -281,6 +283,53 @@ TEST(ZrtoolCsv, DiffOfTheFixturesNamesFieldsThenBytes) {
         const ToolRun help = Zrtool({cmd, "--help"});
         EXPECT_EQ(help.code, 0) << cmd;
         EXPECT_TRUE(help.out.startsWith("usage: zrtool")) << cmd;
+    }
+}
+
+// Output that cannot be written (stdout or stderr closed, or a full disk) fails the command with 1 in
+// place of 0 and of import-csv's 3, and with 2 for diff, whose 1 means "different"; a usage error stays
+// 2. Files are written all the same, and stderr, when it works, says the status the command ended with.
+TEST(ZrtoolCsv, LostOutputTakesItsOwnStatusAndTheFilesAreWrittenAllTheSame) {
+    QTemporaryDir dir;
+    const QString clean = dir.path() + "/clean.csv", rejecting = dir.path() + "/rejecting.csv";
+    WriteFile(clean, "Location,Frequency\r\n1,146.52\r\n");
+    WriteFile(rejecting, "Location,Frequency\r\n1,146.52\r\n17,146.53\r\n");
+    const struct {
+        const char* what;
+        QString line; // OUT is the file the command writes
+        const char* redirect;
+        int code;
+        const char* said; // on stderr, when it is there
+    } cases[] = {
+        {"import-csv, stdout closed", "import-csv " + kThree + " " + clean + " OUT.Rox", ">&-", 1, "the command itself ended with status 0"},
+        {"import-csv with a rejected row, stdout closed", "import-csv " + kThree + " " + rejecting + " OUT.Rox", ">&-", 1,
+         "the command itself ended with status 3"},
+        {"import-csv with a rejected row, stdout full", "import-csv " + kThree + " " + rejecting + " OUT.Rox", ">/dev/full",
+         1, "the command itself ended with status 3"},
+        {"import-csv with a rejected row, stderr closed", "import-csv " + kThree + " " + rejecting + " OUT.Rox", "2>&-", 1, ""},
+        {"export-csv, stdout closed", "export-csv " + kThree + " OUT.csv", ">&-", 1, "the command itself ended with status 0"},
+        {"diff of different images, stdout full", "diff " + kThree + " " + kDefault, ">/dev/full", 2,
+         "the command itself ended with status 1"},
+        {"a usage error, stderr closed", "import-csv " + kThree, "2>&-", 2, ""},
+    };
+    for (const auto& c : cases) {
+        QDir(dir.path()).remove("OUT.Rox");
+        QDir(dir.path()).remove("OUT.csv");
+        QProcess p;
+        p.setWorkingDirectory(dir.path());
+        const QString toErr = QString(c.redirect).startsWith("2>") ? QString() : QStringLiteral(" 2>err");
+        p.start("bash", {"-c", QStringLiteral("\"%1\" %2 %3%4; echo \"status $?\"")
+                                   .arg(QStringLiteral(ZR_BINARY_DIR "/src/cli/zrtool"), c.line, c.redirect, toErr)});
+        p.waitForFinished(30000);
+        EXPECT_EQ(p.readAllStandardOutput().trimmed().split('\n').last(), "status " + QByteArray::number(c.code)) << c.what;
+        const bool writes = !QString(c.what).startsWith("a usage") && !QString(c.what).startsWith("diff");
+        if (writes)
+            EXPECT_TRUE(QFile::exists(dir.path() + (c.line.contains("OUT.csv") ? "/OUT.csv" : "/OUT.Rox"))) << c.what;
+        if (*c.said) {
+            const QByteArray err = ReadAll(dir.path() + "/err");
+            EXPECT_TRUE(err.contains("zrtool: cannot write to stdout: ")) << c.what << "\n" << err.toStdString();
+            EXPECT_TRUE(err.contains(c.said)) << c.what << "\n" << err.toStdString();
+        }
     }
 }
 

@@ -7,6 +7,8 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <csignal>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "sim/sim_process.h"
 #include "zrtool_process.h"
@@ -119,4 +121,63 @@ TEST(ZrtoolOutput, AFileSizeLimitCutsTheTraceNotTheWrite) {
     EXPECT_EQ(Zrtool({"write", "--port", sims.path(2), in}, backups).code, 0);
     ASSERT_TRUE(sims.Terminate());
     EXPECT_EQ(ReadAll(dir.filePath("radio-2.Pex")).mid(18), ReadAll(dir.filePath("radio-3.Pex")).mid(18));
+}
+
+// Descriptors 0, 1 and 2 closed in every combination, two radios written at once (after --read-first,
+// which says where each radio's image is kept on stderr): nothing the program opens may take a closed
+// descriptor's number (the signal watch's socket pair took 1 and 2 and read zrtool's own lines back as a
+// signal). Every radio is written whole; the status is 0 while stdout and stderr are there, else 1 (the
+// lines could not be written).
+TEST(ZrtoolOutput, ClosedStandardStreamsNeverStopAWrite) {
+    const QString in = kFixtures + "/default.Rox";
+    QTemporaryDir dir;
+    const QString backups = dir.filePath("bk");
+    const int combinations = 8, radios = 1 + 2 * combinations + 1; // radio 1 bears the image's serial number
+    Sims sims(radios, dir.filePath("radio-%n.Pex"));
+    ASSERT_EQ(sims.count(), radios);
+    for (int closed = 0; closed < combinations; ++closed) {
+        const bool in0 = closed & 1, out1 = closed & 2, err2 = closed & 4;
+        const QString redirections = QString(in0 ? " <&-" : "") + (out1 ? " >&-" : "") + (err2 ? " 2>&-" : "");
+        // What zrtool still says goes to files the shell keeps open.
+        const QString line = QStringLiteral("\"$ZRTOOL\" write --read-first --port %1 --port %2 %3%4 %5 %6; echo \"status $?\"")
+                                 .arg(sims.path(1 + 2 * closed), sims.path(2 + 2 * closed), in, redirections,
+                                      out1 ? "" : QString(">%1").arg(dir.filePath("out.txt")),
+                                      err2 ? "" : QString("2>%1").arg(dir.filePath("err.txt")));
+        const ShellRun r = Shell(line, backups);
+        const QString what = "closed:" + redirections;
+        const QByteArray err = ReadAll(dir.filePath("err.txt")), out = ReadAll(dir.filePath("out.txt"));
+        EXPECT_EQ(r.out.trimmed(), out1 || err2 ? "status 1" : "status 0") << what.toStdString() << "\n" << err.toStdString();
+        if (!err2) {
+            EXPECT_FALSE(err.contains("stopped")) << what.toStdString() << "\n" << err.toStdString();
+            EXPECT_EQ(err.contains("cannot write to stdout"), out1) << what.toStdString() << "\n" << err.toStdString();
+        }
+        if (!out1) EXPECT_EQ(out.count("write OK"), 2) << what.toStdString() << "\n" << out.toStdString();
+        QFile::remove(dir.filePath("err.txt"));
+        QFile::remove(dir.filePath("out.txt"));
+    }
+    const ToolRun whole = Zrtool({"write", "--port", sims.path(radios - 1), in}, backups);
+    EXPECT_EQ(whole.code, 0) << whole.err.toStdString();
+    ASSERT_TRUE(sims.Terminate());
+    const QByteArray reference = ReadAll(dir.filePath(QStringLiteral("radio-%1.Pex").arg(radios))).mid(18);
+    ASSERT_EQ(reference.size(), 512 - 18);
+    for (int n = 2; n < radios; ++n)
+        EXPECT_EQ(ReadAll(dir.filePath(QStringLiteral("radio-%1.Pex").arg(n))).mid(18), reference) << "radio " << n;
+}
+
+// read and its trace take file names as given (bytes that are not UTF-8, a line break) and say them
+// escaped: the success line cannot be forged by a name.
+TEST(ZrtoolOutput, ReadAndItsTraceTakeNamesAsGiven) {
+    QTemporaryDir dir;
+    Sims sims(1, dir.filePath("radio-%n.Pex"));
+    ASSERT_EQ(sims.count(), 1);
+    const ShellRun r = Shell(QStringLiteral("cd %1 && \"$ZRTOOL\" --trace $'cable\\xff.txt' read --no-backup --port %2 "
+                                            "$'r\\xff\\nread OK: x.Rox'; echo \"status $?\"")
+                                 .arg(dir.path(), sims.path(0)),
+                             dir.filePath("bk"));
+    EXPECT_EQ(r.out, "read OK: \"r\\xFF\\nread OK: x.Rox\"\nstatus 0\n") << r.err.toStdString();
+    struct stat st {};
+    EXPECT_EQ(::stat((dir.path().toStdString() + "/r\xff\nread OK: x.Rox").c_str(), &st), 0);
+    EXPECT_EQ(::stat((dir.path().toStdString() + "/cable\xff.txt").c_str(), &st), 0);
+    ::unlink((dir.path().toStdString() + "/r\xff\nread OK: x.Rox").c_str());
+    ::unlink((dir.path().toStdString() + "/cable\xff.txt").c_str());
 }

@@ -257,7 +257,7 @@ TEST_F(FileCommandsTest, AFailedSaveKeepsTheOldFileWhole) {
     save(file("keep.Rox"));
     setrlimit(RLIMIT_FSIZE, &saved);
 
-    EXPECT_EQ(messages(), QStringList{"存档出错！"});
+    EXPECT_EQ(messages(), QStringList{"存档出错！\n" + file("keep.Rox") + ": File too large"});
     EXPECT_EQ(prompter.shown.back().icon, PromptIcon::Critical);
     EXPECT_EQ(ReadAll(file("keep.Rox")), old);
     EXPECT_EQ(QDir(env.path()).entryList({"keep*"}, QDir::Files), QStringList{"keep.Rox"}); // no leftovers
@@ -272,7 +272,7 @@ TEST_F(FileCommandsTest, SavingOverAPipeOrALinkToOneIsASaveErrorAndLeavesItInPla
         prompter.clear();
         prompter.answers = {true}; // yes, overwrite
         save(file(name));
-        EXPECT_EQ(messages(), QStringList{"存档出错！"}) << name;
+        EXPECT_EQ(messages(), QStringList{"存档出错！\n" + file(name) + ": a named pipe (FIFO), not a regular file"}) << name;
     }
     struct stat st {};
     ASSERT_EQ(lstat(QFile::encodeName(file("link.Pex")).constData(), &st), 0);
