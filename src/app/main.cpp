@@ -20,6 +20,7 @@
 
 int main(int argc, char** argv) {
     zr::HoldStandardStreams(); // before the display connection, a port or a file takes their numbers
+    zr::KeepFileSizeLimitFromEndingTheProgram();
     // The command line is read before the QApplication exists, so --help, --version and usage errors
     // need no display. File names as given: bytes on Linux, UTF-16 on Windows.
     const QStringList arguments = zr::ArgumentsAsGiven(argc, argv);
@@ -68,8 +69,14 @@ int main(int argc, char** argv) {
                             (positional.first().endsWith(QLatin1String(".pex"), Qt::CaseInsensitive) ||
                              positional.first().endsWith(QLatin1String(".rox"), Qt::CaseInsensitive));
     if (!positional.isEmpty() && !fileToOpen) {
-        std::fprintf(stderr, "zrprog: unexpected argument '%s'\nTry 'zrprog --help'.\n",
-                     qPrintable(zr::ShownName(positional.first())));
+        // Say what is wrong with the name, not only that it was not expected.
+        const QString& name = positional.first();
+        const char* why = positional.size() > 1                   ? "one file at most can be opened"
+                          : !zr::file_calls::Exists(name)         ? "no such file"
+                          : zr::file_calls::IsFolder(name)        ? "a folder, not a file"
+                                                                  : "not a .Pex or .Rox file";
+        std::fprintf(stderr, "zrprog: %s: %s\nTry 'zrprog --help'.\n",
+                     qUtf8Printable(zr::ShownName(positional.size() > 1 ? positional[1] : name)), why);
         return 2;
     }
 

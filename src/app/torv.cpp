@@ -286,9 +286,14 @@ void TORV::closeEvent(QCloseEvent* e) {
 
 bool TORV::eventFilter(QObject* watched, QEvent* e) {
     if (watched == Memory && e->type() == QEvent::Show) layOutMemory();
-    if (e->type() == QEvent::Close && !imageClosing_ &&
-        (watched == signallingListWindow.data() || watched == signallingDetailWindow.data()))
-        recordStep(StepKind::Signalling);
+    if (e->type() == QEvent::Close && !imageClosing_) {
+        if (watched == signallingListWindow.data() && !qobject_cast<SigSetting*>(watched)->handedOver())
+            recordStep(StepKind::Signalling);
+        if (watched == signallingDetailWindow.data()) {
+            qobject_cast<SigSetting2*>(watched)->settle();
+            recordStep(StepKind::Signalling);
+        }
+    }
     if (watched == Memory->viewport() && e->type() == QEvent::MouseButtonRelease) {
         Memory_Click();
         return false;

@@ -46,11 +46,12 @@ const QString kStopHelp = QStringLiteral(
 const QString kWriteHelp = QStringLiteral(
     "IN must hold a whole image whose six checksums, signalling address and counts (0 to 16 channels, a\n"
     "signalling section inside the image) hold; nothing is sent otherwise.\n"
-    "The radio keeps its identity block. It also keeps its own alignment (power x3, squelch level, maximum\n"
-    "volume, deviation, oscillator) when IN was not read from this very radio (another serial number, a\n"
-    "template, built-in data): the write first reads the radio's alignment blocks and puts them into what it\n"
-    "sends, checksums sealed again. When the serial numbers match, IN is written as it is, unless IN is a\n"
-    "template: the identity and alignment of the built-in image, as `zrtool new` writes it.\n"
+    "The radio keeps its identity block (bytes 0-15; byte 16 comes from IN). It also keeps its own\n"
+    "alignment (power x3, squelch level, maximum volume, deviation, oscillator) when IN was not read from\n"
+    "this very radio (another serial number, a template, built-in data): the write first reads the radio's\n"
+    "alignment blocks and puts them into what it sends, checksums sealed again. When the serial numbers\n"
+    "match, IN is written as it is, unless IN is a template: the identity and alignment of the built-in\n"
+    "image, as `zrtool new` writes it.\n"
     "--write-alignment writes IN's alignment into a radio it was not read from.\n") + kStopHelp;
 
 const QString kRestoreHelp = QStringLiteral(

@@ -9,6 +9,7 @@
 
 int main(int argc, char** argv) {
     zr::HoldStandardStreams(); // before anything opens a file, a port or a socket
+    zr::KeepFileSizeLimitFromEndingTheProgram();
     zr::cli::TurnBrokenOutputIntoWriteErrors();
     zr::WriteTextAsUtf8();
     QCoreApplication app(argc, argv);

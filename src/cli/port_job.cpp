@@ -216,8 +216,9 @@ void PortJob::afterWrite(const SessionResult& r, const QString& traceCut) {
     if (!r.radioIdentity.isEmpty()) end_.serial = Serial(r.radioIdentity);
     if (!r.ok) {
         const QString summary =
-            r.blocksWritten > 0
-                ? QStringLiteral("half-written (%1 of 32 blocks): %2").arg(std::min(r.blocksWritten, 32)).arg(FirstLine(r.error))
+            r.blocksWritten >= 32 ? QStringLiteral("end not confirmed (all 32 blocks sent): %1").arg(FirstLine(r.error))
+            : r.blocksWritten > 0
+                ? QStringLiteral("half-written (%1 of 32 blocks): %2").arg(r.blocksWritten).arg(FirstLine(r.error))
                 : QStringLiteral("failed, radio unchanged: ") + FirstLine(r.error);
         QString error = r.error;
         if (order_.kind == TransferKind::Restore && r.blocksWritten == 0 && error.startsWith(kOtherRadioReason))

@@ -4,17 +4,24 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <cerrno>
+#include <cstring>
 
 #include "files/backup_archives.h"
 #include "files/backup_name.h"
 #include "files/image_file.h"
 #include "files/image_file_io.h"
+#include "platform/file_calls.h"
 #include "platform/paths.h"
 #include "platform/regular_file.h"
 
 namespace zr {
 
 namespace {
+using namespace file_calls;
+
+QString SystemErrorText(int error) { return QString::fromLocal8Bit(std::strerror(error)); }
+
 Result<void> SaveBytes(const QString& path, const QByteArray& bytes) {
     if (auto target = CheckSaveTarget(path); !target) return target;
     // Unbuffered, so a short write (a full disk) is seen here and the old file is kept.
@@ -54,20 +61,29 @@ Result<QString> AutoBackupWriter::write(const QString& image) const {
     for (int n = 1; n < 1000; ++n) {
         const std::string name = n == 1 ? stamp + ".rox" : stamp + "-" + std::to_string(n) + ".rox";
         const QString path = dir.filePath(QString::fromStdString(name));
-        QFile file(path);
-        if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly | QIODevice::Unbuffered)) {
-            const QFileInfo there(path);
-            if (there.exists() || there.isSymLink()) continue; // taken: try the next name
-            return Fail(file.errorString());
+        const int fd = CreateNewFile(path);
+        if (fd < 0) {
+            const int why = errno;
+            if (Exists(path)) continue; // taken: try the next name
+            return Fail(SystemErrorText(why));
         }
-        // Unbuffered, so a short write (a full disk) is seen here; a half backup is not left behind.
-        if (file.write(bytes) != bytes.size() || !file.flush()) {
-            const QString why = file.errorString();
-            file.close();
-            file.remove();
-            return Fail(why);
+        // Written to the end or not at all: a half backup is not left behind, and the reason is the
+        // system's own (a full disk, a file-size limit, a read-only folder).
+        for (qint64 done = 0; done < bytes.size();) {
+            const qint64 n = WriteSome(fd, bytes.constData() + done, bytes.size() - done);
+            if (n <= 0) {
+                const int why = n < 0 ? errno : ENOSPC;
+                CloseFile(fd);
+                RemoveFile(path);
+                return Fail(SystemErrorText(why));
+            }
+            done += n;
         }
-        file.close();
+        if (CloseFile(fd) != 0) {
+            const int why = errno;
+            RemoveFile(path);
+            return Fail(SystemErrorText(why));
+        }
         return path;
     }
     return Fail(QStringLiteral("every name of this second is taken in ") + folder_);

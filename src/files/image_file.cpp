@@ -122,7 +122,7 @@ Result<std::string> ImageFromRox(std::string_view text, Language lang) {
         const std::string n = std::to_string(digits.size());
         return FailIn(lang,
                       Where(lastLine, lastCharacter, Language::English) + "the archive ends after " + n +
-                          " hexadecimal digits; an image is 1024",
+                          " hexadecimal digits; an image is 1024 hexadecimal digits",
                       Where(lastLine, lastCharacter, Language::Chinese) + "存档在第 " + n + " 位十六进制数字处结束，内存数据应为1024位");
     }
     return digits;

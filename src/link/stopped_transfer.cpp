@@ -16,6 +16,20 @@ std::string StoppedTransferText(const StoppedTransfer& s, Language lang) {
     const bool restore = s.kind == TransferKind::Restore;
     std::string t;
     const bool known = !s.runBackup.empty();
+    // Every block went out and only the closing exchange is missing: the radio most likely holds the whole
+    // image, which a read shows; calling it part of the image would send the dealer to rewrite for nothing.
+    if (s.blocksWritten >= kBlockCount) {
+        if (chinese) {
+            t = "全部" + of + "块都已发送，但对讲机没有确认结束：请读频确认它存有这份数据；若不一致，";
+            t += restore ? "请重新恢复" : "请重新写频";
+            t += known ? "，或恢复本次运行为这台对讲机所做的备份：" + s.runBackup : "。";
+        } else {
+            t = "All " + of + " blocks were sent; the radio did not confirm the end: read it to be sure it holds the image. If it does not, ";
+            t += restore ? "restore again" : "write again";
+            t += known ? ", or restore the backup this run made of this radio: " + s.runBackup : ".";
+        }
+        return t;
+    }
     if (chinese) {
         t = "对讲机现在只存有部分新数据（已发送" + of + "块中的" + n + "块），可能无法正常工作。";
         t += restore ? "请重新恢复" : "请重新写频";

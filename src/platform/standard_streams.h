@@ -11,4 +11,8 @@ namespace zr {
 // the program had to say was lost.
 void HoldStandardStreams();
 
+// A write past the file-size limit (ulimit -f) fails with "File too large" instead of ending the program
+// by its signal: ended in the middle of a write to a radio, the program could not say what it holds.
+void KeepFileSizeLimitFromEndingTheProgram();
+
 } // namespace zr

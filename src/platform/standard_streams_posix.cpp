@@ -1,6 +1,7 @@
 #include "platform/standard_streams.h"
 
 #include <cerrno>
+#include <csignal>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -17,5 +18,7 @@ void HoldStandardStreams() {
         }
     }
 }
+
+void KeepFileSizeLimitFromEndingTheProgram() { std::signal(SIGXFSZ, SIG_IGN); }
 
 } // namespace zr

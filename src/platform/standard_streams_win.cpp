@@ -22,4 +22,7 @@ void HoldStandardStreams() {
     }
 }
 
+// Windows has no file-size limit signal.
+void KeepFileSizeLimitFromEndingTheProgram() {}
+
 } // namespace zr

@@ -1,5 +1,7 @@
 #include "serial/port_lock_posix.h"
 
+#include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
@@ -125,6 +127,48 @@ PortOpenError LockOpenPort(int fd) {
     struct stat st {};
     if (::fstat(fd, &st) != 0) return InUse(0);
     return InUse(FlockHolder(st.st_dev, st.st_ino));
+}
+
+QString LockFileWriteProblem(const QString& portName) {
+    const QString lockFile = PortLockFilePath(portName);
+    if (lockFile.isEmpty() || QFile::exists(lockFile)) return {};
+    // A file of our own beside it, written as Qt writes the lock: the same folder, the same limits.
+    const QByteArray probe = QFile::encodeName(lockFile + QStringLiteral(".probe-%1").arg(QCoreApplication::applicationPid()));
+    const int fd = ::open(probe.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOCTTY | O_CLOEXEC, 0644);
+    int why = fd < 0 ? errno : 0;
+    if (fd >= 0) {
+        const char line[] = "0000000000\n";
+        if (::write(fd, line, sizeof line - 1) != ssize_t(sizeof line - 1)) why = errno ? errno : ENOSPC;
+        ::close(fd);
+        ::unlink(probe.constData());
+    }
+    if (why == 0) return {};
+    return QStringLiteral("the lock file %1 cannot be written: %2").arg(lockFile, SystemError(why));
+}
+
+QString OtherOpeners(const QString& portName) {
+    struct stat device {};
+    if (::stat(QFile::encodeName(PortDevicePath(portName)).constData(), &device) != 0 || !S_ISCHR(device.st_mode))
+        return {};
+    const QString self = QString::number(QCoreApplication::applicationPid());
+    QStringList found;
+    const QStringList processes = QDir(QStringLiteral("/proc")).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    for (const QString& pid : processes) {
+        bool number = false;
+        pid.toLongLong(&number);
+        if (!number || pid == self) continue;
+        const QString fds = QStringLiteral("/proc/") + pid + QStringLiteral("/fd");
+        for (const QString& fd : QDir(fds).entryList(QDir::Files | QDir::System | QDir::NoDotAndDotDot)) {
+            struct stat st {};
+            if (::stat(QFile::encodeName(fds + QLatin1Char('/') + fd).constData(), &st) != 0) continue;
+            if (!S_ISCHR(st.st_mode) || st.st_rdev != device.st_rdev) continue;
+            QFile comm(QStringLiteral("/proc/") + pid + QStringLiteral("/comm"));
+            const QString name = comm.open(QIODevice::ReadOnly) ? QString::fromLocal8Bit(comm.readAll().trimmed()) : QString();
+            found << (name.isEmpty() ? QStringLiteral("process %1").arg(pid) : QStringLiteral("process %1 (%2)").arg(pid, name));
+            break;
+        }
+    }
+    return found.join(QStringLiteral(", "));
 }
 
 PortOpenError ExplainRefusedOpen(const QString& portName) {

@@ -24,6 +24,14 @@ qint64 FlockHolder(quint64 device, quint64 inode);
 // of the same device holds it.
 PortOpenError LockOpenPort(int fd);
 
+// The other processes that have the device open ("process 4711 (cat)"), joined by ", "; empty when
+// none can be seen (another user's processes are not visible to everyone).
+QString OtherOpeners(const QString& portName);
+
+// Why the lock file of the port cannot be written ("the lock file /var/lock/LCK..ttyUSB0 cannot be written:
+// File too large"), empty when it can. Qt reports such a failure as the port being in use.
+QString LockFileWriteProblem(const QString& portName);
+
 // After a refused open: whether a holder can be named (flock on the device, a live lock file).
 PortOpenError ExplainRefusedOpen(const QString& portName);
 

@@ -27,9 +27,13 @@ SystemSerialPort::SystemSerialPort(QObject* parent) : QObject(parent), d_(std::m
     });
     connect(&d_->port, &QSerialPort::errorOccurred, this, [this](QSerialPort::SerialPortError error) {
         if (error != QSerialPort::ResourceError || !d_->port.isOpen()) return;
-        const QString reason = d_->port.errorString();
+        QString reason = d_->port.errorString();
         d_->port.clearError();
         d_->port.close();
+        // A program that has the device open without a lock reads the radio's answers away: name it, as
+        // a locked port's holder is named, rather than leave only the system's word for the empty read.
+        if (const QString others = OtherOpeners(d_->port.portName()); !others.isEmpty())
+            reason = QStringLiteral("another program has the port open (%1) and takes its data: %2").arg(others, reason);
         emit lost(reason);
     });
 }
@@ -62,7 +66,18 @@ std::optional<SystemSerialPort::Refused> SystemSerialPort::open() {
     // A lock file left by a killed program would refuse every later open; a live holder is named.
     if (PortOpenError lock = ClearStaleLock(PortLockFilePath(port.portName())); lock.kind != PortLockKind::None)
         return refuse(lock);
-    if (!port.open(QIODevice::ReadWrite)) return refuse(ExplainRefusedOpen(port.portName()));
+    if (!port.open(QIODevice::ReadWrite)) {
+        PortOpenError why = ExplainRefusedOpen(port.portName());
+        // Qt says "in use" when it cannot write its lock file (a full disk, a file-size limit): say that.
+        if (why.kind == PortLockKind::None && port.error() == QSerialPort::PermissionError)
+            if (const QString problem = LockFileWriteProblem(port.portName()); !problem.isEmpty()) {
+                Refused r = refuse({PortLockKind::System, 0, {}, problem});
+                r.failure.systemReason = problem;
+                r.failure.deniedBySystem = false;
+                return r;
+            }
+        return refuse(why);
+    }
     // The lock file goes by name; this goes by device, so a second name for the same device (a link)
     // cannot mix two transfers on one line.
     if (PortOpenError held = LockOpenPort(int(port.handle())); held.kind != PortLockKind::None) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include <QCheckBox>
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -381,6 +382,7 @@ void SigSetting2::NextChannel_Click() {
 }
 
 void SigSetting2::YesOK_Click() {
+    accepted_ = true; // OK keeps what the list stored before Advanced, changed here or not
     // Looked at, not changed: the section and its count stay exactly as they were (and no undo step).
     if (!detail_.changed()) {
         close();
@@ -389,7 +391,20 @@ void SigSetting2::YesOK_Click() {
     const SignallingBlock block = detail_.accept();
     sections_.signalling = HexToBytes(block.section).value_or(Bytes{});
     sections_.signallingCount = block.count;
+    accepted_ = true;
     close();
+}
+
+void SigSetting2::settle() {
+    if (accepted_ || !before_) return;
+    sections_.signalling = before_->first;
+    sections_.signallingCount = before_->second;
+    before_.reset();
+}
+
+void SigSetting2::closeEvent(QCloseEvent* event) {
+    settle();
+    QWidget::closeEvent(event);
 }
 
 void SigSetting2::Cancel_Click() { close(); }

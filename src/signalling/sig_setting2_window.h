@@ -3,10 +3,14 @@
 // builds one control per field from that table and maps it to the editor's values.
 #pragma once
 
+#include <optional>
+#include <utility>
+
 #include <array>
 
 #include <QWidget>
 
+#include "image/sections.h"
 #include "signalling/signalling_detail.h"
 
 class QCheckBox;
@@ -63,6 +67,12 @@ public:
     // The control of a field (a QCheckBox, QComboBox or QLineEdit named as the field).
     QWidget* control(SigField field) const { return controls_[static_cast<int>(field)]; }
     const SignallingDetail& detail() const { return detail_; }
+    // Opened by the list's Advanced, which stored the list's choice first: Cancel (or closing without OK)
+    // puts the section back as it was before Advanced, so nothing of that visit stays.
+    void restoreOnCancel(Bytes section, int count) { before_ = {std::move(section), count}; }
+    // Closing without OK: the section as before Advanced. The main window asks this before it records
+    // the closing as a step (its event filter sees the close before the window's own handler does).
+    void settle();
 
 public slots:
     void BackChannel_Click();
@@ -72,6 +82,7 @@ public slots:
     void Cancel_Click();
 
 protected:
+    void closeEvent(QCloseEvent* event) override;
     // The key filters of the text boxes (MdcID_KeyPress and the others).
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -84,6 +95,8 @@ private:
     bool filterKey(SigField field, QLineEdit* edit, QEvent* event);
 
     Sections& sections_;
+    std::optional<std::pair<Bytes, int>> before_;
+    bool accepted_ = false;
     Language lang_;
     SignallingDetail detail_;
     QStackedWidget* typeFrames_;

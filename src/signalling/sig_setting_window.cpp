@@ -144,10 +144,14 @@ void SigSetting::OKButton_Click() {
 }
 
 void SigSetting::Senior_Click() {
+    const Bytes before = sections_.signalling;
+    const int beforeCount = sections_.signallingCount;
     storeBlock();
     auto* editor = new SigSetting2(sections_, parentWidget(), lang_);
+    editor->restoreOnCancel(before, beforeCount);
     ShowOnScreen(editor, this);
     emit detailEditorOpened(editor);
+    handedOver_ = true; // the editor's closing records the one step of the whole visit
     close();
 }
 

@@ -24,6 +24,8 @@ struct Sections;
 class SigSetting : public QWidget {
     Q_OBJECT
 public:
+    // Closed by Advanced: its change went to the detail editor, whose closing is the step.
+    bool handedOver() const { return handedOver_; }
     // Reads the count and section of `sections` now and writes them back only on OK or "高级设置";
     // `sections` must outlive the window (the main window's, with the main window as parent).
     // Shown without blocking anything; deletes itself when closed.
@@ -60,6 +62,7 @@ private:
     void showSlots();
 
     Sections& sections_;
+    bool handedOver_ = false;
     Prompter& prompter_;
     Language lang_;
     SignallingList list_;

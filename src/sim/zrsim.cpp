@@ -58,6 +58,7 @@ bool Number(const QString& text, int* out) {
 
 int main(int argc, char** argv) {
     zr::HoldStandardStreams(); // before the ptys and the save files take their numbers
+    zr::KeepFileSizeLimitFromEndingTheProgram();
     QCoreApplication app(argc, argv); // Qt file helpers only; the line is served by PtyRadio
     QCoreApplication::setApplicationName(QStringLiteral("zrsim"));
     QCoreApplication::setApplicationVersion(QStringLiteral(ZR_VERSION));

@@ -1,4 +1,6 @@
 // One set of command-line conventions for zrprog, zrtool and zrsim, run as a user or a script runs them.
+#include <QDir>
+#include <QFile>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QTemporaryDir>
@@ -57,6 +59,30 @@ TEST(Conventions, HelpVersionAndUsageErrorsInAllThree) {
             EXPECT_TRUE(r.out.isEmpty()) << prog.name;
             EXPECT_TRUE(r.err.startsWith(QByteArray(prog.name) + ":")) << prog.name << r.err.toStdString();
         }
+    }
+}
+
+// A name zrprog cannot open is a usage error that says what is wrong with it.
+TEST(Conventions, ZrprogSaysWhyItCannotOpenAName) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(QDir(dir.path()).mkdir("folder.Rox"));
+    QFile text(dir.path() + "/notes.txt");
+    ASSERT_TRUE(text.open(QIODevice::WriteOnly));
+    text.close();
+    const struct {
+        QStringList args;
+        const char* says;
+    } cases[] = {
+        {{dir.path() + "/folder.Rox"}, "folder.Rox: a folder, not a file\n"},
+        {{dir.path() + "/missing.Rox"}, "missing.Rox: no such file\n"},
+        {{dir.path() + "/notes.txt"}, "notes.txt: not a .Pex or .Rox file\n"},
+        {{dir.path() + "/missing.Rox", "second.Rox"}, "second.Rox: one file at most can be opened\n"},
+    };
+    for (const auto& c : cases) {
+        const ToolRun r = RunWithoutDisplay(QStringLiteral(ZR_BINARY_DIR "/src/app/zrprog"), c.args);
+        EXPECT_EQ(r.code, 2) << c.says;
+        EXPECT_TRUE(r.err.startsWith("zrprog: ")) << r.err.toStdString();
+        EXPECT_TRUE(r.err.contains(c.says)) << r.err.toStdString();
     }
 }
 

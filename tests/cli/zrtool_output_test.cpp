@@ -123,6 +123,27 @@ TEST(ZrtoolOutput, AFileSizeLimitCutsTheTraceNotTheWrite) {
     EXPECT_EQ(ReadAll(dir.filePath("radio-2.Pex")).mid(18), ReadAll(dir.filePath("radio-3.Pex")).mid(18));
 }
 
+// Under a file-size limit every write that fails names the limit, and none ends the program: the port's
+// lock file (which the port library reports as "in use"), the automatic backup, OUT.
+TEST(ZrtoolOutput, AFileSizeLimitIsNamedWhereverAWriteFails) {
+    QTemporaryDir dir;
+    const QString backups = dir.filePath("bk");
+    Sims sims(2, dir.filePath("radio-%n.Pex"));
+    ASSERT_EQ(sims.count(), 2);
+    const QString out = dir.filePath("out.Rox");
+    const ShellRun none = Shell(QStringLiteral("ulimit -f 0; \"$ZRTOOL\" read --port %1 %2; echo \"status $?\"")
+                                    .arg(sims.path(1), out), backups);
+    EXPECT_EQ(none.out.trimmed(), "status 1") << none.err.toStdString();
+    EXPECT_TRUE(none.err.contains("cannot be written: File too large; the radio is unchanged")) << none.err.toStdString();
+    EXPECT_FALSE(none.err.contains("in use")) << none.err.toStdString();
+    const ShellRun small = Shell(QStringLiteral("ulimit -f 1; \"$ZRTOOL\" read --port %1 %2; echo \"status $?\"")
+                                     .arg(sims.path(1), out), backups);
+    EXPECT_EQ(small.out.trimmed(), "status 1") << small.err.toStdString();
+    EXPECT_TRUE(small.err.contains("warning: no automatic backup: File too large")) << small.err.toStdString();
+    EXPECT_TRUE(small.err.contains("was not written: File too large")) << small.err.toStdString();
+    EXPECT_FALSE(QFile::exists(out));
+}
+
 // Descriptors 0, 1 and 2 closed in every combination, two radios written at once (after --read-first,
 // which says where each radio's image is kept on stderr): nothing the program opens may take a closed
 // descriptor's number (the signal watch's socket pair took 1 and 2 and read zrtool's own lines back as a
@@ -168,8 +189,8 @@ TEST(ZrtoolOutput, ClosedStandardStreamsNeverStopAWrite) {
 // escaped: the success line cannot be forged by a name.
 TEST(ZrtoolOutput, ReadAndItsTraceTakeNamesAsGiven) {
     QTemporaryDir dir;
-    Sims sims(1, dir.filePath("radio-%n.Pex"));
-    ASSERT_EQ(sims.count(), 1);
+    Sims sims(2, dir.filePath("radio-%n.Pex"));
+    ASSERT_EQ(sims.count(), 2);
     const ShellRun r = Shell(QStringLiteral("cd %1 && \"$ZRTOOL\" --trace $'cable\\xff.txt' read --no-backup --port %2 "
                                             "$'r\\xff\\nread OK: x.Rox'; echo \"status $?\"")
                                  .arg(dir.path(), sims.path(0)),

@@ -109,7 +109,7 @@ TEST(ImageFiles, RoxTextIsReadAsAnEditorLeavesIt) {
          "第 1 行第 1 个字符：控制字符 0x01 不是十六进制数字"},
         {img + "\r\n00\r\n", "line 2, character 1: an image ends after 1024 hexadecimal digits; this archive goes on",
          "第 2 行第 1 个字符：内存数据只有1024位十六进制数字，此存档仍有更多"},
-        {a + "\r\n" + b.substr(2) + "\r\n", "line 2, character 510: the archive ends after 1022 hexadecimal digits; an image is 1024",
+        {a + "\r\n" + b.substr(2) + "\r\n", "line 2, character 510: the archive ends after 1022 hexadecimal digits; an image is 1024 hexadecimal digits",
          "第 2 行第 510 个字符：存档在第 1022 位十六进制数字处结束，内存数据应为1024位"},
         {"\xEF\xBB\xBF \r\n", "the archive file holds no hexadecimal digits", "存档文件中没有十六进制数字"},
     };

@@ -456,7 +456,12 @@ TEST(StoppedTransfer, SaysWhatTheRadioHoldsAndHowToRecover) {
         {TransferKind::Write, 11, "/b/2026-12-04(9.05.07).rox", Language::English,
          {"part of the image (11 of 32 blocks", "Write again", "the backup this run made of this radio: /b/2026-12-04(9.05.07).rox"}},
         {TransferKind::Write, 1, "", Language::English, {"(1 of 32", "No backup of this radio was made in this run"}},
-        {TransferKind::Restore, 32, "/b/y.rox", Language::English, {"Restore again", "/b/y.rox"}},
+        // Every block sent, only the end unconfirmed: read to be sure, never "part of the image".
+        {TransferKind::Restore, 32, "/b/y.rox", Language::English,
+         {"All 32 blocks were sent; the radio did not confirm the end: read it to be sure", "restore again", "/b/y.rox"}},
+        {TransferKind::Write, 32, "", Language::English, {"All 32 blocks were sent", "write again."}},
+        {TransferKind::Write, 32, "", Language::Chinese, {"全部32块都已发送，但对讲机没有确认结束", "请重新写频"}},
+        {TransferKind::Write, 31, "", Language::English, {"part of the image (31 of 32 blocks"}},
         {TransferKind::Write, 3, "/b/y.rox", Language::Chinese, {"已发送32块中的3块", "请重新写频", "本次运行为这台对讲机所做的备份：/b/y.rox"}},
         {TransferKind::Restore, 3, "", Language::Chinese, {"请重新恢复", "本次运行没有为这台对讲机做过备份"}},
     };

@@ -23,6 +23,7 @@
 namespace zr {
 namespace {
 
+using test::Choose;
 using test::Click;
 using test::BytesOf;
 using test::Hex;
@@ -102,6 +103,33 @@ TEST_F(SignallingFlowTest, TwoSlotsWithMdcIdsReachTheImageSealed) {
     EXPECT_EQ(list->SigType[1]->currentText(), "MDC-1200");
     EXPECT_FALSE(list->SigEnabled[2]->isChecked());
     EXPECT_EQ(list->SigType[2]->currentText(), "无");
+}
+
+// Cancel in the detail editor that Advanced opened gives up the whole visit: the list's change that
+// Advanced stored goes too, and no step is recorded. OK keeps it, changed in the editor or not.
+TEST_F(SignallingFlowTest, CancelInTheEditorOpenedFromTheListLeavesTheListAsBeforeAdvanced) {
+    w.rebaselineUndo();
+    const Sections before = w.sections();
+    const int steps = w.undoHistory()->stack()->count();
+    for (const bool ok : {false, true}) {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); // the windows closed last round
+        SigSetting* list = openList();
+        ASSERT_NE(list, nullptr);
+        Click(list->SigEnabled[1]);
+        Choose(list->SigType[1], "QCII");
+        Click(list->Senior);
+        auto* detail = qobject_cast<SigSetting2*>(w.signallingDetailWindow.data());
+        ASSERT_NE(detail, nullptr);
+        Click(ok ? detail->YesOK : detail->Cancel);
+        if (!ok) {
+            EXPECT_EQ(w.sections().signalling, before.signalling);
+            EXPECT_EQ(w.sections().signallingCount, before.signallingCount);
+            EXPECT_EQ(w.undoHistory()->stack()->count(), steps);
+        } else {
+            EXPECT_EQ(w.sections().signallingCount, 2);
+            EXPECT_EQ(w.undoHistory()->stack()->count(), steps + 1);
+        }
+    }
 }
 
 // Three MDC-1200 entries whose last ten bytes no control shows hold something of the radio's own.
