@@ -338,21 +338,22 @@ void TorvLink::readFinished(const QString& image) {
     // now, and its Write and Save ask as for a damaged file.
     const Image received = *Image::FromText(image.toStdString()); // a read that finished is whole
     origin_ = OriginOfRead(received);
+    // The backup and the editors first: a program ended while a box below is open keeps both. A backup
+    // that cannot be written (no folder, a full disk) does not spoil the read.
+    if (const auto kept = AutoBackupWriter(BackupFolder(), backupClock_).write(image))
+        runBackups_.push_back({kept->toStdString(), image.toStdString()});
+    w_.setImage(received);
+    w_.decodeImage();
+    w_.recordStep(StepKind::Read);
+    w_.markImageKept();
+    resetProgress();
     if (origin_.damage.damaged())
         w_.prompter().message(window_, Qs(ReadOkText(w_.language())) + QLatin1Char('\n') +
                                            Qs(ReadDamagedNote(origin_, w_.language())), PromptIcon::Warning);
     else
         w_.prompter().message(window_, Qs(ReadOkText(w_.language())), PromptIcon::Information);
-    w_.setImage(received);
-    // A backup that cannot be written (no folder, a full disk) does not spoil the read.
-    if (const auto kept = AutoBackupWriter(BackupFolder(), backupClock_).write(image))
-        runBackups_.push_back({kept->toStdString(), image.toStdString()});
     if (const QString note = BackupFolderNote(w_.language() == Language::Chinese); !note.isEmpty())
         w_.prompter().message(window_, note, PromptIcon::Information);
-    w_.decodeImage();
-    w_.recordStep(StepKind::Read);
-    w_.markImageKept();
-    resetProgress();
     offerModelOfRadio();
 }
 

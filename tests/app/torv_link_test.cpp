@@ -110,11 +110,20 @@ TEST_F(TorvLinkTest, AReadFillsImageAndGridAndWritesOneBackupNamedByTheClock) {
     std::vector<double> bars;
     QStringList texts;
     recordProgress(&bars, &texts);
+    // The backup and the editors are there before the box: a program ended while it is open keeps both.
+    QStringList backupsAtBox;
+    bool gridFilledAtBox = false;
+    prompter.onShow = [&](const FakePrompter::Shown&) {
+        backupsAtBox = backups();
+        gridFilledAtBox = !g.text(1, 1).isEmpty();
+    };
 
     w.Read->click();
     ASSERT_TRUE(waitForShown(1));
     ASSERT_EQ(prompter.shown.size(), 1u);
     EXPECT_EQ(prompter.shown[0].text, "读频成功！");
+    EXPECT_EQ(backupsAtBox, QStringList{"2026-12-04(9.05.07).rox"});
+    EXPECT_TRUE(gridFilledAtBox);
     EXPECT_EQ(prompter.shown[0].icon, PromptIcon::Information);
 
     EXPECT_EQ(w.memoryText().toStdString(), image);
