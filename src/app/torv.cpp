@@ -70,6 +70,7 @@ TORV::TORV(Prompter& prompter, QWidget* parent) : QMainWindow(parent), prompter_
     linkControls.settings = settings_;
     linkControls.sections = &sections_;
     linkControls.recoveryWindow = &recoveryWindow;
+    linkControls.showStatus = [this](const QString& text) { showStatus(text); };
     link_ = new TorvLink(*this, linkControls);
     files_ = new FileCommands(*this, {File, fileMenuTail(), Chinese});
     // CSV import and export, row copy and paste, printing

@@ -36,6 +36,9 @@ QString Qs(const std::string& s) { return QString::fromStdString(s); }
 
 constexpr Bilingual kPortPrompt{"请输入纯数字的端口号，比如COM2就直接输入2",
                                "Enter the port number (2 for COM2) or the device path (such as /dev/ttyUSB0):"};
+constexpr Bilingual kSentenceEnd{"。", "."};
+constexpr Bilingual kReadFailedStatus{"读频失败：", "Read failed: "};
+constexpr Bilingual kWriteFailedStatus{"写频失败：", "Write failed: "};
 constexpr Bilingual kNotDigitsText{"您输入的不是纯数字！", "That is neither a port number nor a device path!"};
 
 TorvLink::PortLister& Lister() {
@@ -304,18 +307,27 @@ void TorvLink::askRetry() {
     QTimer::singleShot(0, this, [this, start = starts_] {
         if (start != starts_ || !asking_) return; // a new start or an abort came first
         const bool reading = lastStart_ == Start::Read;
+        const Language lang = w_.language();
+        const StallReport& stall = driver_->stall();
+        const QString why = Qs(StallText(stall, lang));
+        // What failed, what to check and (a write) what the radio holds now, before Yes is chosen.
+        QString text = QString::fromUtf8((reading ? kReadRetryQuestion : kWriteRetryQuestion).in(lang)) +
+                       QLatin1Char('\n') + why + QString::fromUtf8(kSentenceEnd.in(lang)) + QLatin1Char('\n') +
+                       Qs(StallAdvice(stall, lang));
+        if (!reading) text += QLatin1Char('\n') + WhatTheRadioHolds(ending(), lang);
         const bool again = w_.prompter().question(
-            window_, QString::fromUtf8((reading ? kReadRetryQuestion : kWriteRetryQuestion).in(w_.language())), PromptIcon::Question,
-            QString::fromUtf8((reading ? kReadRetryTitle : kWriteRetryTitle).in(w_.language())));
+            window_, text, PromptIcon::Question, QString::fromUtf8((reading ? kReadRetryTitle : kWriteRetryTitle).in(lang)));
         if (start != starts_) return;
         asking_ = false;
         if (again) {
             repeatStart();
             return;
         }
-        // No: the port is closed; the bar and its text keep what they showed.
+        // No: the port is closed; the bar and its text keep what they showed, the status line why.
         w_.prompter().closeTransientMessages();
         driver_->abort();
+        if (c_.showStatus)
+            c_.showStatus(QString::fromUtf8((reading ? kReadFailedStatus : kWriteFailedStatus).in(lang)) + why);
         if (!reading) sayStoppedWrite();
     });
 }

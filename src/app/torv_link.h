@@ -46,6 +46,7 @@ struct TorvLinkControls {
     SettingsPanel* settings = nullptr;
     Sections* sections = nullptr;   // a read's identity block goes here
     const QPointer<QWidget>* recoveryWindow = nullptr; // its restore keeps the port
+    std::function<void(const QString&)> showStatus;    // the window's status line
 };
 
 class TorvLink : public QObject {

@@ -316,7 +316,11 @@ TEST_F(LanguageWalk, InChineseTheTextsStayAsTheyAreAndTheMenusAsAtStartUp) {
         "注：每次操作读频成功后，软件会自动进行存档，\n当遇到写频后，出现异常情况，可用此工具进行恢复！",
         "恢复成功！",
     };
-    for (const char* text : kept) EXPECT_TRUE(texts.contains(QString::fromUtf8(text))) << text;
+    // A text may be followed by lines of its own (a failed transfer's reason and what to check).
+    const auto shown = [&](const QString& text) {
+        return std::any_of(texts.begin(), texts.end(), [&](const QString& t) { return t == text || t.startsWith(text + "\n"); });
+    };
+    for (const char* text : kept) EXPECT_TRUE(shown(QString::fromUtf8(text))) << text;
     EXPECT_TRUE(std::any_of(texts.begin(), texts.end(), [](const QString& t) { return t.startsWith("读取存档出错！\n"); }));
 }
 

@@ -1,5 +1,7 @@
 // The main window's Read and Write against the virtual radio on a real pseudo-terminal: progress,
 // messages, the automatic backup, the retry questions, the abort, and the choice of port.
+#include <algorithm>
+
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
@@ -31,6 +33,7 @@
 #include "image/radio_model.h"
 #include "image/sections.h"
 #include "image_text.h"
+#include "link/commands.h"
 #include "link/frame.h"
 #include "link/link_messages.h"
 #include "link/stopped_transfer.h"
@@ -224,6 +227,7 @@ TEST_F(TorvLinkTest, ASilentRadioIsRestartedTwiceThenTheQuestionRepeatsOrEndsThe
     silent.silent = true; // the cable still echoes
     SimThread sim(MemoryOf(FixtureImage("three_channels.Pex")), silent, false);
     w.setPort(sim.path());
+    w.applyCaptions(Language::English);
     const QString image = w.memoryText();
     prompter.answers = {true, false}; // Yes: a new start with its own two restarts; then No
 
@@ -233,10 +237,15 @@ TEST_F(TorvLinkTest, ASilentRadioIsRestartedTwiceThenTheQuestionRepeatsOrEndsThe
     ASSERT_EQ(prompter.shown.size(), 2u);
     for (const auto& shown : prompter.shown) {
         EXPECT_EQ(shown.kind, Kind::Question);
-        EXPECT_EQ(shown.text, "读频失败！是否重试？");
-        EXPECT_EQ(shown.title, "读频提示");
+        // What failed and what to check, in the interface language, before Yes is chosen.
+        EXPECT_EQ(shown.text, "Read failed! Try again?\nthe radio did not answer StartProgram (only the cable's echo "
+                              "came back).\nCheck that the radio is switched on, the right model is chosen, and the "
+                              "cable's plug is pushed fully into the radio.");
+        EXPECT_EQ(shown.title, "Read");
         EXPECT_EQ(shown.icon, PromptIcon::Question);
     }
+    // After No the reason stays on the status line.
+    EXPECT_EQ(w.StatusText->text(), "Read failed: the radio did not answer StartProgram (only the cable's echo came back)");
     EXPECT_EQ(sim.Stop().framesReceived(), 6); // three StartProgram a user start
     EXPECT_FALSE(w.MSComm1->isOpen());
     EXPECT_FALSE(w.link()->transferRunning());
@@ -252,18 +261,26 @@ TEST_F(TorvLinkTest, BadRepliesAndAHangUpLeaveImageEditorsAndFilesAsTheyWere) {
         set(f);
         return f;
     };
+    // The question names what failed and what to check; after No the status line keeps the reason.
+    constexpr const char* kDisturbed = "线路受到干扰：请检查数据线及其插头，让数据线远离天线，然后重试。";
+    constexpr const char* kUnplugged = "请检查数据线两端是否插好，以及所选端口是否为数据线的端口。";
     const struct {
         const char* name;
         bool write;
         RadioFaults faults;
+        const char* why;
+        const char* check;
     } cases[] = {
-        {"short replies", false, faulty([](RadioFaults& f) { f.shortReply = true; })},
-        {"long replies", false, faulty([](RadioFaults& f) { f.longReply = true; })},
-        {"block data not digits", false, faulty([](RadioFaults& f) { f.nonDigitData = true; f.faultsFrom = 4; })},
-        {"a cable without echo", false, faulty([](RadioFaults& f) { f.noEcho = true; })},
-        {"hang-up in the block phase of a read", false, faulty([](RadioFaults& f) { f.hangUpAfter = 10; })},
+        {"short replies", false, faulty([](RadioFaults& f) { f.shortReply = true; }), "对StartProgram的应答过短（收到25字节，应为26字节，含回显）", kDisturbed},
+        {"long replies", false, faulty([](RadioFaults& f) { f.longReply = true; }), "对StartProgram的应答过长（收到27字节，应为26字节，含回显）", kDisturbed},
+        {"block data not digits", false, faulty([](RadioFaults& f) { f.nonDigitData = true; f.faultsFrom = 4; }),
+         "对讲机对ProgramRead的应答含有非数字字节", kDisturbed},
+        {"a cable without echo", false, faulty([](RadioFaults& f) { f.noEcho = true; }), "对StartProgram的应答过短（收到13字节，应为26字节，含回显）", kDisturbed},
+        {"hang-up in the block phase of a read", false, faulty([](RadioFaults& f) { f.hangUpAfter = 10; }),
+         "发送ProgramRead后没有任何返回，连数据线的回显也没有（请检查数据线和端口）", kUnplugged},
         // A write first reads the radio's five alignment blocks.
-        {"hang-up in the block phase of a write", true, faulty([](RadioFaults& f) { f.hangUpAfter = 15; })},
+        {"hang-up in the block phase of a write", true, faulty([](RadioFaults& f) { f.hangUpAfter = 15; }),
+         "发送ProgramWrite后没有任何返回，连数据线的回显也没有（请检查数据线和端口）", kUnplugged},
     };
     w.setMemoryText(Q(FixtureImage("three_channels.Pex")));
     ASSERT_TRUE(w.decodeImage());
@@ -279,14 +296,17 @@ TEST_F(TorvLinkTest, BadRepliesAndAHangUpLeaveImageEditorsAndFilesAsTheyWere) {
         (c.write ? w.Write1 : w.Read)->click();
         ASSERT_TRUE(waitForShown(1, 20000));
         QTest::qWait(100);
-        // After a write that had sent blocks, the No is followed by what the radio now holds.
+        // A write says what the radio now holds in the question, and again after the No.
         ASSERT_EQ(prompter.shown.size(), c.write ? 2u : 1u) << prompter.texts().join(" | ").toStdString();
+        QString asked = QString(c.write ? "写频失败！是否重试" : "读频失败！是否重试？") + "\n" + c.why + "。\n" + c.check;
         if (c.write) {
-            EXPECT_TRUE(prompter.shown[1].text.contains("对讲机现在只存有部分新数据（已发送32块中的7块）"))
-                << prompter.shown[1].text.toStdString();
+            const QString holds = "对讲机现在只存有部分新数据（已发送32块中的7块）";
+            EXPECT_TRUE(prompter.shown[1].text.startsWith(holds)) << prompter.shown[1].text.toStdString();
+            asked += "\n" + prompter.shown[1].text;
         }
-        EXPECT_EQ(prompter.shown[0].text, c.write ? "写频失败！是否重试" : "读频失败！是否重试？");
+        EXPECT_EQ(prompter.shown[0].text, asked);
         EXPECT_EQ(prompter.shown[0].title, c.write ? "写频提示" : "读频提示");
+        EXPECT_EQ(w.StatusText->text(), QString(c.write ? "写频失败：" : "读频失败：") + c.why);
         EXPECT_FALSE(w.MSComm1->isOpen());
         EXPECT_EQ(w.memoryText(), image);
         EXPECT_EQ(g.text(1, 1), channel1);
@@ -329,7 +349,7 @@ TEST_F(TorvLinkTest, APortThatCannotBeOpenedShowsNumberZeroWithWhyAndWhatToDo) {
 }
 
 // A command that cannot be handed to the port is reported with its number and text; the watchdog then
-// goes its usual way. Here the port is changed (and so closed) under a running read.
+// goes its usual way. Here the port is closed under a running read.
 TEST_F(TorvLinkTest, ACommandThatCannotBeSentIsReportedWithItsNumberAndText) {
     RadioFaults silent;
     silent.silent = true;
@@ -338,8 +358,7 @@ TEST_F(TorvLinkTest, ACommandThatCannotBeSentIsReportedWithItsNumberAndText) {
     w.applyCaptions(Language::English);
     w.Read->click();
     ASSERT_TRUE(w.link()->transferRunning());
-    w.Com->setCurrentIndex(w.Com->findText("COM5"));
-    EXPECT_FALSE(w.MSComm1->isOpen());
+    w.MSComm1->close();
 
     ASSERT_TRUE(waitForShown(3, 20000));
     ASSERT_EQ(prompter.shown.size(), 3u);
@@ -347,7 +366,7 @@ TEST_F(TorvLinkTest, ACommandThatCannotBeSentIsReportedWithItsNumberAndText) {
         EXPECT_EQ(prompter.shown[size_t(k)].text, "Programming instruction error #003:0021000000");
         EXPECT_EQ(prompter.shown[size_t(k)].icon, PromptIcon::Warning);
     }
-    EXPECT_EQ(prompter.shown[2].text, "Read failed! Try again?");
+    EXPECT_EQ(prompter.heads()[2], "Read failed! Try again?");
 }
 
 TEST_F(TorvLinkTest, AnAbortStopsARunningReadAndLeavesTheImage) {
@@ -778,7 +797,8 @@ TEST_F(TorvLinkTest, AStoppedWriteSaysWhatTheRadioNowHolds) {
         w.setPort(sim.path());
         w.Write1->click();
         ASSERT_TRUE(waitForShown(2, 20000)) << prompter.texts().join(" | ").toStdString();
-        EXPECT_EQ(prompter.shown[0].text, c.lang == Language::English ? "Write failed! Try again?" : "写频失败！是否重试");
+        EXPECT_EQ(prompter.heads()[0], c.lang == Language::English ? "Write failed! Try again?" : "写频失败！是否重试");
+        EXPECT_TRUE(prompter.shown[0].text.endsWith("\n" + c.says)) << prompter.shown[0].text.toStdString(); // before Yes
         EXPECT_EQ(prompter.shown[1].text, c.says);
     }
 
@@ -803,6 +823,48 @@ TEST_F(TorvLinkTest, AStoppedWriteSaysWhatTheRadioNowHolds) {
     EXPECT_TRUE(prompter.shown[1].text.startsWith("The radio now holds part of the image (")) << prompter.shown[1].text.toStdString();
     EXPECT_TRUE(prompter.shown[1].text.endsWith("or restore the backup this run made of this radio: " + thisRun))
         << prompter.shown[1].text.toStdString();
+}
+
+// "Write failed! Try again?" says what failed and what the radio holds before Yes is chosen; Yes starts
+// afresh: the radio's identity and alignment are read again, and the radio gets the editors' data with
+// its own identity block and alignment, as a first attempt would have given it.
+TEST_F(TorvLinkTest, AWriteRetryIsAskedWithTheRadiosStateAndReadsTheRadioAgain) {
+    const auto radio = PatternMemory(3);
+    const std::string own = ImageFromMemory(radio);
+    w.applyCaptions(Language::English);
+    w.setMemoryText(Q(FixtureImage("three_channels.Pex")));
+    ASSERT_TRUE(w.decodeImage());
+    w.link()->setImageOrigin(OriginOfFile(w.image().value())); // as after Open
+    ASSERT_TRUE(w.encodeImage());
+    const std::string encoded = w.memoryText().toStdString();
+    RadioFaults faults; // silent from the third block written through both restarts; the Yes finds it back
+    faults.silent = true;
+    faults.faultsFrom = 11;
+    faults.faultsTo = 14;
+    SimThread sim(radio, faults, false);
+    w.setPort(sim.path());
+    prompter.answers = {true};
+
+    w.Write1->click();
+    ASSERT_TRUE(waitForShown(2, 20000)) << prompter.texts().join(" | ").toStdString();
+    EXPECT_EQ(prompter.shown[0].text,
+              "Write failed! Try again?\nnothing came back for ProgramWrite, not even the cable's echo (check cable "
+              "and port).\nCheck that the cable is plugged in at both ends and that the port chosen is the cable's.\n"
+              "The radio now holds part of the image (3 of 32 blocks were sent) and may not work. Write again. No "
+              "backup of this radio was made in this run, so none is named (a backup found by serial number alone "
+              "may be another radio's).");
+    EXPECT_EQ(prompter.heads()[1], "Write OK!");
+
+    const VirtualRadio& after = sim.Stop();
+    const auto count = [&](const std::string& text) {
+        return std::count(after.commandLog().begin(), after.commandLog().end(), text);
+    };
+    EXPECT_EQ(count(CommandText(Command::ReadModel)), 2);
+    EXPECT_EQ(count(CommandText(Command::ProgramRead, kAlignmentFirstBlock)), 2);
+    Image merged = *Image::FromText(encoded);
+    MergeRadioHeader(merged, *HexToBytes(own.substr(0, 32)), "");
+    const std::string expected = *KeepRadioAlignment(merged.hex(), own);
+    EXPECT_EQ(ImageFromMemory(after.memory()), expected);
 }
 
 // Only a read of this very radio makes the data its own. A write of another radio's file that fails after
