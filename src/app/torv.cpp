@@ -240,7 +240,9 @@ QString TORV::endBySignal(const QString& signalName, int status) {
 
 void TORV::CmdExit_Click() { Exit_Click(); }
 
-void TORV::Model_Click() {}
+void TORV::Model_Click() {
+    if (link_) link_->refusePortOrModelChange();
+}
 
 void TORV::layOutMemory() {
     if (!memoryUnshown_) return;

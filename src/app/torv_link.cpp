@@ -153,6 +153,23 @@ bool TorvLink::refuseWhileTransferring() {
     return true;
 }
 
+bool TorvLink::refusePortOrModelChange() {
+    if (!transferRunning()) return false;
+    {
+        const QSignalBlocker quietCom(c_.com), quietModel(c_.model);
+        c_.com->setCurrentIndex(c_.com->findText(startedPortEntry_));
+        c_.model->setCurrentIndex(c_.model->findText(startedModel_));
+    }
+    refuseWhileTransferring();
+    return true;
+}
+
+void TorvLink::noteStart() {
+    startedPort_ = c_.port->portName();
+    startedPortEntry_ = c_.com->currentText();
+    startedModel_ = c_.model->currentText();
+}
+
 void TorvLink::Read_Click() {
     if (refuseWhileRestoring()) return;
     if (!repeating_ && driver_->isRunning()) {
@@ -163,6 +180,7 @@ void TorvLink::Read_Click() {
     lastStart_ = Start::Read;
     ++starts_;
     asking_ = false;
+    noteStart();
     if (!openPort(false)) return;
     mode_ = Reading;
     // Another model in the box: nothing is sent and nothing said; the port stays open.
@@ -196,6 +214,7 @@ void TorvLink::startWrite(Start how) {
     lastStart_ = how;
     ++starts_;
     asking_ = false;
+    noteStart();
     // A broken memory table never goes to a radio, and is refused before the port is touched.
     if (!w_.image()) {
         w_.prompter().message(window_, Qs(InvalidImageText(w_.language())), PromptIcon::Warning);
@@ -254,6 +273,8 @@ void TorvLink::startWrite(Start how) {
 }
 
 void TorvLink::repeatStart() {
+    // Back to the radio the transfer started on, whatever has moved the port since.
+    if (c_.port->portName() != startedPort_) setDevice(startedPort_);
     repeating_ = true;
     switch (lastStart_) {
     case Start::Read: Read_Click(); break;
@@ -440,11 +461,13 @@ void TorvLink::MsgInterrupt() {
 // ---- port choice ----
 
 void TorvLink::Com_Click() {
+    if (refusePortOrModelChange()) return;
     // Errors are ignored: a port that cannot be opened is reported when a transfer opens it.
     setDevice(Qs(DeviceForEntry(c_.com->currentText().toStdString())));
 }
 
 void TorvLink::ComSet_Click() {
+    if (refusePortOrModelChange()) return;
     const auto answer = w_.prompter().inputText(window_, QString::fromUtf8(kPortPrompt.in(w_.language())));
     if (!answer) return;
     const PortInput input = ParsePortInput(answer->toStdString());

@@ -79,6 +79,9 @@ public:
 
     // True (and the busy message shown) when a transfer runs: commands that change the image wait.
     bool refuseWhileTransferring();
+    // The port and the model belong to a running transfer: while one runs (or its retry question is
+    // open) a change of either is refused and the lists show again what it runs on.
+    bool refusePortOrModelChange();
     // Where the image came from (the alignment rule asks it) and its checks' verdict then (Write asks
     // about a damaged one until it has been edited and confirmed). Undo puts it back.
     const ImageOrigin& imageOrigin() const { return origin_; }
@@ -126,6 +129,7 @@ private:
     // The index of an entry in Com, put in its place first when missing; the selection does not change.
     int listedIndex(const QString& entry);
     void repeatStart();
+    void noteStart(); // the port and model a user start runs on
     void askRetry();
 
     void onProgress(double value, bool withText);
@@ -149,6 +153,7 @@ private:
     AutoBackupWriter::Clock backupClock_;
     int mode_ = Idle;
     Start lastStart_ = Start::Read;
+    QString startedPort_, startedPortEntry_, startedModel_;
     unsigned starts_ = 0;   // user starts; a question for an older one is not asked any more
     bool asking_ = false;   // a retry question is waiting or open
     bool repeating_ = false;   // a retry answered Yes: the blocks of the attempts before still count

@@ -1,6 +1,7 @@
 // The main window's Read and Write against the virtual radio on a real pseudo-terminal: progress,
 // messages, the automatic backup, the retry questions, the abort, and the choice of port.
 #include <algorithm>
+#include <utility>
 
 #include <QAction>
 #include <QCheckBox>
@@ -844,9 +845,23 @@ TEST_F(TorvLinkTest, AWriteRetryIsAskedWithTheRadiosStateAndReadsTheRadioAgain) 
     SimThread sim(radio, faults, false);
     w.setPort(sim.path());
     prompter.answers = {true};
+    // While the question is open the port and the model are still the write's: a change is refused.
+    const QString model = w.Model->currentText();
+    bool tried = false;
+    prompter.onShow = [&](const FakePrompter::Shown& shown) {
+        if (shown.kind != Kind::Question || std::exchange(tried, true)) return;
+        prompter.inputs = {QStringLiteral("7")};
+        w.ComSet->trigger();
+        w.Model->setCurrentIndex(w.Model->currentIndex() == 0 ? 1 : 0);
+    };
 
     w.Write1->click();
-    ASSERT_TRUE(waitForShown(2, 20000)) << prompter.texts().join(" | ").toStdString();
+    ASSERT_TRUE(waitForShown(4, 20000)) << prompter.texts().join(" | ").toStdString();
+    const QString busy = Q(TransferBusyText(Language::English));
+    EXPECT_EQ(prompter.texts().mid(1, 2), (QStringList{busy, busy}));
+    EXPECT_EQ(w.MSComm1->portName(), sim.path());
+    EXPECT_EQ(w.Model->currentText(), model);
+    prompter.shown.erase(prompter.shown.begin() + 1, prompter.shown.begin() + 3);
     EXPECT_EQ(prompter.shown[0].text,
               "Write failed! Try again?\nnothing came back for ProgramWrite, not even the cable's echo (check cable "
               "and port).\nCheck that the cable is plugged in at both ends and that the port chosen is the cable's.\n"

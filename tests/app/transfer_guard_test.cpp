@@ -98,8 +98,8 @@ protected:
     }
 };
 
-// A generator window opened before the write, the signalling list's OK, typing into a grid cell and a
-// setting: each is refused with the busy message and leaves the image and editors as the write found
+// A generator window opened before the write, the signalling list's OK, typing into a grid cell, a
+// setting, the port and the model: each is refused with the busy message and leaves the image and editors as the write found
 // them; no undo step is recorded, and the radio gets what the write started with.
 TEST_F(TransferGuardTest, NothingInAnyWindowChangesTheImageWhileAWriteRuns) {
     openFixture();
@@ -129,7 +129,16 @@ TEST_F(TransferGuardTest, NothingInAnyWindowChangesTheImageWhileAWriteRuns) {
          }},
         {"typing into a grid cell", [&] { typeIntoCell(2, 1, "145.5"); }},
         {"a setting", [&] { QTest::keyClick(w().settingsPanel()->SquelchCombo, Qt::Key_Down); }},
+        // The port and the model are part of the write: no input box, the lists stay.
+        {"Setting > Port Input",
+         [&] {
+             prompter.inputs = {QStringLiteral("7")};
+             w().ComSet->trigger();
+         }},
+        {"the port list", [&] { w().Com->setCurrentIndex(w().Com->findText("COM5")); }},
+        {"the model list", [&] { w().Model->setCurrentIndex(w().Model->currentIndex() == 0 ? 1 : 0); }},
     };
+    const QString port = w().MSComm1->portName(), portEntry = w().Com->currentText(), model = w().Model->currentText();
     for (const auto& [name, change] : changes) {
         SCOPED_TRACE(name);
         ASSERT_TRUE(w().link()->transferRunning());
@@ -139,6 +148,9 @@ TEST_F(TransferGuardTest, NothingInAnyWindowChangesTheImageWhileAWriteRuns) {
         EXPECT_EQ(prompter.texts(), QStringList{busy});
         EXPECT_TRUE(SameState(w().editState(), sent));
         EXPECT_EQ(w().undoHistory()->stack()->count(), stepsBefore);
+        EXPECT_EQ(w().MSComm1->portName(), port);
+        EXPECT_EQ(w().Com->currentText(), portEntry);
+        EXPECT_EQ(w().Model->currentText(), model);
     }
     ASSERT_TRUE(waitForText(QStringLiteral("写频成功！")));
     EXPECT_EQ(w().undoHistory()->undoAction()->text(), undoBefore); // nothing to undo that never was
