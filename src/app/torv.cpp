@@ -214,7 +214,9 @@ void TORV::Exit_Click() {
 bool TORV::mayEnd() {
     if (link_->anyTransferRunning()) {
         const QString question = Qs(ExitDuringTransferQuestion(link_->runningKind(), language()));
-        if (!prompter_.cautiousQuestion(this, question, PromptIcon::Warning)) return false;
+        // Closed by the transfer's end before an answer: its own ending is said, and Exit is asked for
+        // again by the user if still wanted.
+        if (prompter_.transientQuestion(this, question, PromptIcon::Warning) != true) return false;
         // Stopped as a failure would stop it, and said before the program ends.
         const QString holds = link_->stopRunningTransfer();
         if (!holds.isEmpty()) prompter_.message(this, holds, PromptIcon::Warning);

@@ -80,6 +80,9 @@ private:
     QString stoppedText(Language lang) const;
     void onCommandError(int code, const QString& commandText);
     void setRunning(bool running);
+    // Closing or Exit: a running restore is asked about (No, the default, keeps it going); false keeps
+    // the window open.
+    bool mayClose();
     void stopLink();
 
     Prompter& prompter_;

@@ -204,6 +204,26 @@ TEST_F(TransferGuardTest, ExitOrCloseDuringAWriteAsksAndStopsItSayingWhatTheRadi
     }
 }
 
+// A question about a running transfer goes when the transfer ends: Exit asked during a read is closed by
+// the read's end, before "Read OK!", and the program stays (the user sees the read and may exit again).
+TEST_F(TransferGuardTest, TheExitQuestionClosesWhenTheReadItAskedAboutEnds) {
+    SimThread sim(RadioWith("three_channels.Pex")); // at line speed
+    w().setPort(sim.path());
+    w().Read->click();
+    ASSERT_TRUE(progressAtLeast(20));
+    prompter.holdTransientQuestionsMs = 30000; // nobody answers
+    int closedAtReadOk = -1;
+    prompter.onShow = [&](const FakePrompter::Shown& shown) {
+        if (shown.text == QStringLiteral("读频成功！")) closedAtReadOk = prompter.questionsClosed;
+    };
+    w().CmdExit->click();
+    EXPECT_EQ(prompter.texts(), (QStringList{Q(ExitDuringTransferQuestion(TransferKind::Read, Language::Chinese)),
+                                             QStringLiteral("读频成功！")}));
+    EXPECT_EQ(closedAtReadOk, 1);
+    EXPECT_EQ(exitCode, -1);
+    EXPECT_TRUE(w().isVisible());
+}
+
 // The same through the recovery window's restore.
 TEST_F(TransferGuardTest, ExitDuringARestoreAsksAndStopsIt) {
     const auto radio = PatternMemory(4);
@@ -355,17 +375,20 @@ TEST(ZrprogProcess, ALogoutEndsTheProgramWithItsStatus) {
     }
 }
 
-// The busy refusal, shown by the real dialogs, is closed by the end of the read it waited for; it does
-// not outlive "读频成功！".
+// The busy refusal and the Exit question, shown by the real dialogs, are closed by the end of the read
+// they waited for; neither outlives "读频成功！".
 TEST(BusyRefusal, IsClosedWhenTheTransferThatCausedItEnds) {
     FilesTestEnv env;
     DialogPrompter dialogs;
     TORV w(dialogs);
+    int exitCode = -1;
+    w.exitApplication = [&](int code) { exitCode = code; };
     w.show();
     SimThread sim(RadioWith("three_channels.Pex"));
     w.setPort(sim.path());
-    bool readOkSeen = false, busyStillOpenAtReadOk = false, busyClosedByHand = false;
+    bool readOkSeen = false, busyStillOpenAtReadOk = false, busyClosedByHand = false, exitAsked = false;
     const QString busy = Q(TransferBusyText(Language::Chinese));
+    const QString exit = Q(ExitDuringTransferQuestion(TransferKind::Read, Language::Chinese));
     QElapsedTimer clock;
     clock.start();
     QTimer answer;
@@ -376,10 +399,12 @@ TEST(BusyRefusal, IsClosedWhenTheTransferThatCausedItEnds) {
             if (box->text() == QStringLiteral("读频成功！")) {
                 readOkSeen = true;
                 for (QWidget* other : QApplication::topLevelWidgets())
-                    if (auto* b = qobject_cast<QMessageBox*>(other); b && b->isVisible() && b->text() == busy)
+                    if (auto* b = qobject_cast<QMessageBox*>(other); b && b->isVisible() && (b->text() == busy || b->text() == exit))
                         busyStillOpenAtReadOk = true;
                 box->accept();
-            } else if (box->text() == busy && clock.elapsed() > 40000) {
+            } else if (box->text() == exit) {
+                exitAsked = true; // left open: the read's end must close it
+            } else if ((box->text() == busy || box->text() == exit) && clock.elapsed() > 40000) {
                 busyClosedByHand = true; // nobody else closed it
                 box->accept();
             }
@@ -388,10 +413,14 @@ TEST(BusyRefusal, IsClosedWhenTheTransferThatCausedItEnds) {
     answer.start(50);
     w.Read->click();
     ASSERT_TRUE(w.link()->transferRunning());
+    // Exit from inside the busy box's loop: its question stays open on top until the read ends.
+    QTimer::singleShot(300, &w, [&] { w.CmdExit->click(); });
     w.Clean->click(); // refused: the busy box waits here until the read has ended
     EXPECT_TRUE(readOkSeen || QTest::qWaitFor([&] { return readOkSeen; }, 30000));
+    EXPECT_TRUE(exitAsked);
     EXPECT_FALSE(busyStillOpenAtReadOk);
     EXPECT_FALSE(busyClosedByHand);
+    EXPECT_EQ(exitCode, -1);
 }
 
 } // namespace
