@@ -142,7 +142,11 @@ TEST_F(TorvLinkTest, AReadFillsImageAndGridAndWritesOneBackupNamedByTheClock) {
     QFile archive(env.backupFolder() + "/2026-12-04(9.05.07).rox");
     ASSERT_TRUE(archive.open(QIODevice::ReadOnly));
     EXPECT_EQ(archive.readAll(), QByteArray::fromStdString(image) + "\r\n");
-    EXPECT_TRUE(QFile::exists(env.backupFolder() + "/说明.txt"));
+    QFile explanation(env.backupFolder() + "/说明.txt"); // in both languages: the folder outlives the choice
+    ASSERT_TRUE(explanation.open(QIODevice::ReadOnly));
+    const QString explained = QString::fromUtf8(explanation.readAll());
+    EXPECT_TRUE(explained.startsWith("此文件夹由ZR18/ZR420软件生成")) << explained.toStdString();
+    EXPECT_TRUE(explained.contains("\r\nThis folder was made by the ZR18/ZR420 programmer")) << explained.toStdString();
 
     ASSERT_EQ(bars.size(), 1u + 4 + 32 + 1); // the start's 0, steps 1-4, 32 blocks, 100
     EXPECT_EQ((std::vector<double>(bars.begin(), bars.begin() + 6)), (std::vector<double>{0, 2, 4, 6, 8, 10.8125}));
