@@ -240,6 +240,11 @@ QString TORV::endBySignal(const QString& signalName, int status) {
     return said;
 }
 
+QString TORV::endWithoutEventLoop() const {
+    const QString holds = link_->runningTransferEnding();
+    return holds.isEmpty() ? QString() : QStringLiteral("zrprog: the display was lost during a transfer: ") + holds;
+}
+
 void TORV::CmdExit_Click() { Exit_Click(); }
 
 void TORV::Model_Click() {

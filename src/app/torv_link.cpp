@@ -304,6 +304,13 @@ TransferKind TorvLink::runningKind() const {
     return lastStart_ == Start::Read ? TransferKind::Read : TransferKind::Write;
 }
 
+QString TorvLink::runningTransferEnding() const {
+    if (const auto* recovery = qobject_cast<const ZR18ReBak*>(c_.recoveryWindow->data()); recovery && recovery->restoreRunning())
+        return recovery->endingText(w_.language());
+    if (!transferRunning()) return {};
+    return WhatTheRadioHolds(ending(), w_.language());
+}
+
 QString TorvLink::stopRunningTransfer() {
     if (auto* recovery = qobject_cast<ZR18ReBak*>(c_.recoveryWindow->data()); recovery && recovery->restoreRunning())
         return recovery->stopRestore(w_.language());

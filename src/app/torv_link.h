@@ -93,6 +93,9 @@ public:
     // Stops it as a failure would (nothing more is sent, the port is closed) and returns what the radio
     // now holds, for the caller to say before the program ends; empty when nothing ran.
     QString stopRunningTransfer();
+    // What the radio would hold if the program ended now, in the interface language; empty when nothing
+    // runs. Touches nothing: it is asked where no window may be used any more.
+    QString runningTransferEnding() const;
 
     int transferMode() const { return mode_; }
     void setTransferMode(int mode) { mode_ = mode; } // the recovery window marks its restore

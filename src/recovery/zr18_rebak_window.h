@@ -60,6 +60,8 @@ public:
     // Stops a running restore as a failure would and returns what the radio now holds (in lang), for
     // the caller to say; empty when none ran.
     QString stopRestore(Language lang);
+    // What the radio would hold if the running restore stopped now (empty when none runs); changes nothing.
+    QString endingText(Language lang) const { return restoreRunning() ? stoppedText(lang) : QString(); }
 
 public slots:
     void File1_Click();

@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTest>
@@ -18,6 +19,7 @@
 #include <QTreeWidget>
 #include <QUndoStack>
 #include <csignal>
+#include <cstdio>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -33,6 +35,7 @@
 #include "image/hex.h"
 #include "link/link_messages.h"
 #include "platform/end_signals.h"
+#include "platform/last_words.h"
 #include "recovery/zr18_rebak_window.h"
 #include "serial/serial_adapter.h"
 #include "settings/settings_panel.h"
@@ -373,6 +376,56 @@ TEST(ZrprogProcess, ALogoutEndsTheProgramWithItsStatus) {
         EXPECT_EQ(p.exitStatus(), QProcess::NormalExit) << signal;
         EXPECT_EQ(p.exitCode(), 128 + signal);
     }
+}
+
+// Losing the display during a write: Qt ends the program from inside (exit(1)), and before it ends stderr
+// says what the radio holds, as for a logout. The window runs in a child process of this test (the test
+// below, on a display of its own), and the display is a virtual X server the test ends.
+TEST(DisplayLost, DuringAWriteStderrSaysWhatTheRadioHolds) {
+    if (QStandardPaths::findExecutable("Xvfb").isEmpty()) GTEST_SKIP() << "no Xvfb";
+    QProcess xserver;
+    xserver.start(QStringLiteral("Xvfb"), {"-displayfd", "1", "-nolisten", "tcp"});
+    ASSERT_TRUE(xserver.waitForReadyRead(10000)) << xserver.readAllStandardError().toStdString();
+    const QString display = ":" + QString::fromLatin1(xserver.readLine()).trimmed();
+
+    QProcess child;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("ZR_DISPLAY_LOST_CHILD", "1");
+    env.insert("QT_QPA_PLATFORM", "xcb");
+    env.insert("DISPLAY", display);
+    child.setProcessEnvironment(env);
+    child.start(QCoreApplication::applicationFilePath(), {"--gtest_filter=DisplayLostChild.*"});
+    ASSERT_TRUE(child.waitForStarted(5000));
+    QByteArray out;
+    while (!out.contains("writing") && child.waitForReadyRead(20000)) out += child.readAllStandardOutput();
+    ASSERT_TRUE(out.contains("writing")) << out.toStdString() << child.readAllStandardError().toStdString();
+    xserver.terminate();
+    ASSERT_TRUE(child.waitForFinished(20000));
+    xserver.waitForFinished(5000);
+    const QString err = QString::fromLocal8Bit(child.readAllStandardError());
+    EXPECT_EQ(child.exitCode(), 1) << err.toStdString();
+    EXPECT_TRUE(err.contains("zrprog: the display was lost during a transfer: 对讲机现在只存有部分新数据（已发送32块中的"))
+        << err.toStdString();
+}
+
+// The child of the test above: a write on the display it was given, until that display goes.
+TEST(DisplayLostChild, WritesUntilTheDisplayGoes) {
+    if (!qEnvironmentVariableIsSet("ZR_DISPLAY_LOST_CHILD")) GTEST_SKIP() << "run by DisplayLost only";
+    FilesTestEnv env;
+    FakePrompter prompter;
+    TORV w(prompter);
+    LastWords displayLost([&w] { return w.endWithoutEventLoop(); }); // as zrprog's main arms it
+    w.show();
+    prompter.openName = kThreeChannels;
+    w.Open1->click();
+    SimThread sim(RadioWith("three_channels.Pex"));
+    w.setPort(sim.path());
+    w.Write1->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return w.ProgressBar1->value() >= 20; }, 20000));
+    std::printf("writing\n");
+    std::fflush(stdout);
+    QTest::qWait(30000); // the display's end ends this process
+    FAIL() << "still running after the display went";
 }
 
 // The busy refusal and the Exit question, shown by the real dialogs, are closed by the end of the read
