@@ -176,7 +176,7 @@ bool TORV::encodeImage() {
         return false;
     }
     const auto ask = [this](const std::string& text) {
-        // Yes fills the gap from the old image: a stray Enter must not say it for the user.
+        // Yes fills the gaps from the old image: a stray Enter must not say it for the user.
         const bool yes = prompter_.cautiousQuestion(this, Qs(text), PromptIcon::Question, kQuestionTitle.in(language()));
         if (!yes) MsgInterrupt();
         return yes;
@@ -189,8 +189,15 @@ bool TORV::encodeImage() {
     }
     setImage(result->memory);
     sections_ = std::move(result->sections);
+    // The channels filled in show what went into the image, as a read of it would show them.
+    if (!result->filled.empty()) {
+        const DecodedRadio decoded = DecodeImage(result->memory, language());
+        ChannelGrid shown = grid_->grid();
+        for (const int channel : result->filled) shown[size_t(channel - 1)] = decoded.grid[size_t(channel - 1)];
+        grid_->loadGrid(shown, sections_.channelCount);
+    }
     rebaselineUndo(); // the editors' data in the image: no change of the user's
-    return !result->declined;
+    return true;
 }
 
 // ---- commands of the window itself ----

@@ -886,6 +886,37 @@ TEST_F(TorvLinkTest, AWriteRetryIsAskedWithTheRadiosStateAndReadsTheRadioAgain) 
     EXPECT_EQ(ImageFromMemory(after.memory()), expected);
 }
 
+// After New, Write and Save name the table's gaps in the same words; Yes shows in the table what was
+// filled in, the frequencies the question named.
+TEST_F(TorvLinkTest, WriteAndSaveNameEveryGapAlikeAndTheTableShowsWhatWasFilled) {
+    SimThread sim(PatternMemory(1), {}, false);
+    w.setPort(sim.path());
+    w.NewData->trigger();
+    g.setText(5, 1, "146.52000"); // channels 1-4 empty
+    prompter.saveName = env.path() + "/gaps.Pex";
+
+    prompter.answers = {false};
+    w.Write1->click();
+    prompter.answers = {false};
+    w.Save->click();
+    ASSERT_EQ(prompter.shown.size(), 4u) << prompter.texts().join(" | ").toStdString();
+    const QString asked = prompter.shown[0].text;
+    EXPECT_TRUE(asked.startsWith("信道1、2、3、4不能为空！\r\n")) << asked.toStdString();
+    EXPECT_EQ(prompter.shown[2].text, asked);
+    EXPECT_EQ(prompter.texts()[1], "操作已被中止！");
+    EXPECT_EQ(sim.Stop().commandLog().size(), 0u);
+
+    prompter.clear();
+    prompter.answers = {true};
+    w.Save->click();
+    EXPECT_EQ(prompter.heads().back(), "存档成功！");
+    for (int r = 1; r <= 4; ++r) {
+        EXPECT_FALSE(g.text(r, 1).isEmpty()) << r;
+        EXPECT_TRUE(asked.contains("信道" + QString::number(r) + " " + g.text(r, 1))) << r;
+    }
+    EXPECT_EQ(g.text(5, 1), "146.52000");
+}
+
 // Only a read of this very radio makes the data its own. A write of another radio's file that fails after
 // the radio's identity was read leaves the data as it was (its serial number too), and the next write
 // keeps the radio's alignment.
