@@ -282,10 +282,10 @@ TEST_F(TorvLinkTest, BadRepliesAndAHangUpLeaveImageEditorsAndFilesAsTheyWere) {
          "对讲机对ProgramRead的应答含有非数字字节", kDisturbed},
         {"a cable without echo", false, faulty([](RadioFaults& f) { f.noEcho = true; }), "对StartProgram的应答过短（收到13字节，应为26字节，含回显）", kDisturbed},
         {"hang-up in the block phase of a read", false, faulty([](RadioFaults& f) { f.hangUpAfter = 10; }),
-         "发送ProgramRead后没有任何返回，连数据线的回显也没有（请检查数据线和端口）", kUnplugged},
-        // A write first reads the radio's five alignment blocks.
+         "发送StartProgram后没有任何返回，连数据线的回显也没有（请检查数据线和端口）", kUnplugged},
+        // A write first reads the radio's five alignment blocks. (The reason is the last restart's.)
         {"hang-up in the block phase of a write", true, faulty([](RadioFaults& f) { f.hangUpAfter = 15; }),
-         "发送ProgramWrite后没有任何返回，连数据线的回显也没有（请检查数据线和端口）", kUnplugged},
+         "发送StartProgram后没有任何返回，连数据线的回显也没有（请检查数据线和端口）", kUnplugged},
     };
     w.setMemoryText(Q(FixtureImage("three_channels.Pex")));
     ASSERT_TRUE(w.decodeImage());
@@ -491,6 +491,7 @@ TEST_F(TorvLinkTest, ReadWriteAndARestoreOfTheRecoveryWindowNeverShareTheLine) {
     EXPECT_EQ(prompter.texts(), (QStringList{kRestoreBusyText.chinese, kRestoreBusyText.chinese}));
     EXPECT_TRUE(recovery->restoreRunning());
     EXPECT_TRUE(w.MSComm1->isOpen());
+    prompter.answers = {true}; // stop the restore
     recovery->close();
     EXPECT_FALSE(w.MSComm1->isOpen());
 }
@@ -850,7 +851,7 @@ TEST_F(TorvLinkTest, AWriteRetryIsAskedWithTheRadiosStateAndReadsTheRadioAgain) 
     w.setPort(sim.path());
     prompter.answers = {true};
     // While the question is open the port and the model are still the write's: a change is refused.
-    const QString model = w.Model->currentText();
+    const QString model = w.Model->currentText(), port = w.MSComm1->portName();
     bool tried = false;
     prompter.onShow = [&](const FakePrompter::Shown& shown) {
         if (shown.kind != Kind::Question || std::exchange(tried, true)) return;
@@ -863,12 +864,13 @@ TEST_F(TorvLinkTest, AWriteRetryIsAskedWithTheRadiosStateAndReadsTheRadioAgain) 
     ASSERT_TRUE(waitForShown(4, 20000)) << prompter.texts().join(" | ").toStdString();
     const QString busy = Q(TransferBusyText(Language::English));
     EXPECT_EQ(prompter.texts().mid(1, 2), (QStringList{busy, busy}));
-    EXPECT_EQ(w.MSComm1->portName(), sim.path());
+    EXPECT_EQ(w.MSComm1->portName(), port);
     EXPECT_EQ(w.Model->currentText(), model);
     prompter.shown.erase(prompter.shown.begin() + 1, prompter.shown.begin() + 3);
-    EXPECT_EQ(prompter.shown[0].text,
-              "Write failed! Try again?\nnothing came back for ProgramWrite, not even the cable's echo (check cable "
-              "and port).\nCheck that the cable is plugged in at both ends and that the port chosen is the cable's.\n"
+    EXPECT_EQ(prompter.shown[0].text.toStdString(),
+              "Write failed! Try again?\nthe radio did not answer StartProgram (only the cable's echo came back).\n"
+              "Check that the radio is switched on, the right model is chosen, and the cable's plug is pushed fully "
+              "into the radio.\n"
               "The radio now holds part of the image (3 of 32 blocks were sent) and may not work. Write again. No "
               "backup of this radio was made in this run, so none is named (a backup found by serial number alone "
               "may be another radio's).");

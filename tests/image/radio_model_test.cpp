@@ -8,8 +8,6 @@
 #include <algorithm>
 #include <random>
 
-#include <QString>
-
 using namespace zr;
 
 namespace {
@@ -206,10 +204,13 @@ TEST(Encode, EveryGapIsNamedOnceWithWhatFillsIt) {
         ASSERT_TRUE(e.ok());
         EXPECT_EQ(e->filled, c.gaps);
         const DecodedRadio back = Decode(e->memory.hex());
-        QString expected = QString::fromStdString(c.question);
-        for (int gap : c.gaps) expected = expected.arg(QString::fromStdString(back.grid[size_t(gap - 1)].rxFreq));
+        std::string expected = c.question;
+        for (size_t k = 0; k < c.gaps.size(); ++k) {
+            const std::string mark = "%" + std::to_string(k + 1);
+            expected.replace(expected.find(mark), mark.size(), back.grid[size_t(c.gaps[k] - 1)].rxFreq);
+        }
         ASSERT_EQ(yes.questions.size(), 1u);
-        EXPECT_EQ(yes.questions[0], expected.toStdString());
+        EXPECT_EQ(yes.questions[0], expected);
         for (int gap : c.gaps) EXPECT_FALSE(back.grid[size_t(gap - 1)].rxFreq.empty()) << gap;
 
         Asked no;
