@@ -177,6 +177,7 @@ TEST(Encode, EveryGapIsNamedOnceWithWhatFillsIt) {
     Asked quiet;
     twoChannels = Decode(Encode(twoChannels, quiet)->memory.hex());
     ASSERT_EQ(twoChannels.sections.channelCount, 2);
+    twoChannels.grid[3] = twoChannels.grid[0]; // channel 4 typed: channel 3 lies beyond the old table
     const auto with = [](DecodedRadio d, std::initializer_list<int> kept) { // only these channels filled
         for (int i = 1; i <= 16; ++i)
             if (std::find(kept.begin(), kept.end(), i) == kept.end()) d.grid[size_t(i - 1)] = {};
