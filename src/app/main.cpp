@@ -11,6 +11,7 @@
 #include "app/torv.h"
 #include "platform/end_signals.h"
 #include "platform/file_calls.h"
+#include "platform/last_words.h"
 #include "platform/native_names.h"
 #include "platform/program_font.h"
 #include "platform/standard_streams.h"
@@ -97,6 +98,8 @@ int main(int argc, char** argv) {
         const QString said = window.endBySignal(name, 128 + signal);
         if (!said.isEmpty()) std::fprintf(stderr, "zrprog: %s\n", qPrintable(said));
     });
+    // Losing the display ends the program inside Qt (exit(1)), with a transfer perhaps half done.
+    zr::LastWords displayLost([&window] { return window.endWithoutEventLoop(); });
     zr::QuitAfterFirstPaint quitter;
     if (parser.isSet(quitOption)) window.installEventFilter(&quitter);
     // Opens as small as shows everything: the whole channel table and every setting, nothing clipped.

@@ -70,6 +70,7 @@ TORV::TORV(Prompter& prompter, QWidget* parent) : QMainWindow(parent), prompter_
     linkControls.settings = settings_;
     linkControls.sections = &sections_;
     linkControls.recoveryWindow = &recoveryWindow;
+    linkControls.showStatus = [this](const QString& text) { showStatus(text); };
     link_ = new TorvLink(*this, linkControls);
     files_ = new FileCommands(*this, {File, fileMenuTail(), Chinese});
     // CSV import and export, row copy and paste, printing
@@ -175,7 +176,7 @@ bool TORV::encodeImage() {
         return false;
     }
     const auto ask = [this](const std::string& text) {
-        // Yes fills the gap from the old image: a stray Enter must not say it for the user.
+        // Yes fills the gaps from the old image: a stray Enter must not say it for the user.
         const bool yes = prompter_.cautiousQuestion(this, Qs(text), PromptIcon::Question, kQuestionTitle.in(language()));
         if (!yes) MsgInterrupt();
         return yes;
@@ -188,8 +189,15 @@ bool TORV::encodeImage() {
     }
     setImage(result->memory);
     sections_ = std::move(result->sections);
+    // The channels filled in show what went into the image, as a read of it would show them.
+    if (!result->filled.empty()) {
+        const DecodedRadio decoded = DecodeImage(result->memory, language());
+        ChannelGrid shown = grid_->grid();
+        for (const int channel : result->filled) shown[size_t(channel - 1)] = decoded.grid[size_t(channel - 1)];
+        grid_->loadGrid(shown, sections_.channelCount);
+    }
     rebaselineUndo(); // the editors' data in the image: no change of the user's
-    return !result->declined;
+    return true;
 }
 
 // ---- commands of the window itself ----
@@ -213,7 +221,9 @@ void TORV::Exit_Click() {
 bool TORV::mayEnd() {
     if (link_->anyTransferRunning()) {
         const QString question = Qs(ExitDuringTransferQuestion(link_->runningKind(), language()));
-        if (!prompter_.cautiousQuestion(this, question, PromptIcon::Warning)) return false;
+        // Closed by the transfer's end before an answer: its own ending is said, and Exit is asked for
+        // again by the user if still wanted.
+        if (prompter_.transientQuestion(this, question, PromptIcon::Warning) != true) return false;
         // Stopped as a failure would stop it, and said before the program ends.
         const QString holds = link_->stopRunningTransfer();
         if (!holds.isEmpty()) prompter_.message(this, holds, PromptIcon::Warning);
@@ -237,9 +247,16 @@ QString TORV::endBySignal(const QString& signalName, int status) {
     return said;
 }
 
+QString TORV::endWithoutEventLoop() const {
+    const QString holds = link_->runningTransferEnding();
+    return holds.isEmpty() ? QString() : QStringLiteral("zrprog: the display was lost during a transfer: ") + holds;
+}
+
 void TORV::CmdExit_Click() { Exit_Click(); }
 
-void TORV::Model_Click() {}
+void TORV::Model_Click() {
+    if (link_) link_->refusePortOrModelChange();
+}
 
 void TORV::layOutMemory() {
     if (!memoryUnshown_) return;

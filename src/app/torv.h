@@ -146,6 +146,9 @@ public:
     // A desktop logout (SIGTERM, SIGHUP): a running transfer stops as a failure would, what the radio
     // holds is returned for stderr (nobody is left to read a box), and the program ends with `status`.
     QString endBySignal(const QString& signalName, int status);
+    // The program ended from inside a library (the display lost): the line for stderr saying what the
+    // radio holds, empty when no transfer runs. Uses no window.
+    QString endWithoutEventLoop() const;
 
     // Undo and redo (the Edit menu). A command that changed the image or the editors records one step;
     // one that only re-encoded or re-decoded them (no change of the user's) rebaselines.

@@ -36,6 +36,9 @@ QString Qs(const std::string& s) { return QString::fromStdString(s); }
 
 constexpr Bilingual kPortPrompt{"请输入纯数字的端口号，比如COM2就直接输入2",
                                "Enter the port number (2 for COM2) or the device path (such as /dev/ttyUSB0):"};
+constexpr Bilingual kSentenceEnd{"。", "."};
+constexpr Bilingual kReadFailedStatus{"读频失败：", "Read failed: "};
+constexpr Bilingual kWriteFailedStatus{"写频失败：", "Write failed: "};
 constexpr Bilingual kNotDigitsText{"您输入的不是纯数字！", "That is neither a port number nor a device path!"};
 
 TorvLink::PortLister& Lister() {
@@ -150,6 +153,23 @@ bool TorvLink::refuseWhileTransferring() {
     return true;
 }
 
+bool TorvLink::refusePortOrModelChange() {
+    if (!transferRunning()) return false;
+    {
+        const QSignalBlocker quietCom(c_.com), quietModel(c_.model);
+        c_.com->setCurrentIndex(c_.com->findText(startedPortEntry_));
+        c_.model->setCurrentIndex(c_.model->findText(startedModel_));
+    }
+    refuseWhileTransferring();
+    return true;
+}
+
+void TorvLink::noteStart() {
+    startedPort_ = c_.port->portName();
+    startedPortEntry_ = c_.com->currentText();
+    startedModel_ = c_.model->currentText();
+}
+
 void TorvLink::Read_Click() {
     if (refuseWhileRestoring()) return;
     if (!repeating_ && driver_->isRunning()) {
@@ -160,6 +180,7 @@ void TorvLink::Read_Click() {
     lastStart_ = Start::Read;
     ++starts_;
     asking_ = false;
+    noteStart();
     if (!openPort(false)) return;
     mode_ = Reading;
     // Another model in the box: nothing is sent and nothing said; the port stays open.
@@ -193,6 +214,7 @@ void TorvLink::startWrite(Start how) {
     lastStart_ = how;
     ++starts_;
     asking_ = false;
+    noteStart();
     // A broken memory table never goes to a radio, and is refused before the port is touched.
     if (!w_.image()) {
         w_.prompter().message(window_, Qs(InvalidImageText(w_.language())), PromptIcon::Warning);
@@ -251,6 +273,8 @@ void TorvLink::startWrite(Start how) {
 }
 
 void TorvLink::repeatStart() {
+    // Back to the radio the transfer started on, whatever has moved the port since.
+    if (c_.port->portName() != startedPort_) setDevice(startedPort_);
     repeating_ = true;
     switch (lastStart_) {
     case Start::Read: Read_Click(); break;
@@ -280,6 +304,13 @@ TransferKind TorvLink::runningKind() const {
     return lastStart_ == Start::Read ? TransferKind::Read : TransferKind::Write;
 }
 
+QString TorvLink::runningTransferEnding() const {
+    if (const auto* recovery = qobject_cast<const ZR18ReBak*>(c_.recoveryWindow->data()); recovery && recovery->restoreRunning())
+        return recovery->endingText(w_.language());
+    if (!transferRunning()) return {};
+    return WhatTheRadioHolds(ending(), w_.language());
+}
+
 QString TorvLink::stopRunningTransfer() {
     if (auto* recovery = qobject_cast<ZR18ReBak*>(c_.recoveryWindow->data()); recovery && recovery->restoreRunning())
         return recovery->stopRestore(w_.language());
@@ -304,18 +335,27 @@ void TorvLink::askRetry() {
     QTimer::singleShot(0, this, [this, start = starts_] {
         if (start != starts_ || !asking_) return; // a new start or an abort came first
         const bool reading = lastStart_ == Start::Read;
+        const Language lang = w_.language();
+        const StallReport& stall = driver_->stall();
+        const QString why = Qs(StallText(stall, lang));
+        // What failed, what to check and (a write) what the radio holds now, before Yes is chosen.
+        QString text = QString::fromUtf8((reading ? kReadRetryQuestion : kWriteRetryQuestion).in(lang)) +
+                       QLatin1Char('\n') + why + QString::fromUtf8(kSentenceEnd.in(lang)) + QLatin1Char('\n') +
+                       Qs(StallAdvice(stall, lang));
+        if (!reading) text += QLatin1Char('\n') + WhatTheRadioHolds(ending(), lang);
         const bool again = w_.prompter().question(
-            window_, QString::fromUtf8((reading ? kReadRetryQuestion : kWriteRetryQuestion).in(w_.language())), PromptIcon::Question,
-            QString::fromUtf8((reading ? kReadRetryTitle : kWriteRetryTitle).in(w_.language())));
+            window_, text, PromptIcon::Question, QString::fromUtf8((reading ? kReadRetryTitle : kWriteRetryTitle).in(lang)));
         if (start != starts_) return;
         asking_ = false;
         if (again) {
             repeatStart();
             return;
         }
-        // No: the port is closed; the bar and its text keep what they showed.
+        // No: the port is closed; the bar and its text keep what they showed, the status line why.
         w_.prompter().closeTransientMessages();
         driver_->abort();
+        if (c_.showStatus)
+            c_.showStatus(QString::fromUtf8((reading ? kReadFailedStatus : kWriteFailedStatus).in(lang)) + why);
         if (!reading) sayStoppedWrite();
     });
 }
@@ -338,21 +378,22 @@ void TorvLink::readFinished(const QString& image) {
     // now, and its Write and Save ask as for a damaged file.
     const Image received = *Image::FromText(image.toStdString()); // a read that finished is whole
     origin_ = OriginOfRead(received);
+    // The backup and the editors first: a program ended while a box below is open keeps both. A backup
+    // that cannot be written (no folder, a full disk) does not spoil the read.
+    if (const auto kept = AutoBackupWriter(BackupFolder(), backupClock_).write(image))
+        runBackups_.push_back({kept->toStdString(), image.toStdString()});
+    w_.setImage(received);
+    w_.decodeImage();
+    w_.recordStep(StepKind::Read);
+    w_.markImageKept();
+    resetProgress();
     if (origin_.damage.damaged())
         w_.prompter().message(window_, Qs(ReadOkText(w_.language())) + QLatin1Char('\n') +
                                            Qs(ReadDamagedNote(origin_, w_.language())), PromptIcon::Warning);
     else
         w_.prompter().message(window_, Qs(ReadOkText(w_.language())), PromptIcon::Information);
-    w_.setImage(received);
-    // A backup that cannot be written (no folder, a full disk) does not spoil the read.
-    if (const auto kept = AutoBackupWriter(BackupFolder(), backupClock_).write(image))
-        runBackups_.push_back({kept->toStdString(), image.toStdString()});
     if (const QString note = BackupFolderNote(w_.language() == Language::Chinese); !note.isEmpty())
         w_.prompter().message(window_, note, PromptIcon::Information);
-    w_.decodeImage();
-    w_.recordStep(StepKind::Read);
-    w_.markImageKept();
-    resetProgress();
     offerModelOfRadio();
 }
 
@@ -427,11 +468,13 @@ void TorvLink::MsgInterrupt() {
 // ---- port choice ----
 
 void TorvLink::Com_Click() {
+    if (refusePortOrModelChange()) return;
     // Errors are ignored: a port that cannot be opened is reported when a transfer opens it.
     setDevice(Qs(DeviceForEntry(c_.com->currentText().toStdString())));
 }
 
 void TorvLink::ComSet_Click() {
+    if (refusePortOrModelChange()) return;
     const auto answer = w_.prompter().inputText(window_, QString::fromUtf8(kPortPrompt.in(w_.language())));
     if (!answer) return;
     const PortInput input = ParsePortInput(answer->toStdString());

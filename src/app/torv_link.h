@@ -46,6 +46,7 @@ struct TorvLinkControls {
     SettingsPanel* settings = nullptr;
     Sections* sections = nullptr;   // a read's identity block goes here
     const QPointer<QWidget>* recoveryWindow = nullptr; // its restore keeps the port
+    std::function<void(const QString&)> showStatus;    // the window's status line
 };
 
 class TorvLink : public QObject {
@@ -78,6 +79,9 @@ public:
 
     // True (and the busy message shown) when a transfer runs: commands that change the image wait.
     bool refuseWhileTransferring();
+    // The port and the model belong to a running transfer: while one runs (or its retry question is
+    // open) a change of either is refused and the lists show again what it runs on.
+    bool refusePortOrModelChange();
     // Where the image came from (the alignment rule asks it) and its checks' verdict then (Write asks
     // about a damaged one until it has been edited and confirmed). Undo puts it back.
     const ImageOrigin& imageOrigin() const { return origin_; }
@@ -89,6 +93,9 @@ public:
     // Stops it as a failure would (nothing more is sent, the port is closed) and returns what the radio
     // now holds, for the caller to say before the program ends; empty when nothing ran.
     QString stopRunningTransfer();
+    // What the radio would hold if the program ended now, in the interface language; empty when nothing
+    // runs. Touches nothing: it is asked where no window may be used any more.
+    QString runningTransferEnding() const;
 
     int transferMode() const { return mode_; }
     void setTransferMode(int mode) { mode_ = mode; } // the recovery window marks its restore
@@ -125,6 +132,7 @@ private:
     // The index of an entry in Com, put in its place first when missing; the selection does not change.
     int listedIndex(const QString& entry);
     void repeatStart();
+    void noteStart(); // the port and model a user start runs on
     void askRetry();
 
     void onProgress(double value, bool withText);
@@ -148,6 +156,7 @@ private:
     AutoBackupWriter::Clock backupClock_;
     int mode_ = Idle;
     Start lastStart_ = Start::Read;
+    QString startedPort_, startedPortEntry_, startedModel_;
     unsigned starts_ = 0;   // user starts; a question for an older one is not asked any more
     bool asking_ = false;   // a retry question is waiting or open
     bool repeating_ = false;   // a retry answered Yes: the blocks of the attempts before still count

@@ -52,7 +52,7 @@ Result<QString> AutoBackupWriter::write(const QString& image) const {
         if (!QDir().mkpath(folder_)) return Fail(QStringLiteral("cannot create the folder ") + folder_);
         // Only a new folder gets the explanation; a missing one in an old folder stays missing. Its
         // failure does not keep the archive from being written, so it is not reported.
-        const QByteArray text = QByteArray(kBackupExplanationText) + "\r\n";
+        const QByteArray text = QByteArray(kBackupExplanationText) + "\r\n" + kBackupExplanationEnglish + "\r\n";
         static_cast<void>(SaveBytes(dir.filePath(QString::fromUtf8(kBackupExplanationFile)), text));
     }
     const QByteArray bytes(reinterpret_cast<const char*>(content->data()), static_cast<qsizetype>(content->size()));

@@ -120,26 +120,6 @@ DecodedRadio DecodeImage(const Image& image, Language lang) {
 }
 
 namespace {
-// The two halves around the channel number, and the tail both questions share.
-constexpr Bilingual kChannelWord{"信道", "Channel "};
-constexpr Bilingual kCannotBeEmpty{"不能为空！\r\n", " cannot be empty!\r\n"};
-constexpr Bilingual kDeleteFromTheEnd{"若要删除信道请从尾部开始删除！\r\n",
-                                      "To delete channels, delete them from the last one backwards.\r\n"};
-constexpr Bilingual kFilledIn{"已为您补入初始随机频率~_~\r\n频率在您下次读频时显示~_~！是否继续？",
-                              "A starting frequency has been filled in for it.\r\n"
-                              "You will see it the next time you read the radio. Continue?"};
-} // namespace
-
-std::string EmptyTableQuestion(Language lang) {
-    return std::string(kChannelWord.in(lang)) + "1" + kCannotBeEmpty.in(lang) + kFilledIn.in(lang);
-}
-
-std::string EmptyChannelQuestion(int channel, Language lang) {
-    return std::string(kChannelWord.in(lang)) + std::to_string(channel) + kCannotBeEmpty.in(lang) +
-           kDeleteFromTheEnd.in(lang) + kFilledIn.in(lang);
-}
-
-namespace {
 
 void PutWord(std::span<uint8_t> record, int byte, uint16_t value) {
     record[size_t(byte)] = uint8_t(value >> 8);
@@ -171,6 +151,50 @@ void EncodeRecord(std::span<uint8_t> record, const ChannelRow& row, const RadioS
 
 } // namespace
 
+std::vector<ChannelGap> ChannelGaps(const Sections& current, const ChannelGrid& grid) {
+    int last = 0;
+    for (int r = 1; r <= kMaxChannels; ++r)
+        if (!grid[size_t(r - 1)].rxFreq.empty()) last = r;
+    const Bytes& old = current.channel;
+    const int oldCount = old.size() > 1 ? old[1] : 0;
+    std::vector<ChannelGap> gaps;
+    for (int i = 1; i <= std::max(last, 1); ++i) {
+        if (!grid[size_t(i - 1)].rxFreq.empty()) continue;
+        // The record the encoder keeps for it: the image's own, else the default one.
+        const size_t at = size_t(kSectionHeadBytes + kChannelRecordBytes * (i - 1));
+        const bool own = i <= oldCount && old.size() >= at + kChannelRecordBytes;
+        const Record rx = own ? Record(old).subspan(at + rec::kRx, 3) : Record(kDefaultChannelRecord).subspan(rec::kRx, 3);
+        gaps.push_back({i, DecodeFrequency(rx, FreqKind::Receive)});
+    }
+    return gaps;
+}
+
+namespace {
+constexpr Bilingual kGapsCannotBeEmpty{"不能为空！\r\n", " cannot be empty!\r\n"};
+constexpr Bilingual kDeleteFromTheEnd{"若要删除信道请从尾部开始删除！\r\n",
+                                      "To delete channels, delete them from the last one backwards.\r\n"};
+constexpr Bilingual kFilledWith{"将补入以下接收频率：", "They will be filled in with these receive frequencies: "};
+constexpr Bilingual kGoOn{"\r\n是否继续？", "\r\nContinue?"};
+} // namespace
+
+std::string ChannelGapsQuestion(const std::vector<ChannelGap>& gaps, bool emptyTable, Language lang) {
+    const bool zh = lang == Language::Chinese;
+    std::string names, filled;
+    for (size_t k = 0; k < gaps.size(); ++k) {
+        const std::string n = std::to_string(gaps[k].channel);
+        if (k > 0) {
+            names += zh ? "、" : (k + 1 == gaps.size() ? " and " : ", ");
+            filled += zh ? "，" : ", ";
+        }
+        names += n;
+        filled += (zh ? "信道" : "channel ") + n + " " + gaps[k].rxFreq + (zh ? "" : " MHz");
+    }
+    std::string t = zh ? "信道" + names : (gaps.size() > 1 ? "Channels " : "Channel ") + names;
+    t += kGapsCannotBeEmpty.in(lang);
+    if (!emptyTable) t += kDeleteFromTheEnd.in(lang);
+    return t + kFilledWith.in(lang) + filled + (zh ? "。" : ".") + kGoOn.in(lang);
+}
+
 Result<EncodedImage> EncodeImage(const Sections& current, const RadioSettings& settings, const ChannelGrid& grid,
                                  const EncodeQuestion& ask, Language lang) {
     if (!current.image)
@@ -196,14 +220,10 @@ Result<EncodedImage> EncodeImage(const Sections& current, const RadioSettings& s
     for (int r = 1; r <= kMaxChannels; ++r)
         if (!grid[size_t(r - 1)].rxFreq.empty()) newCount = r;
 
-    const bool emptyTable = newCount == 0;
-    if (newCount == 0) {
-        if (!ask(EmptyTableQuestion(lang))) {
-            // The user stopped: nothing of the image changes.
-            return Fail();
-        }
-        newCount = 1;
-    }
+    const std::vector<ChannelGap> gaps = ChannelGaps(current, grid);
+    // The user stopped: nothing of the image changes.
+    if (!gaps.empty() && !ask(ChannelGapsQuestion(gaps, newCount == 0, lang))) return Fail();
+    newCount = std::max(newCount, 1);
     Bytes section{0x2A, 0xFF, 0xFF};
     for (int i = 1; i <= newCount; ++i) {
         section.insert(section.end(), kDefaultChannelRecord.begin(), kDefaultChannelRecord.end());
@@ -222,14 +242,10 @@ Result<EncodedImage> EncodeImage(const Sections& current, const RadioSettings& s
     s.channelCount = newCount;
     for (int i = 1; i <= newCount; ++i) {
         const ChannelRow& row = grid[size_t(i - 1)];
-        if (row.rxFreq.empty()) {
-            // The empty table's channel 1 was asked about just above.
-            if (!emptyTable && !ask(EmptyChannelQuestion(i, lang))) result.declined = true;
-            continue;
-        }
-        if (kept[size_t(i)]) continue;
+        if (row.rxFreq.empty() || kept[size_t(i)]) continue;
         EncodeRecord(std::span<uint8_t>(section).subspan(recordAt(i), kChannelRecordBytes), row, settings);
     }
+    for (const ChannelGap& gap : gaps) result.filled.push_back(gap.channel);
     s.channel = std::move(section);
     result.memory = AssembleImage(s);
     result.sections = std::move(s);

@@ -43,12 +43,23 @@ using EncodeQuestion = std::function<bool(const std::string& text)>;
 struct EncodedImage {
     Image memory;            // the new image
     Sections sections;       // the section values after encoding
-    bool declined = false;   // a channel question was answered No: the caller's write or save does not go on
+    std::vector<int> filled; // the empty channels filled in (ChannelGaps), for the editors to show
 };
 
+// An empty row the image cannot have: an empty table's channel 1, or a row below the table's last channel
+// (the radio's channels have no gaps). It is filled with the channel's record from the image when it had
+// one, else with the default record; rxFreq is what the filled channel receives.
+struct ChannelGap {
+    int channel = 0;
+    std::string rxFreq;
+};
+std::vector<ChannelGap> ChannelGaps(const Sections& current, const ChannelGrid& grid);
+// The one question about them: every gap named, with what it will be filled with.
+std::string ChannelGapsQuestion(const std::vector<ChannelGap>& gaps, bool emptyTable, Language lang);
+
 // Writes settings and grid into the sections of the last decode and reassembles the image. Fails, with
-// nothing changed, for sections of no whole image (with its reason) and for No to the empty-table question (the
-// user has answered: no text). An empty table is asked about once.
+// nothing changed, for sections of no whole image (with its reason) and for No to the question about the
+// table's gaps (the user has answered: no text). The gaps are asked about once, all together.
 Result<EncodedImage> EncodeImage(const Sections& current, const RadioSettings& settings, const ChannelGrid& grid,
                                  const EncodeQuestion& ask, Language lang = Language::Chinese);
 
@@ -60,8 +71,5 @@ RadioSettings DecodeSettings(const Sections& s, bool* plDevKnown = nullptr);
 constexpr std::array<uint8_t, kChannelRecordBytes> kDefaultChannelRecord{
     0x01, 0x80, 0x01, 0x33, 0x81, 0x41, 0x91, 0x00, 0x00, 0x00, 0x00, 0x01, 0x22, 0x40, 0xC8, 0x00, 0x00, 0x00};
 
-// Question texts of the encoder.
-std::string EmptyTableQuestion(Language lang = Language::Chinese);
-std::string EmptyChannelQuestion(int channel, Language lang = Language::Chinese);
 
 } // namespace zr

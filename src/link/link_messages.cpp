@@ -29,6 +29,59 @@ std::string LinkErrorText(int code, Language lang) {
     return Pick(kLinkErrors[static_cast<size_t>(code)], lang);
 }
 
+std::string StallText(const StallReport& r, Language lang) {
+    using K = StallReport::Kind;
+    const std::string& c = r.command;
+    const std::string got = std::to_string(r.got), want = std::to_string(r.want);
+    std::string t;
+    if (lang == Language::Chinese) {
+        switch (r.kind) {
+        case K::NoEcho: t = "发送" + c + "后没有任何返回，连数据线的回显也没有（请检查数据线和端口）"; break;
+        case K::EchoOnly: t = "对讲机没有应答" + c + "（只收到数据线的回显）"; break;
+        case K::Short: t = "对" + c + "的应答过短（收到" + got + "字节，应为" + want + "字节，含回显）"; break;
+        case K::Long: t = "对" + c + "的应答过长（收到" + got + "字节，应为" + want + "字节，含回显）"; break;
+        case K::BadData: t = "对讲机对" + c + "的应答含有非数字字节"; break;
+        case K::OutOfStep: t = "对" + c + "的应答不是以命令的回显开头（线路不同步）"; break;
+        case K::PortLost: t = "端口已断开：" + r.systemReason; break;
+        }
+        return (r.readingAlignment ? "读取对讲机校准值时：" : "") + t;
+    }
+    switch (r.kind) {
+    case K::NoEcho: t = "nothing came back for " + c + ", not even the cable's echo (check cable and port)"; break;
+    case K::EchoOnly: t = "the radio did not answer " + c + " (only the cable's echo came back)"; break;
+    case K::Short: t = "the answer to " + c + " was short (" + got + " of " + want + " bytes, echo included)"; break;
+    case K::Long: t = "the answer to " + c + " was too long (" + got + " of " + want + " bytes, echo included)"; break;
+    case K::BadData: t = "the radio's answer to " + c + " held bytes that are not digits"; break;
+    case K::OutOfStep: t = "the answer to " + c + " did not begin with the echo of the command (line out of step)"; break;
+    case K::PortLost: t = "the port was lost: " + r.systemReason; break;
+    }
+    // A write that stalls while it reads the radio's alignment has written nothing: said first.
+    return (r.readingAlignment ? "reading the radio's alignment: " : "") + t;
+}
+
+std::string StallAdvice(const StallReport& r, Language lang) {
+    using K = StallReport::Kind;
+    const bool zh = lang == Language::Chinese;
+    switch (r.kind) {
+    case K::NoEcho:
+        return zh ? "请检查数据线两端是否插好，以及所选端口是否为数据线的端口。"
+                  : "Check that the cable is plugged in at both ends and that the port chosen is the cable's.";
+    case K::EchoOnly:
+        return zh ? "请检查对讲机是否已开机、所选型号是否正确，以及数据线插头是否已完全插入对讲机。"
+                  : "Check that the radio is switched on, the right model is chosen, and the cable's plug is pushed "
+                    "fully into the radio.";
+    case K::PortLost:
+        return zh ? "请检查数据线是否仍然插好，然后重试。" : "Check that the cable is still plugged in, then try again.";
+    case K::Short:
+    case K::Long:
+    case K::BadData:
+    case K::OutOfStep: break;
+    }
+    return zh ? "线路受到干扰：请检查数据线及其插头，让数据线远离天线，然后重试。"
+              : "The line was disturbed: check the cable and its plugs, keep the cable away from the antenna, and try "
+                "again.";
+}
+
 std::string ReadOkText(Language lang) { return Pick({"读频成功！", "Read OK!"}, lang); }
 
 std::string WriteOkText(Language lang) { return Pick({"写频成功！", "Write OK!"}, lang); }

@@ -22,6 +22,11 @@ std::string ProgressText(double value, bool chinese);
 // When no browser could be started for the update page: the address, for the user to copy.
 std::string UpdatePageFallbackText(const std::string& url, Language lang);
 
+// Why a transfer stalled, one line without a full stop at the end (zrtool prints the English one), and
+// what the user should check, one sentence.
+std::string StallText(const StallReport& stall, Language lang);
+std::string StallAdvice(const StallReport& stall, Language lang);
+
 // Asked when the automatic restarts are used up.
 inline constexpr Bilingual kReadRetryQuestion{"读频失败！是否重试？", "Read failed! Try again?"};
 inline constexpr Bilingual kReadRetryTitle{"读频提示", "Read"};

@@ -11,6 +11,7 @@
 #include "image/radio_model.h"
 #include "image/sections.h"
 #include "link/frame.h"
+#include "link/link_messages.h"
 
 namespace zr {
 
@@ -253,26 +254,21 @@ TransferEvents TransferMachine::WatchdogTick() {
     return out;
 }
 
-std::string TransferMachine::StallReason() const {
-    // A write that stalls while it reads the radio's alignment has written nothing: said first.
-    return (readingHead_ ? "reading the radio's alignment: " : "") + StallWhy();
-}
+std::string TransferMachine::StallReason() const { return StallText(stallReport(), Language::English); }
 
-std::string TransferMachine::StallWhy() const {
-    const std::string name = Info(awaiting_).name;
-    const CommandInfo& info = Info(awaiting_);
-    const size_t got = rxHex_.size() / 2;
-    const size_t want = static_cast<size_t>(info.waitChars / 2);
-    if (stall_ == Stall::BadData) return "the radio's answer to " + name + " held bytes that are not digits";
-    if (stall_ == Stall::OutOfStep)
-        return "the answer to " + name + " did not begin with the echo of the command (line out of step)";
-    if (got == 0) return "nothing came back for " + name + ", not even the cable's echo (check cable and port)";
-    if (rxHex_ == lastFrameHex_) return "the radio did not answer " + name + " (only the cable's echo came back)";
-    if (got < want)
-        return "the answer to " + name + " was short (" + std::to_string(got) + " of " +
-               std::to_string(want) + " bytes, echo included)";
-    return "the answer to " + name + " was too long (" + std::to_string(got) + " of " + std::to_string(want) +
-           " bytes, echo included)";
+StallReport TransferMachine::stallReport() const {
+    using K = StallReport::Kind;
+    StallReport r;
+    r.command = Info(awaiting_).name;
+    r.got = static_cast<int>(rxHex_.size() / 2);
+    r.want = Info(awaiting_).waitChars / 2;
+    r.readingAlignment = readingHead_;
+    if (stall_ == Stall::BadData) r.kind = K::BadData;
+    else if (stall_ == Stall::OutOfStep) r.kind = K::OutOfStep;
+    else if (r.got == 0) r.kind = K::NoEcho;
+    else if (rxHex_ == lastFrameHex_) r.kind = K::EchoOnly;
+    else r.kind = r.got < r.want ? K::Short : K::Long;
+    return r;
 }
 
 } // namespace zr

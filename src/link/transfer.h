@@ -62,6 +62,16 @@ struct Restarting {
 struct TransferFinished {
     std::string image; // read: the image received; write/restore: the image written
 };
+// Why a step got no usable answer, as data: the window and zrtool word it (StallText, StallAdvice).
+struct StallReport {
+    enum class Kind { NoEcho, EchoOnly, Short, Long, BadData, OutOfStep, PortLost };
+    Kind kind = Kind::NoEcho;
+    std::string command;          // the command's name
+    int got = 0, want = 0;        // bytes received and expected, echo included
+    bool readingAlignment = false; // a write or restore reading the radio's alignment: nothing written yet
+    std::string systemReason;     // PortLost: the system's words
+};
+
 // Automatic restarts used up; the transfer stands still until the owner starts it again.
 struct RetryQuestion {
     std::string reason;
@@ -109,6 +119,8 @@ public:
     AlignmentWrite alignment() const { return alignment_; }
     // Restore: stopped after ReadModel because the backup's serial number is not the radio's.
     bool otherRadioRefused() const { return otherRadioRefused_; }
+    // Why the step waited for stalled (meaningful at a Restarting or RetryQuestion).
+    StallReport stallReport() const;
 
 private:
     enum class Stall { None, BadData, OutOfStep };
@@ -123,7 +135,6 @@ private:
     // Write/restore, after the last alignment block: the write policy applied, the writes begin at block 96.
     void BeginWrites(TransferEvents& out);
     std::string StallReason() const;
-    std::string StallWhy() const;
 
     TransferKind kind_;
     TransferOptions options_;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "link/link_messages.h"
 #include "serial/serial_adapter.h"
 
 namespace zr {
@@ -128,6 +129,7 @@ void TransferDriver::apply(TransferEvents events) {
             running_ = false;
             asking_ = true;
             pendingReason_ = Q(q->reason);
+            stall_ = machine_->stallReport();
             emit retryQuestion(pendingReason_);
         } else if (auto* x = std::get_if<TransferRefused>(&event)) {
             // Refused at the start (nothing sent) or after ReadModel (nothing written): either way done.
@@ -156,7 +158,10 @@ void TransferDriver::onPortLost(const QString& reason) {
     ++generation_;
     watchdog_.stop();
     running_ = asking_ = false;
-    emit failed(QStringLiteral("the port was lost: ") + reason);
+    stall_ = {};
+    stall_.kind = StallReport::Kind::PortLost;
+    stall_.systemReason = reason.toStdString();
+    emit failed(QString::fromStdString(StallText(stall_, Language::English)));
 }
 
 } // namespace zr

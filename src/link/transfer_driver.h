@@ -43,6 +43,8 @@ public:
     // no attempt got that far.
     QString radioHead() const;
     const TransferMachine* machine() const { return machine_.get(); }
+    // Why the last retryQuestion or lost port came, for the words of the question.
+    const StallReport& stall() const { return stall_; }
 
 signals:
     void progress(double value, bool withText);
@@ -70,6 +72,7 @@ private:
     QString image_;
     TransferOptions options_;
     QString pendingReason_;
+    StallReport stall_;
     bool portOpenFailed_ = false;
     bool running_ = false;
     bool asking_ = false;

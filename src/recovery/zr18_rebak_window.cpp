@@ -209,11 +209,13 @@ void ZR18ReBak::OpenRecoveryLink(bool otherRadio) {
 }
 
 void ZR18ReBak::onFinished() {
+    prompter_.closeTransientMessages(); // a question about the restore goes with it
     setRunning(false);
     prompter_.message(this, U(kRestored.in(language())), PromptIcon::Information);
 }
 
 void ZR18ReBak::onFailed(const QString&) {
+    prompter_.closeTransientMessages();
     setRunning(false);
     // Another radio's backup: nothing was written. Its serial number and calibration would replace this
     // radio's, so it goes in only when the user says so.
@@ -233,6 +235,7 @@ void ZR18ReBak::onFailed(const QString&) {
 
 void ZR18ReBak::askRetry() {
     if (!driver_ || driver_->isRunning()) return;
+    prompter_.closeTransientMessages();
     if (prompter_.question(this, U(kRetryQuestion.in(language())), PromptIcon::Question, U(kRetryTitle.in(language())))) {
         driver_->answerRetry(true);
         return;
@@ -274,20 +277,37 @@ void ZR18ReBak::showEvent(QShowEvent* e) {
 }
 
 void ZR18ReBak::closeEvent(QCloseEvent* e) {
-    stopLink();
+    if (!mayClose()) {
+        e->ignore();
+        return;
+    }
     QDialog::closeEvent(e);
 }
 
 void ZR18ReBak::done(int result) {
-    stopLink();
+    if (!mayClose()) return;
     QDialog::done(result);
 }
 
-// Closing stops a restore by closing the port. A read or write of the main window keeps its port.
+bool ZR18ReBak::mayClose() {
+    if (!restoreRunning()) {
+        stopLink();
+        return true;
+    }
+    // As the main window's Exit: half a backup in the radio is the user's choice, and said.
+    const Language lang = language();
+    const auto stop = prompter_.transientQuestion(
+        this, QString::fromStdString(ExitDuringTransferQuestion(TransferKind::Restore, lang)), PromptIcon::Warning);
+    if (stop != true) return false; // No, or the restore ended while asked (and has said so)
+    stopLink();
+    return true;
+}
+
+// A restore is stopped by closing the port. A read or write of the main window keeps its port.
 void ZR18ReBak::stopLink() {
     if (restoreRunning()) {
         // half a backup must not go unsaid
-        prompter_.message(this, stopRestore(Language::Chinese), PromptIcon::Warning);
+        prompter_.message(this, stopRestore(language()), PromptIcon::Warning);
     } else if (link_.port && link_.port->isOpen() && !(link_.transferRunning && link_.transferRunning())) {
         link_.port->close();
     }

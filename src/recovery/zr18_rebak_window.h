@@ -60,6 +60,8 @@ public:
     // Stops a running restore as a failure would and returns what the radio now holds (in lang), for
     // the caller to say; empty when none ran.
     QString stopRestore(Language lang);
+    // What the radio would hold if the running restore stopped now (empty when none runs); changes nothing.
+    QString endingText(Language lang) const { return restoreRunning() ? stoppedText(lang) : QString(); }
 
 public slots:
     void File1_Click();
@@ -80,6 +82,9 @@ private:
     QString stoppedText(Language lang) const;
     void onCommandError(int code, const QString& commandText);
     void setRunning(bool running);
+    // Closing or Exit: a running restore is asked about (No, the default, keeps it going); false keeps
+    // the window open.
+    bool mayClose();
     void stopLink();
 
     Prompter& prompter_;

@@ -32,6 +32,10 @@ constexpr Bilingual kTrace{"串口跟踪", "Serial Trace"};
 constexpr Bilingual kTraceFile{"跟踪文件：", "Trace file: "};
 constexpr Bilingual kTraceUnwritable{"无法写入跟踪文件：", "The trace file cannot be written: "};
 constexpr Bilingual kSendFailed{"数据发送失败：", "Sending failed: "};
+constexpr Bilingual kVersionSent{"已向对讲机发送版本信息指令，端口已重新关闭。",
+                                 "The version query was sent to the radio; the port is closed again."};
+constexpr Bilingual kOwnerNoticeSent{"已向对讲机发送机主声明（%1字节），端口已重新关闭。",
+                                     "The owner notice (%1 bytes) was sent to the radio; the port is closed again."};
 
 
 } // namespace
@@ -164,14 +168,22 @@ void DeveloperPanel::格式化排列_Click() {
 }
 
 bool DeveloperPanel::ensurePortOpen() {
-    if (port_.isOpen() || port_.open()) return true;
-    prompter_.message(window(), FromUtf8(LinkErrorText(0, Language::Chinese)), PromptIcon::Warning);
+    if (port_.isOpen()) return true;
+    const auto opened = port_.open();
+    if (opened) return true;
+    // #000, then why and what to do, in the interface language.
+    const Language lang = host_.language();
+    const QString why = port_.refusalText(lang);
+    prompter_.message(window(), FromUtf8(LinkErrorText(0, lang)) + QLatin1Char('\n') + (why.isEmpty() ? ErrorText(opened) : why),
+                      PromptIcon::Warning);
     return false;
 }
 
-void DeveloperPanel::reportSendFailure(const Result<void>& sent) {
-    if (sent) return;
-    prompter_.message(window(), U(kSendFailed, lang_) + ErrorText(sent), PromptIcon::Warning);
+void DeveloperPanel::reportSent(const Result<void>& sent, const QString& done) {
+    if (sent)
+        prompter_.message(window(), done, PromptIcon::Information);
+    else
+        prompter_.message(window(), U(kSendFailed, host_.language()) + ErrorText(sent), PromptIcon::Warning);
 }
 
 void DeveloperPanel::打开端口_Click() { ensurePortOpen(); }
@@ -184,7 +196,7 @@ void DeveloperPanel::版本信息_Click() {
     if (!ensurePortOpen()) return;
     const auto sent = port_.sendData(QString::fromLatin1(kVersionFrameHex.data(), qsizetype(kVersionFrameHex.size())));
     if (port_.isOpen()) port_.close();
-    reportSendFailure(sent);
+    reportSent(sent, U(kVersionSent, host_.language()));
 }
 
 void DeveloperPanel::OwnerNotice_Click() {
@@ -192,7 +204,7 @@ void DeveloperPanel::OwnerNotice_Click() {
     const auto sent =
         port_.sendHexData(QString::fromLatin1(kOwnershipSentenceHex.data(), qsizetype(kOwnershipSentenceHex.size())));
     port_.close();
-    reportSendFailure(sent);
+    reportSent(sent, U(kOwnerNoticeSent, host_.language()).arg(kOwnershipSentenceHex.size() / 2));
 }
 
 void DeveloperPanel::错误信息_Click() { showPlain(host_.serviceFlagsText()); }

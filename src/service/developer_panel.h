@@ -86,7 +86,8 @@ public:
 private:
     QPushButton* addButton(const QString& name, void (DeveloperPanel::*handler)());
     bool ensurePortOpen();
-    void reportSendFailure(const Result<void>& sent);
+    // What the button did, or why the frame did not go out.
+    void reportSent(const Result<void>& sent, const QString& done);
     void showPlain(const QString& text, const QString& title = {});
     void refreshTrace();
 

@@ -3,6 +3,7 @@
 
 #include <QString>
 
+#include "image/tones.h"
 #include "ui/result_text.h"
 
 namespace zr {
@@ -12,6 +13,8 @@ public:
     virtual ~PanelPort() = default;
     virtual bool isOpen() const = 0;
     virtual Result<void> open() = 0;
+    // After a failed open: why, and what to do, in lang (empty: the failure's own text says it).
+    virtual QString refusalText(Language) const { return {}; }
     virtual void close() = 0;
     // As a command frame (0x04, one byte per digit, checksum digits); fails when it did not go out.
     virtual Result<void> sendData(const QString& hex) = 0;

@@ -8,6 +8,7 @@
 
 #include "link/commands.h"
 #include "link/frame.h"
+#include "serial/port_refusal.h"
 #include "serial/serial_adapter.h"
 
 namespace zr {
@@ -33,6 +34,10 @@ Result<void> SerialPanelPort::open() {
         return set;
     }
     return Ok();
+}
+
+QString SerialPanelPort::refusalText(Language lang) const {
+    return adapter_.isOpen() ? QString() : QString::fromStdString(PortRefusalText(adapter_.refusal(), lang));
 }
 
 void SerialPanelPort::close() { adapter_.close(); }

@@ -22,6 +22,7 @@ public:
     bool isOpen() const override;
     // Opens at the radio's resting line, "1200,e,7,1".
     Result<void> open() override;
+    QString refusalText(Language lang) const override;
     void close() override;
     Result<void> sendData(const QString& hex) override;
     Result<void> sendHexData(const QString& hex) override;

@@ -67,6 +67,19 @@ void DialogPrompter::closeTransientMessages() {
         if (box) box->done(QMessageBox::Ok);
 }
 
+std::optional<bool> DialogPrompter::transientQuestion(QWidget* parent, const QString& text, PromptIcon icon) {
+    QMessageBox box(ToQt(icon), TitleOr(parent, {}), text, QMessageBox::Yes | QMessageBox::No, parent);
+    FitTitle(box);
+    box.setDefaultButton(QMessageBox::No);
+    box.setEscapeButton(QMessageBox::No);
+    transient_.emplace_back(&box);
+    const int answer = box.exec(); // Ok only when closeTransientMessages() closed it
+    std::erase_if(transient_, [&box](const QPointer<QMessageBox>& b) { return !b || b == &box; });
+    if (answer == QMessageBox::Yes) return true;
+    if (answer == QMessageBox::No) return false;
+    return std::nullopt;
+}
+
 UnsavedAnswer DialogPrompter::unsavedQuestion(QWidget* parent, const QString& text, const QString& title) {
     QMessageBox box(QMessageBox::Warning, TitleOr(parent, title), text,
                     QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, parent);

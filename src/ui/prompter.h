@@ -34,6 +34,11 @@ public:
         message(parent, text, icon);
     }
     virtual void closeTransientMessages() {}
+    // A question about a running transfer (No the default): closed by closeTransientMessages() when the
+    // transfer ends before it is answered, and then none (what it asked about is no longer there).
+    virtual std::optional<bool> transientQuestion(QWidget* parent, const QString& text, PromptIcon icon) {
+        return cautiousQuestion(parent, text, icon);
+    }
     // Save / Discard / Cancel, Save the default, Escape Cancel. (A Prompter without three buttons: Yes
     // saves, No keeps the program open.)
     virtual UnsavedAnswer unsavedQuestion(QWidget* parent, const QString& text, const QString& title = {}) {
@@ -54,6 +59,7 @@ public:
     bool cautiousQuestion(QWidget* parent, const QString& text, PromptIcon icon, const QString& title = {}) override;
     void transientMessage(QWidget* parent, const QString& text, PromptIcon icon) override;
     void closeTransientMessages() override;
+    std::optional<bool> transientQuestion(QWidget* parent, const QString& text, PromptIcon icon) override;
     UnsavedAnswer unsavedQuestion(QWidget* parent, const QString& text, const QString& title = {}) override;
     std::optional<QString> inputText(QWidget* parent, const QString& prompt, const QString& title = {}) override;
     QString openFileName(QWidget* parent, const QString& filter, QString* selectedFilter = nullptr) override;

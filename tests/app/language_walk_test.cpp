@@ -293,8 +293,7 @@ TEST_F(LanguageWalk, InChineseTheTextsStayAsTheyAreAndTheMenusAsAtStartUp) {
         "VOX功能需要配合耳机使用", "操作已被中止！", "提示", "该文件已存在是否覆盖?",
         "请输入纯数字的端口号，比如COM2就直接输入2", "您输入的不是纯数字！", "读频失败！是否重试？", "读频提示",
         "写频失败！是否重试", "写频提示", "Pex数据 (*.Pex);;Rox存档 (*.Rox)", "读频成功！", "存档成功！",
-        "信道2不能为空！\r\n若要删除信道请从尾部开始删除！\r\n已为您补入初始随机频率~_~\r\n频率在您下次读频时显示~_~！是否继续？",
-        "信道1不能为空！\r\n已为您补入初始随机频率~_~\r\n频率在您下次读频时显示~_~！是否继续？",
+        "信道2不能为空！\r\n若要删除信道请从尾部开始删除！", "信道1不能为空！",
         "已经打开“恢复备份”的功能！", "代码错误，请检查！", "密码错误！\n请不要过多偿试，错误次数过多会产生严重后果！", "高级隐藏功能", "开启内存表",
         // The signalling list.
         "信令功能设置", "信令1", "启用", "无", "MDC-1200", "发射前提示音", "发射后提示音", "确定", "取消", "高级设置",
@@ -316,7 +315,14 @@ TEST_F(LanguageWalk, InChineseTheTextsStayAsTheyAreAndTheMenusAsAtStartUp) {
         "注：每次操作读频成功后，软件会自动进行存档，\n当遇到写频后，出现异常情况，可用此工具进行恢复！",
         "恢复成功！",
     };
-    for (const char* text : kept) EXPECT_TRUE(texts.contains(QString::fromUtf8(text))) << text;
+    // A text may be followed by lines of its own (a failed transfer's reason and what to check, the
+    // frequencies an empty channel gets, the file and the reason of a failed open or save).
+    const auto shown = [&](const QString& text) {
+        return std::any_of(texts.begin(), texts.end(), [&](const QString& t) {
+            return t == text || t.startsWith(text + "\n") || t.startsWith(text + "\r\n");
+        });
+    };
+    for (const char* text : kept) EXPECT_TRUE(shown(QString::fromUtf8(text))) << text;
     for (const char* failed : {"读取存档出错！\n", "存档出错！\n"}) // each with the file and the reason below
         EXPECT_TRUE(std::any_of(texts.begin(), texts.end(), [&](const QString& t) { return t.startsWith(QString::fromUtf8(failed)); }))
             << failed;

@@ -1,5 +1,8 @@
 // The main window's Read and Write against the virtual radio on a real pseudo-terminal: progress,
 // messages, the automatic backup, the retry questions, the abort, and the choice of port.
+#include <algorithm>
+#include <utility>
+
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
@@ -31,6 +34,7 @@
 #include "image/radio_model.h"
 #include "image/sections.h"
 #include "image_text.h"
+#include "link/commands.h"
 #include "link/frame.h"
 #include "link/link_messages.h"
 #include "link/stopped_transfer.h"
@@ -110,11 +114,20 @@ TEST_F(TorvLinkTest, AReadFillsImageAndGridAndWritesOneBackupNamedByTheClock) {
     std::vector<double> bars;
     QStringList texts;
     recordProgress(&bars, &texts);
+    // The backup and the editors are there before the box: a program ended while it is open keeps both.
+    QStringList backupsAtBox;
+    bool gridFilledAtBox = false;
+    prompter.onShow = [&](const FakePrompter::Shown&) {
+        backupsAtBox = backups();
+        gridFilledAtBox = !g.text(1, 1).isEmpty();
+    };
 
     w.Read->click();
     ASSERT_TRUE(waitForShown(1));
     ASSERT_EQ(prompter.shown.size(), 1u);
     EXPECT_EQ(prompter.shown[0].text, "读频成功！");
+    EXPECT_EQ(backupsAtBox, QStringList{"2026-12-04(9.05.07).rox"});
+    EXPECT_TRUE(gridFilledAtBox);
     EXPECT_EQ(prompter.shown[0].icon, PromptIcon::Information);
 
     EXPECT_EQ(w.memoryText().toStdString(), image);
@@ -129,7 +142,11 @@ TEST_F(TorvLinkTest, AReadFillsImageAndGridAndWritesOneBackupNamedByTheClock) {
     QFile archive(env.backupFolder() + "/2026-12-04(9.05.07).rox");
     ASSERT_TRUE(archive.open(QIODevice::ReadOnly));
     EXPECT_EQ(archive.readAll(), QByteArray::fromStdString(image) + "\r\n");
-    EXPECT_TRUE(QFile::exists(env.backupFolder() + "/说明.txt"));
+    QFile explanation(env.backupFolder() + "/说明.txt"); // in both languages: the folder outlives the choice
+    ASSERT_TRUE(explanation.open(QIODevice::ReadOnly));
+    const QString explained = QString::fromUtf8(explanation.readAll());
+    EXPECT_TRUE(explained.startsWith("此文件夹由ZR18/ZR420软件生成")) << explained.toStdString();
+    EXPECT_TRUE(explained.contains("\r\nThis folder was made by the ZR18/ZR420 programmer")) << explained.toStdString();
 
     ASSERT_EQ(bars.size(), 1u + 4 + 32 + 1); // the start's 0, steps 1-4, 32 blocks, 100
     EXPECT_EQ((std::vector<double>(bars.begin(), bars.begin() + 6)), (std::vector<double>{0, 2, 4, 6, 8, 10.8125}));
@@ -215,6 +232,7 @@ TEST_F(TorvLinkTest, ASilentRadioIsRestartedTwiceThenTheQuestionRepeatsOrEndsThe
     silent.silent = true; // the cable still echoes
     SimThread sim(MemoryOf(FixtureImage("three_channels.Pex")), silent, false);
     w.setPort(sim.path());
+    w.applyCaptions(Language::English);
     const QString image = w.memoryText();
     prompter.answers = {true, false}; // Yes: a new start with its own two restarts; then No
 
@@ -224,10 +242,15 @@ TEST_F(TorvLinkTest, ASilentRadioIsRestartedTwiceThenTheQuestionRepeatsOrEndsThe
     ASSERT_EQ(prompter.shown.size(), 2u);
     for (const auto& shown : prompter.shown) {
         EXPECT_EQ(shown.kind, Kind::Question);
-        EXPECT_EQ(shown.text, "读频失败！是否重试？");
-        EXPECT_EQ(shown.title, "读频提示");
+        // What failed and what to check, in the interface language, before Yes is chosen.
+        EXPECT_EQ(shown.text, "Read failed! Try again?\nthe radio did not answer StartProgram (only the cable's echo "
+                              "came back).\nCheck that the radio is switched on, the right model is chosen, and the "
+                              "cable's plug is pushed fully into the radio.");
+        EXPECT_EQ(shown.title, "Read");
         EXPECT_EQ(shown.icon, PromptIcon::Question);
     }
+    // After No the reason stays on the status line.
+    EXPECT_EQ(w.StatusText->text(), "Read failed: the radio did not answer StartProgram (only the cable's echo came back)");
     EXPECT_EQ(sim.Stop().framesReceived(), 6); // three StartProgram a user start
     EXPECT_FALSE(w.MSComm1->isOpen());
     EXPECT_FALSE(w.link()->transferRunning());
@@ -243,18 +266,26 @@ TEST_F(TorvLinkTest, BadRepliesAndAHangUpLeaveImageEditorsAndFilesAsTheyWere) {
         set(f);
         return f;
     };
+    // The question names what failed and what to check; after No the status line keeps the reason.
+    constexpr const char* kDisturbed = "线路受到干扰：请检查数据线及其插头，让数据线远离天线，然后重试。";
+    constexpr const char* kUnplugged = "请检查数据线两端是否插好，以及所选端口是否为数据线的端口。";
     const struct {
         const char* name;
         bool write;
         RadioFaults faults;
+        const char* why;
+        const char* check;
     } cases[] = {
-        {"short replies", false, faulty([](RadioFaults& f) { f.shortReply = true; })},
-        {"long replies", false, faulty([](RadioFaults& f) { f.longReply = true; })},
-        {"block data not digits", false, faulty([](RadioFaults& f) { f.nonDigitData = true; f.faultsFrom = 4; })},
-        {"a cable without echo", false, faulty([](RadioFaults& f) { f.noEcho = true; })},
-        {"hang-up in the block phase of a read", false, faulty([](RadioFaults& f) { f.hangUpAfter = 10; })},
-        // A write first reads the radio's five alignment blocks.
-        {"hang-up in the block phase of a write", true, faulty([](RadioFaults& f) { f.hangUpAfter = 15; })},
+        {"short replies", false, faulty([](RadioFaults& f) { f.shortReply = true; }), "对StartProgram的应答过短（收到25字节，应为26字节，含回显）", kDisturbed},
+        {"long replies", false, faulty([](RadioFaults& f) { f.longReply = true; }), "对StartProgram的应答过长（收到27字节，应为26字节，含回显）", kDisturbed},
+        {"block data not digits", false, faulty([](RadioFaults& f) { f.nonDigitData = true; f.faultsFrom = 4; }),
+         "对讲机对ProgramRead的应答含有非数字字节", kDisturbed},
+        {"a cable without echo", false, faulty([](RadioFaults& f) { f.noEcho = true; }), "对StartProgram的应答过短（收到13字节，应为26字节，含回显）", kDisturbed},
+        {"hang-up in the block phase of a read", false, faulty([](RadioFaults& f) { f.hangUpAfter = 10; }),
+         "发送StartProgram后没有任何返回，连数据线的回显也没有（请检查数据线和端口）", kUnplugged},
+        // A write first reads the radio's five alignment blocks. (The reason is the last restart's.)
+        {"hang-up in the block phase of a write", true, faulty([](RadioFaults& f) { f.hangUpAfter = 15; }),
+         "发送StartProgram后没有任何返回，连数据线的回显也没有（请检查数据线和端口）", kUnplugged},
     };
     w.setMemoryText(Q(FixtureImage("three_channels.Pex")));
     ASSERT_TRUE(w.decodeImage());
@@ -270,14 +301,17 @@ TEST_F(TorvLinkTest, BadRepliesAndAHangUpLeaveImageEditorsAndFilesAsTheyWere) {
         (c.write ? w.Write1 : w.Read)->click();
         ASSERT_TRUE(waitForShown(1, 20000));
         QTest::qWait(100);
-        // After a write that had sent blocks, the No is followed by what the radio now holds.
+        // A write says what the radio now holds in the question, and again after the No.
         ASSERT_EQ(prompter.shown.size(), c.write ? 2u : 1u) << prompter.texts().join(" | ").toStdString();
+        QString asked = QString(c.write ? "写频失败！是否重试" : "读频失败！是否重试？") + "\n" + c.why + "。\n" + c.check;
         if (c.write) {
-            EXPECT_TRUE(prompter.shown[1].text.contains("对讲机现在只存有部分新数据（已发送32块中的7块）"))
-                << prompter.shown[1].text.toStdString();
+            const QString holds = "对讲机现在只存有部分新数据（已发送32块中的7块）";
+            EXPECT_TRUE(prompter.shown[1].text.startsWith(holds)) << prompter.shown[1].text.toStdString();
+            asked += "\n" + prompter.shown[1].text;
         }
-        EXPECT_EQ(prompter.shown[0].text, c.write ? "写频失败！是否重试" : "读频失败！是否重试？");
+        EXPECT_EQ(prompter.shown[0].text, asked);
         EXPECT_EQ(prompter.shown[0].title, c.write ? "写频提示" : "读频提示");
+        EXPECT_EQ(w.StatusText->text(), QString(c.write ? "写频失败：" : "读频失败：") + c.why);
         EXPECT_FALSE(w.MSComm1->isOpen());
         EXPECT_EQ(w.memoryText(), image);
         EXPECT_EQ(g.text(1, 1), channel1);
@@ -320,7 +354,7 @@ TEST_F(TorvLinkTest, APortThatCannotBeOpenedShowsNumberZeroWithWhyAndWhatToDo) {
 }
 
 // A command that cannot be handed to the port is reported with its number and text; the watchdog then
-// goes its usual way. Here the port is changed (and so closed) under a running read.
+// goes its usual way. Here the port is closed under a running read.
 TEST_F(TorvLinkTest, ACommandThatCannotBeSentIsReportedWithItsNumberAndText) {
     RadioFaults silent;
     silent.silent = true;
@@ -329,8 +363,7 @@ TEST_F(TorvLinkTest, ACommandThatCannotBeSentIsReportedWithItsNumberAndText) {
     w.applyCaptions(Language::English);
     w.Read->click();
     ASSERT_TRUE(w.link()->transferRunning());
-    w.Com->setCurrentIndex(w.Com->findText("COM5"));
-    EXPECT_FALSE(w.MSComm1->isOpen());
+    w.MSComm1->close();
 
     ASSERT_TRUE(waitForShown(3, 20000));
     ASSERT_EQ(prompter.shown.size(), 3u);
@@ -338,7 +371,7 @@ TEST_F(TorvLinkTest, ACommandThatCannotBeSentIsReportedWithItsNumberAndText) {
         EXPECT_EQ(prompter.shown[size_t(k)].text, "Programming instruction error #003:0021000000");
         EXPECT_EQ(prompter.shown[size_t(k)].icon, PromptIcon::Warning);
     }
-    EXPECT_EQ(prompter.shown[2].text, "Read failed! Try again?");
+    EXPECT_EQ(prompter.heads()[2], "Read failed! Try again?");
 }
 
 TEST_F(TorvLinkTest, AnAbortStopsARunningReadAndLeavesTheImage) {
@@ -458,6 +491,7 @@ TEST_F(TorvLinkTest, ReadWriteAndARestoreOfTheRecoveryWindowNeverShareTheLine) {
     EXPECT_EQ(prompter.texts(), (QStringList{kRestoreBusyText.chinese, kRestoreBusyText.chinese}));
     EXPECT_TRUE(recovery->restoreRunning());
     EXPECT_TRUE(w.MSComm1->isOpen());
+    prompter.answers = {true}; // stop the restore
     recovery->close();
     EXPECT_FALSE(w.MSComm1->isOpen());
 }
@@ -769,7 +803,8 @@ TEST_F(TorvLinkTest, AStoppedWriteSaysWhatTheRadioNowHolds) {
         w.setPort(sim.path());
         w.Write1->click();
         ASSERT_TRUE(waitForShown(2, 20000)) << prompter.texts().join(" | ").toStdString();
-        EXPECT_EQ(prompter.shown[0].text, c.lang == Language::English ? "Write failed! Try again?" : "写频失败！是否重试");
+        EXPECT_EQ(prompter.heads()[0], c.lang == Language::English ? "Write failed! Try again?" : "写频失败！是否重试");
+        EXPECT_TRUE(prompter.shown[0].text.endsWith("\n" + c.says)) << prompter.shown[0].text.toStdString(); // before Yes
         EXPECT_EQ(prompter.shown[1].text, c.says);
     }
 
@@ -794,6 +829,94 @@ TEST_F(TorvLinkTest, AStoppedWriteSaysWhatTheRadioNowHolds) {
     EXPECT_TRUE(prompter.shown[1].text.startsWith("The radio now holds part of the image (")) << prompter.shown[1].text.toStdString();
     EXPECT_TRUE(prompter.shown[1].text.endsWith("or restore the backup this run made of this radio: " + thisRun))
         << prompter.shown[1].text.toStdString();
+}
+
+// "Write failed! Try again?" says what failed and what the radio holds before Yes is chosen; Yes starts
+// afresh: the radio's identity and alignment are read again, and the radio gets the editors' data with
+// its own identity block and alignment, as a first attempt would have given it.
+TEST_F(TorvLinkTest, AWriteRetryIsAskedWithTheRadiosStateAndReadsTheRadioAgain) {
+    const auto radio = PatternMemory(3);
+    const std::string own = ImageFromMemory(radio);
+    w.applyCaptions(Language::English);
+    w.setMemoryText(Q(FixtureImage("three_channels.Pex")));
+    ASSERT_TRUE(w.decodeImage());
+    w.link()->setImageOrigin(OriginOfFile(w.image().value())); // as after Open
+    ASSERT_TRUE(w.encodeImage());
+    const std::string encoded = w.memoryText().toStdString();
+    RadioFaults faults; // silent from the third block written through both restarts; the Yes finds it back
+    faults.silent = true;
+    faults.faultsFrom = 11;
+    faults.faultsTo = 14;
+    SimThread sim(radio, faults, false);
+    w.setPort(sim.path());
+    prompter.answers = {true};
+    // While the question is open the port and the model are still the write's: a change is refused.
+    const QString model = w.Model->currentText(), port = w.MSComm1->portName();
+    bool tried = false;
+    prompter.onShow = [&](const FakePrompter::Shown& shown) {
+        if (shown.kind != Kind::Question || std::exchange(tried, true)) return;
+        prompter.inputs = {QStringLiteral("7")};
+        w.ComSet->trigger();
+        w.Model->setCurrentIndex(w.Model->currentIndex() == 0 ? 1 : 0);
+    };
+
+    w.Write1->click();
+    ASSERT_TRUE(waitForShown(4, 20000)) << prompter.texts().join(" | ").toStdString();
+    const QString busy = Q(TransferBusyText(Language::English));
+    EXPECT_EQ(prompter.texts().mid(1, 2), (QStringList{busy, busy}));
+    EXPECT_EQ(w.MSComm1->portName(), port);
+    EXPECT_EQ(w.Model->currentText(), model);
+    prompter.shown.erase(prompter.shown.begin() + 1, prompter.shown.begin() + 3);
+    EXPECT_EQ(prompter.shown[0].text.toStdString(),
+              "Write failed! Try again?\nthe radio did not answer StartProgram (only the cable's echo came back).\n"
+              "Check that the radio is switched on, the right model is chosen, and the cable's plug is pushed fully "
+              "into the radio.\n"
+              "The radio now holds part of the image (3 of 32 blocks were sent) and may not work. Write again. No "
+              "backup of this radio was made in this run, so none is named (a backup found by serial number alone "
+              "may be another radio's).");
+    EXPECT_EQ(prompter.heads()[1], "Write OK!");
+
+    const VirtualRadio& after = sim.Stop();
+    const auto count = [&](const std::string& text) {
+        return std::count(after.commandLog().begin(), after.commandLog().end(), text);
+    };
+    EXPECT_EQ(count(CommandText(Command::ReadModel)), 2);
+    EXPECT_EQ(count(CommandText(Command::ProgramRead, kAlignmentFirstBlock)), 2);
+    Image merged = *Image::FromText(encoded);
+    MergeRadioHeader(merged, *HexToBytes(own.substr(0, 32)), "");
+    const std::string expected = *KeepRadioAlignment(merged.hex(), own);
+    EXPECT_EQ(ImageFromMemory(after.memory()), expected);
+}
+
+// After New, Write and Save name the table's gaps in the same words; Yes shows in the table what was
+// filled in, the frequencies the question named.
+TEST_F(TorvLinkTest, WriteAndSaveNameEveryGapAlikeAndTheTableShowsWhatWasFilled) {
+    SimThread sim(PatternMemory(1), {}, false);
+    w.setPort(sim.path());
+    w.NewData->trigger();
+    g.setText(5, 1, "146.52000"); // channels 1-4 empty
+    prompter.saveName = env.path() + "/gaps.Pex";
+
+    prompter.answers = {false};
+    w.Write1->click();
+    prompter.answers = {false};
+    w.Save->click();
+    ASSERT_EQ(prompter.shown.size(), 4u) << prompter.texts().join(" | ").toStdString();
+    const QString asked = prompter.shown[0].text;
+    EXPECT_TRUE(asked.startsWith("信道1、2、3、4不能为空！\r\n")) << asked.toStdString();
+    EXPECT_EQ(prompter.shown[2].text, asked);
+    EXPECT_EQ(prompter.texts()[1], "操作已被中止！");
+    EXPECT_EQ(sim.Stop().commandLog().size(), 0u);
+
+    prompter.clear();
+    prompter.answers = {true};
+    w.Save->click();
+    EXPECT_EQ(prompter.heads().back(), "存档成功！");
+    for (int r = 1; r <= 4; ++r) {
+        EXPECT_FALSE(g.text(r, 1).isEmpty()) << r;
+        EXPECT_TRUE(asked.contains("信道" + QString::number(r) + " " + g.text(r, 1))) << r;
+    }
+    EXPECT_EQ(g.text(5, 1), "146.52000");
 }
 
 // Only a read of this very radio makes the data its own. A write of another radio's file that fails after

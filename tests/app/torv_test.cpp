@@ -203,6 +203,7 @@ TEST_F(TorvTest, AGapInTheChannelListIsAskedAboutAndKeepsItsOldRecord) {
     EXPECT_TRUE(w.encodeImage());
     ASSERT_EQ(prompter.shown.size(), 1u);
     EXPECT_TRUE(prompter.shown[0].text.startsWith("信道3不能为空！\r\n若要删除信道请从尾部开始删除！"));
+    EXPECT_EQ(g.text(3, 1), "410.00000"); // shown at once: what was filled in
     EXPECT_EQ(w.sections().channelCount, 4);
     ASSERT_TRUE(w.decodeImage());
     EXPECT_EQ(g.text(2, 1), "146.52000");

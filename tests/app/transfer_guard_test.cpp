@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTest>
@@ -18,6 +19,7 @@
 #include <QTreeWidget>
 #include <QUndoStack>
 #include <csignal>
+#include <cstdio>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -33,6 +35,7 @@
 #include "image/hex.h"
 #include "link/link_messages.h"
 #include "platform/end_signals.h"
+#include "platform/last_words.h"
 #include "recovery/zr18_rebak_window.h"
 #include "serial/serial_adapter.h"
 #include "settings/settings_panel.h"
@@ -98,8 +101,8 @@ protected:
     }
 };
 
-// A generator window opened before the write, the signalling list's OK, typing into a grid cell and a
-// setting: each is refused with the busy message and leaves the image and editors as the write found
+// A generator window opened before the write, the signalling list's OK, typing into a grid cell, a
+// setting, the port and the model: each is refused with the busy message and leaves the image and editors as the write found
 // them; no undo step is recorded, and the radio gets what the write started with.
 TEST_F(TransferGuardTest, NothingInAnyWindowChangesTheImageWhileAWriteRuns) {
     openFixture();
@@ -129,7 +132,16 @@ TEST_F(TransferGuardTest, NothingInAnyWindowChangesTheImageWhileAWriteRuns) {
          }},
         {"typing into a grid cell", [&] { typeIntoCell(2, 1, "145.5"); }},
         {"a setting", [&] { QTest::keyClick(w().settingsPanel()->SquelchCombo, Qt::Key_Down); }},
+        // The port and the model are part of the write: no input box, the lists stay.
+        {"Setting > Port Input",
+         [&] {
+             prompter.inputs = {QStringLiteral("7")};
+             w().ComSet->trigger();
+         }},
+        {"the port list", [&] { w().Com->setCurrentIndex(w().Com->findText("COM5")); }},
+        {"the model list", [&] { w().Model->setCurrentIndex(w().Model->currentIndex() == 0 ? 1 : 0); }},
     };
+    const QString port = w().MSComm1->portName(), portEntry = w().Com->currentText(), model = w().Model->currentText();
     for (const auto& [name, change] : changes) {
         SCOPED_TRACE(name);
         ASSERT_TRUE(w().link()->transferRunning());
@@ -139,6 +151,9 @@ TEST_F(TransferGuardTest, NothingInAnyWindowChangesTheImageWhileAWriteRuns) {
         EXPECT_EQ(prompter.texts(), QStringList{busy});
         EXPECT_TRUE(SameState(w().editState(), sent));
         EXPECT_EQ(w().undoHistory()->stack()->count(), stepsBefore);
+        EXPECT_EQ(w().MSComm1->portName(), port);
+        EXPECT_EQ(w().Com->currentText(), portEntry);
+        EXPECT_EQ(w().Model->currentText(), model);
     }
     ASSERT_TRUE(waitForText(QStringLiteral("写频成功！")));
     EXPECT_EQ(w().undoHistory()->undoAction()->text(), undoBefore); // nothing to undo that never was
@@ -190,6 +205,26 @@ TEST_F(TransferGuardTest, ExitOrCloseDuringAWriteAsksAndStopsItSayingWhatTheRadi
         const std::string sent = w().memoryText().toStdString();
         EXPECT_NE(ImageFromMemory(radio).substr(36), sent.substr(36)); // stopped half way, as said
     }
+}
+
+// A question about a running transfer goes when the transfer ends: Exit asked during a read is closed by
+// the read's end, before "Read OK!", and the program stays (the user sees the read and may exit again).
+TEST_F(TransferGuardTest, TheExitQuestionClosesWhenTheReadItAskedAboutEnds) {
+    SimThread sim(RadioWith("three_channels.Pex")); // at line speed
+    w().setPort(sim.path());
+    w().Read->click();
+    ASSERT_TRUE(progressAtLeast(20));
+    prompter.holdTransientQuestionsMs = 30000; // nobody answers
+    int closedAtReadOk = -1;
+    prompter.onShow = [&](const FakePrompter::Shown& shown) {
+        if (shown.text == QStringLiteral("读频成功！")) closedAtReadOk = prompter.questionsClosed;
+    };
+    w().CmdExit->click();
+    EXPECT_EQ(prompter.texts(), (QStringList{Q(ExitDuringTransferQuestion(TransferKind::Read, Language::Chinese)),
+                                             QStringLiteral("读频成功！")}));
+    EXPECT_EQ(closedAtReadOk, 1);
+    EXPECT_EQ(exitCode, -1);
+    EXPECT_TRUE(w().isVisible());
 }
 
 // The same through the recovery window's restore.
@@ -343,17 +378,70 @@ TEST(ZrprogProcess, ALogoutEndsTheProgramWithItsStatus) {
     }
 }
 
-// The busy refusal, shown by the real dialogs, is closed by the end of the read it waited for; it does
-// not outlive "读频成功！".
+// Losing the display during a write: Qt ends the program from inside (exit(1)), and before it ends stderr
+// says what the radio holds, as for a logout. The window runs in a child process of this test (the test
+// below, on a display of its own), and the display is a virtual X server the test ends.
+TEST(DisplayLost, DuringAWriteStderrSaysWhatTheRadioHolds) {
+    if (QStandardPaths::findExecutable("Xvfb").isEmpty()) GTEST_SKIP() << "no Xvfb";
+    QProcess xserver;
+    xserver.start(QStringLiteral("Xvfb"), {"-displayfd", "1", "-nolisten", "tcp"});
+    ASSERT_TRUE(xserver.waitForReadyRead(10000)) << xserver.readAllStandardError().toStdString();
+    const QString display = ":" + QString::fromLatin1(xserver.readLine()).trimmed();
+
+    QProcess child;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("ZR_DISPLAY_LOST_CHILD", "1");
+    env.insert("QT_QPA_PLATFORM", "xcb");
+    env.insert("DISPLAY", display);
+    child.setProcessEnvironment(env);
+    child.start(QCoreApplication::applicationFilePath(), {"--gtest_filter=DisplayLostChild.*"});
+    ASSERT_TRUE(child.waitForStarted(5000));
+    QByteArray out;
+    while (!out.contains("writing") && child.waitForReadyRead(20000)) out += child.readAllStandardOutput();
+    ASSERT_TRUE(out.contains("writing")) << out.toStdString() << child.readAllStandardError().toStdString();
+    xserver.terminate();
+    ASSERT_TRUE(child.waitForFinished(20000));
+    xserver.waitForFinished(5000);
+    const QString err = QString::fromLocal8Bit(child.readAllStandardError());
+    EXPECT_EQ(child.exitCode(), 1) << err.toStdString();
+    EXPECT_TRUE(err.contains("zrprog: the display was lost during a transfer: 对讲机现在只存有部分新数据（已发送32块中的"))
+        << err.toStdString();
+}
+
+// The child of the test above: a write on the display it was given, until that display goes.
+TEST(DisplayLostChild, WritesUntilTheDisplayGoes) {
+    if (!qEnvironmentVariableIsSet("ZR_DISPLAY_LOST_CHILD")) GTEST_SKIP() << "run by DisplayLost only";
+    FilesTestEnv env;
+    FakePrompter prompter;
+    TORV w(prompter);
+    LastWords displayLost([&w] { return w.endWithoutEventLoop(); }); // as zrprog's main arms it
+    w.show();
+    prompter.openName = kThreeChannels;
+    w.Open1->click();
+    SimThread sim(RadioWith("three_channels.Pex"));
+    w.setPort(sim.path());
+    w.Write1->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return w.ProgressBar1->value() >= 20; }, 20000));
+    std::printf("writing\n");
+    std::fflush(stdout);
+    QTest::qWait(30000); // the display's end ends this process
+    FAIL() << "still running after the display went";
+}
+
+// The busy refusal and the Exit question, shown by the real dialogs, are closed by the end of the read
+// they waited for; neither outlives "读频成功！".
 TEST(BusyRefusal, IsClosedWhenTheTransferThatCausedItEnds) {
     FilesTestEnv env;
     DialogPrompter dialogs;
     TORV w(dialogs);
+    int exitCode = -1;
+    w.exitApplication = [&](int code) { exitCode = code; };
     w.show();
     SimThread sim(RadioWith("three_channels.Pex"));
     w.setPort(sim.path());
-    bool readOkSeen = false, busyStillOpenAtReadOk = false, busyClosedByHand = false;
+    bool readOkSeen = false, busyStillOpenAtReadOk = false, busyClosedByHand = false, exitAsked = false;
     const QString busy = Q(TransferBusyText(Language::Chinese));
+    const QString exit = Q(ExitDuringTransferQuestion(TransferKind::Read, Language::Chinese));
     QElapsedTimer clock;
     clock.start();
     QTimer answer;
@@ -364,10 +452,12 @@ TEST(BusyRefusal, IsClosedWhenTheTransferThatCausedItEnds) {
             if (box->text() == QStringLiteral("读频成功！")) {
                 readOkSeen = true;
                 for (QWidget* other : QApplication::topLevelWidgets())
-                    if (auto* b = qobject_cast<QMessageBox*>(other); b && b->isVisible() && b->text() == busy)
+                    if (auto* b = qobject_cast<QMessageBox*>(other); b && b->isVisible() && (b->text() == busy || b->text() == exit))
                         busyStillOpenAtReadOk = true;
                 box->accept();
-            } else if (box->text() == busy && clock.elapsed() > 40000) {
+            } else if (box->text() == exit) {
+                exitAsked = true; // left open: the read's end must close it
+            } else if ((box->text() == busy || box->text() == exit) && clock.elapsed() > 40000) {
                 busyClosedByHand = true; // nobody else closed it
                 box->accept();
             }
@@ -376,10 +466,14 @@ TEST(BusyRefusal, IsClosedWhenTheTransferThatCausedItEnds) {
     answer.start(50);
     w.Read->click();
     ASSERT_TRUE(w.link()->transferRunning());
+    // Exit from inside the busy box's loop: its question stays open on top until the read ends.
+    QTimer::singleShot(300, &w, [&] { w.CmdExit->click(); });
     w.Clean->click(); // refused: the busy box waits here until the read has ended
     EXPECT_TRUE(readOkSeen || QTest::qWaitFor([&] { return readOkSeen; }, 30000));
+    EXPECT_TRUE(exitAsked);
     EXPECT_FALSE(busyStillOpenAtReadOk);
     EXPECT_FALSE(busyClosedByHand);
+    EXPECT_EQ(exitCode, -1);
 }
 
 } // namespace

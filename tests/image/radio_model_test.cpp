@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 
 using namespace zr;
@@ -109,7 +110,7 @@ TEST(Encode, DefaultImageComesBackButForMarkerAndChecksums) {
     Asked asked;
     const auto e = Encode(Decode(DefaultText()), asked);
     ASSERT_TRUE(e.ok());
-    EXPECT_FALSE(e->declined);
+    EXPECT_TRUE(e->filled.empty());
     EXPECT_TRUE(asked.questions.empty());
     std::vector<int> changed;
     for (int k = 0; k < 512; ++k)
@@ -166,40 +167,63 @@ TEST(Encode, ChannelFieldsVoxAndPowerSaveInEveryRecord) {
     EXPECT_EQ(back.grid[0], (ChannelRow{"145.00500", "", "67.0", "D023I", "低功率", "02", "无"}));
 }
 
-TEST(Encode, EmptyGridAsksOnceOrStopsWithNothingChanged) {
-    DecodedRadio d = Decode(DefaultText());
-    d.grid = {};
+// Every gap of a table (an empty table's channel 1, empty rows below the last channel) is named in one
+// question with the frequency it will get; that frequency is what the image then holds (the channel's own
+// record, or the default one beyond the old table). No stops with nothing changed.
+TEST(Encode, EveryGapIsNamedOnceWithWhatFillsIt) {
+    const DecodedRadio full = Decode(DefaultText());
+    DecodedRadio twoChannels = full;
+    for (int i = 2; i < 16; ++i) twoChannels.grid[size_t(i)] = {};
+    Asked quiet;
+    twoChannels = Decode(Encode(twoChannels, quiet)->memory.hex());
+    ASSERT_EQ(twoChannels.sections.channelCount, 2);
+    twoChannels.grid[3] = twoChannels.grid[0]; // channel 4 typed: channel 3 lies beyond the old table
+    const auto with = [](DecodedRadio d, std::initializer_list<int> kept) { // only these channels filled
+        for (int i = 1; i <= 16; ++i)
+            if (std::find(kept.begin(), kept.end(), i) == kept.end()) d.grid[size_t(i - 1)] = {};
+        return d;
+    };
+    const struct {
+        const char* name;
+        DecodedRadio d;
+        Language lang;
+        std::vector<int> gaps;
+        std::string question; // with %1, %2 ... for the frequencies
+    } cases[] = {
+        {"an empty table", with(full, {}), Language::Chinese, {1},
+         "信道1不能为空！\r\n将补入以下接收频率：信道1 %1。\r\n是否继续？"},
+        {"gaps in the table", with(full, {2, 4}), Language::English, {1, 3},
+         "Channels 1 and 3 cannot be empty!\r\nTo delete channels, delete them from the last one backwards.\r\n"
+         "They will be filled in with these receive frequencies: channel 1 %1 MHz, channel 3 %2 MHz.\r\nContinue?"},
+        {"a gap beyond the old table", with(twoChannels, {1, 2, 4}), Language::Chinese, {3},
+         "信道3不能为空！\r\n若要删除信道请从尾部开始删除！\r\n将补入以下接收频率：信道3 %1。\r\n是否继续？"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Asked yes;
+        const auto e = EncodeImage(c.d.sections, c.d.settings, c.d.grid, yes.fn(), c.lang);
+        ASSERT_TRUE(e.ok());
+        EXPECT_EQ(e->filled, c.gaps);
+        const DecodedRadio back = Decode(e->memory.hex());
+        std::string expected = c.question;
+        for (size_t k = 0; k < c.gaps.size(); ++k) {
+            const std::string mark = "%" + std::to_string(k + 1);
+            expected.replace(expected.find(mark), mark.size(), back.grid[size_t(c.gaps[k] - 1)].rxFreq);
+        }
+        ASSERT_EQ(yes.questions.size(), 1u);
+        EXPECT_EQ(yes.questions[0], expected);
+        for (int gap : c.gaps) EXPECT_FALSE(back.grid[size_t(gap - 1)].rxFreq.empty()) << gap;
+
+        Asked no;
+        no.answers = {false};
+        const auto stopped = EncodeImage(c.d.sections, c.d.settings, c.d.grid, no.fn(), c.lang);
+        EXPECT_FALSE(stopped.ok());
+        EXPECT_TRUE(stopped.error().empty()); // the user has answered: nothing more to say
+    }
+    // A gap keeps its channel's own record: the default image's channel 3 stays as it was.
     Asked yes;
-    const auto e = Encode(d, yes);
-    ASSERT_TRUE(e.ok());
-    ASSERT_EQ(yes.questions.size(), 1u);
-    EXPECT_EQ(yes.questions[0], "信道1不能为空！\r\n已为您补入初始随机频率~_~\r\n频率在您下次读频时显示~_~！是否继续？");
-    EXPECT_FALSE(e->declined);
-    EXPECT_EQ(*ByteAt(e->memory.hex(), 126), 1);
-    EXPECT_EQ(e->memory.hex().substr(256, 36), DefaultText().substr(256, 36)) << "record 1 of the old section";
-
-    Asked no;
-    no.answers = {false};
-    const auto stopped = Encode(d, no);
-    EXPECT_FALSE(stopped.ok());
-    EXPECT_TRUE(stopped.error().empty()); // the user has answered: nothing more to say
-}
-
-TEST(Encode, GapInTheTableKeepsTheOldRecordAndNamesTheChannel) {
-    DecodedRadio d = Decode(DefaultText());
-    for (int i = 4; i < 16; ++i) d.grid[size_t(i)] = {};
-    d.grid[2] = {};
-    d.grid[1].rxFreq = "150.00000";
-    Asked asked;
-    asked.answers = {false};
-    const auto e = Encode(d, asked);
-    ASSERT_TRUE(e.ok());
-    EXPECT_TRUE(e->declined);
-    ASSERT_EQ(asked.questions.size(), 1u);
-    EXPECT_EQ(asked.questions[0].rfind("信道3不能为空！", 0), 0u);
-    EXPECT_EQ(*ByteAt(e->memory.hex(), 126), 4);
+    const auto e = Encode(with(full, {2, 4}), yes);
     EXPECT_EQ(e->memory.hex().substr(2 * (128 + 36), 36), DefaultText().substr(2 * (128 + 36), 36));
-    EXPECT_EQ(Decode(e->memory.hex()).grid[1].rxFreq, "150.00000");
 }
 
 TEST(Encode, GapBeyondTheOldTableGetsTheDefaultRecord) {

@@ -265,7 +265,9 @@ TEST(AutoBackup, NeverReplacedFolderExplanationOnlyWhenCreated) {
     QFile text(explanation);
     ASSERT_TRUE(text.open(QIODevice::ReadOnly));
     EXPECT_EQ(QString::fromUtf8(text.readAll()),
-              QStringLiteral("此文件夹由ZR18/ZR420软件生成，用于软件自动备份使用，每次读频时，将自动备份原文档！\r\n"));
+              QStringLiteral("此文件夹由ZR18/ZR420软件生成，用于软件自动备份使用，每次读频时，将自动备份原文档！\r\n"
+                             "This folder was made by the ZR18/ZR420 programmer for its automatic backups: every read "
+                             "keeps a copy of the radio's data here.\r\n"));
     text.close();
 
     QFile::remove(explanation);

@@ -43,6 +43,7 @@ protected:
     std::vector<double> bars;
     int transferMode = 0;
     bool mainWindowBusy = false;
+    Language lang = Language::Chinese;
 
     void SetUp() override { QDir().mkpath(env.backupFolder()); }
 
@@ -52,6 +53,7 @@ protected:
         link.showProgress = [this](double v) { bars.push_back(v); };
         link.setTransferMode = [this](int m) { transferMode = m; };
         link.transferRunning = [this] { return mainWindowBusy; };
+        link.language = [this] { return lang; };
         auto w = std::make_unique<ZR18ReBak>(prompter, std::move(link));
         w->show();
         return w;
@@ -227,24 +229,64 @@ TEST_F(RecoveryTest, APortThatCannotBeOpenedIsSaidInChinese) {
     EXPECT_TRUE(w->StartRecovery->isEnabled());
 }
 
-TEST_F(RecoveryTest, ClosingTheWindowStopsARestoreThatWaitsForASilentRadio) {
-    RadioFaults silent;
-    silent.silent = true;
+// Closing the window or its Exit during a restore asks as the main window's Exit does: No (the default)
+// keeps the restore going, Yes stops it and says what the radio holds, in the interface language.
+TEST_F(RecoveryTest, ClosingTheWindowDuringARestoreAsksAndSaysTheEndingInTheInterfaceLanguage) {
+    const struct {
+        const char* name;
+        Language lang;
+        bool silent; // a radio that never answers: nothing written yet
+        std::function<void(ZR18ReBak&)> end;
+        QString holds;
+    } cases[] = {
+        {"Exit, a silent radio", Language::Chinese, true, [](ZR18ReBak& w) { w.CancelButton->click(); },
+         "对讲机未被改写（尚未写入任何数据）。"},
+        {"Exit in the blocks", Language::English, false, [](ZR18ReBak& w) { w.CancelButton->click(); },
+         "The radio now holds part of the image ("},
+        {"closing the window", Language::English, false, [](ZR18ReBak& w) { w.close(); },
+         "The radio now holds part of the image ("},
+        {"Esc", Language::English, false, [](ZR18ReBak& w) { QTest::keyClick(&w, Qt::Key_Escape); },
+         "The radio now holds part of the image ("},
+    };
     WriteAll(backup("2026-12-04(9.05.07).rox"), Image(PatternMemory(5)).toLatin1() + "\r\n");
-    SimThread sim(PatternMemory(1), silent, false);
-    port.setPortName(sim.path());
-    auto w = makeWindow();
-    select(*w, "2026-12-04(9.05.07).rox");
-    w->StartRecovery->click();
-    QTest::qWait(200); // before the watchdog's first restart
-    EXPECT_TRUE(port.isOpen());
-    EXPECT_TRUE(w->restoreRunning());
-    w->CancelButton->click();
-    EXPECT_FALSE(w->isVisible());
-    EXPECT_FALSE(port.isOpen());
-    EXPECT_FALSE(w->restoreRunning());
-    EXPECT_EQ(prompter.texts(), (QStringList{kDamagedImageQuestion.chinese, "对讲机未被改写（尚未写入任何数据）。"}));
-    EXPECT_EQ(sim.Stop().framesReceived(), 1); // the first StartProgram, never repeated
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        prompter.clear();
+        bars.clear();
+        lang = c.lang;
+        RadioFaults faults;
+        faults.silent = c.silent;
+        SimThread sim(PatternMemory(1), faults); // at line speed
+        port.setPortName(sim.path());
+        auto w = makeWindow();
+        select(*w, "2026-12-04(9.05.07).rox");
+        prompter.answers = {true, true}; // the pattern backup; another radio's backup
+        w->StartRecovery->click();
+        if (c.silent)
+            QTest::qWait(200); // before the watchdog's first restart
+        else
+            ASSERT_TRUE(QTest::qWaitFor([&] { return !bars.empty() && bars.back() >= 20; }, 20000));
+        ASSERT_TRUE(w->restoreRunning());
+        prompter.clear();
+
+        prompter.answers = {false}; // keep going
+        c.end(*w);
+        const QString asked = QString::fromStdString(ExitDuringTransferQuestion(TransferKind::Restore, c.lang));
+        ASSERT_EQ(prompter.texts(), QStringList{asked});
+        EXPECT_TRUE(prompter.shown[0].defaultNo);
+        EXPECT_TRUE(w->isVisible());
+        EXPECT_TRUE(w->restoreRunning());
+
+        prompter.clear();
+        prompter.answers = {true}; // stop it
+        c.end(*w);
+        EXPECT_FALSE(w->isVisible());
+        EXPECT_FALSE(port.isOpen());
+        EXPECT_FALSE(w->restoreRunning());
+        ASSERT_EQ(prompter.shown.size(), 2u) << prompter.texts().join(" | ").toStdString();
+        EXPECT_TRUE(prompter.shown[1].text.startsWith(c.holds)) << prompter.shown[1].text.toStdString();
+        if (c.silent) EXPECT_EQ(sim.Stop().framesReceived(), 1); // the first StartProgram, never repeated
+    }
 }
 
 // A damaged backup goes in only when the user says Yes (default No); a silent radio gets the read's

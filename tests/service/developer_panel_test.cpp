@@ -172,6 +172,7 @@ TEST_F(DeveloperPanelTest, VersionFrameGoesOutAndThePortEndsClosed) {
     EXPECT_EQ(port.sent, (QStringList{"data:" + version, "data:" + version}));
     EXPECT_FALSE(port.isOpen());
     EXPECT_EQ(port.opens, 1);
+    EXPECT_EQ(MessageTexts(prompter), QStringList(2, "已向对讲机发送版本信息指令，端口已重新关闭。"));
 }
 
 TEST_F(DeveloperPanelTest, FramesAreNotSentWhenThePortWillNotOpen) {
@@ -179,8 +180,8 @@ TEST_F(DeveloperPanelTest, FramesAreNotSentWhenThePortWillNotOpen) {
     click("版本信息");
     click("OwnerNotice");
     EXPECT_TRUE(port.sent.isEmpty());
-    ASSERT_EQ(Messages(prompter).size(), 2u);
-    EXPECT_EQ(Messages(prompter)[0].text, "打开端口失败，请检查端口！#000");
+    // Without a reason of the port's own, the failure's text says why.
+    EXPECT_EQ(MessageTexts(prompter), QStringList(2, "打开端口失败，请检查端口！#000\nfake error"));
 }
 
 TEST_F(DeveloperPanelTest, ReadOutsOfFlagsChannelsAndClock) {

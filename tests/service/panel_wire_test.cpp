@@ -99,15 +99,19 @@ TEST_F(PanelWireTest, VersionFrameIsOneCommandFrameAndThePortEndsClosed) {
     panel.版本信息->click(); // already open: sent, and closed afterwards
     EXPECT_FALSE(adapter.isOpen());
     EXPECT_EQ(far.take(expected.size()), expected);
-    EXPECT_TRUE(Messages(prompter).empty());
+    // Each click says what it did.
+    EXPECT_EQ(test::MessageTexts(prompter), QStringList(2, "已向对讲机发送版本信息指令，端口已重新关闭。"));
 }
 
 TEST_F(PanelWireTest, OwnershipSentenceGoesOutAsPlainText) {
     const QByteArray sentence("This software belongs to Torva company");
+    host.lang = Language::English;
     panel.OwnerNotice->click();
     EXPECT_FALSE(adapter.isOpen());
     EXPECT_EQ(far.take(sentence.size()), sentence);
     EXPECT_TRUE(far.take(1, 200).isEmpty()); // nothing after it
+    EXPECT_EQ(test::MessageTexts(prompter),
+              QStringList{"The owner notice (38 bytes) was sent to the radio; the port is closed again."});
 }
 
 TEST_F(PanelWireTest, TraceRecordsTheFrameAndTellsWhereItIs) {
@@ -150,11 +154,29 @@ TEST_F(PanelWireTest, SwitchingTheTraceOffAndOnKeepsWhatWasCaptured) {
     EXPECT_TRUE(text.contains("54 68 69 73")) << text.constData();
 }
 
-TEST_F(PanelWireTest, MissingDeviceIsReportedAndNothingIsSent) {
-    adapter.setPortName(dir.filePath(QStringLiteral("no-such-tty")));
-    panel.版本信息->click();
-    ASSERT_EQ(Messages(prompter).size(), 1u);
-    EXPECT_EQ(Messages(prompter)[0].text, "打开端口失败，请检查端口！#000");
+// In the interface language, with the reason and what to do, whichever button opened the port.
+TEST_F(PanelWireTest, MissingDeviceIsReportedWithItsReasonAndNothingIsSent) {
+    const QString missing = dir.filePath(QStringLiteral("no-such-tty"));
+    adapter.setPortName(missing);
+    const struct {
+        Language lang;
+        QPushButton* button;
+        QString says;
+    } cases[] = {
+        {Language::Chinese, panel.版本信息, "打开端口失败，请检查端口！#000\n" + missing + " 不存在。"},
+        {Language::English, panel.打开端口, "Open the port failed, please check the port! #000\n" + missing + " does not exist."},
+        {Language::English, panel.OwnerNotice, "Open the port failed, please check the port! #000\n" + missing + " does not exist."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.says.toStdString());
+        prompter.clear();
+        host.lang = c.lang;
+        c.button->click();
+        ASSERT_EQ(Messages(prompter).size(), 1u);
+        EXPECT_TRUE(Messages(prompter)[0].text.startsWith(c.says + "\n")) << Messages(prompter)[0].text.toStdString();
+        EXPECT_EQ(Messages(prompter)[0].icon, PromptIcon::Warning);
+        EXPECT_TRUE(far.take(1, 100).isEmpty());
+    }
 }
 
 } // namespace

@@ -148,7 +148,8 @@ TEST_F(ServiceControllerTest, ThreeWrongCodesLockUntilVoskilanAndARestart) {
 TEST_F(ServiceControllerTest, FlixSendsTheOwnershipSentenceAndKeepsTheFlags) {
     ProgramRun run(counterFile());
     run.enterCode("FLIX");
-    EXPECT_TRUE(Messages(run.prompter).empty());
+    ASSERT_EQ(Messages(run.prompter).size(), 1u); // what was sent, as the panel's button says it
+    EXPECT_TRUE(Messages(run.prompter)[0].text.startsWith("已向对讲机发送机主声明（")) << Messages(run.prompter)[0].text.toStdString();
     EXPECT_EQ(run.port.sent, QStringList{"raw:" + QString::fromLatin1(kOwnershipSentenceHex.data())});
     EXPECT_FALSE(run.port.isOpen());
     EXPECT_EQ(fileContent(), "<missing>");
