@@ -61,6 +61,7 @@ TORV::TORV(Prompter& prompter, QWidget* parent) : QMainWindow(parent), prompter_
     buildMenus();
     setCentralWidget(buildCentral());
     connect(grid_, &ChannelGridEditor::statusMessage, this, &TORV::showStatus);
+    connect(settings_, &SettingsPanel::statusMessage, this, &TORV::showStatus);
     TorvLinkControls linkControls;
     linkControls.model = Model;
     linkControls.com = Com;

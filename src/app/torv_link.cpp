@@ -416,9 +416,14 @@ void TorvLink::writeFinished(const QString& written) {
     // Which alignment the radio now has: the user must know whether the trims on screen went in.
     QString text = Qs(WriteOkText(w_.language()));
     const auto sent = Image::FromText(written.toStdString());
+    // The radio by the serial number it answered with before the write; a new one armed is said apart.
+    const std::string radioIdentity = driver_->radioIdentity().toStdString();
+    const std::string before = SerialTextOf(radioIdentity);
     if (alignment_ && sent)
-        text += QLatin1Char('\n') + Qs(AlignmentOutcomeText(*alignment_, SerialTextOf(sent->bytes), TrimsOf(sent->bytes),
-                                                            w_.language()));
+        text += QLatin1Char('\n') + Qs(AlignmentOutcomeText(*alignment_, before.empty() ? SerialTextOf(sent->bytes) : before,
+                                                            TrimsOf(sent->bytes), w_.language()));
+    if (sent && !before.empty() && SerialDigits(sent->bytes) != SerialDigits(radioIdentity))
+        text += QLatin1Char('\n') + Qs(SerialWrittenText(before, SerialTextOf(sent->bytes), w_.language()));
     // Written as it is: the data is this radio's under the serial number it now has (a new one armed).
     if (alignment_ == AlignmentWrite::AsIs && sent) origin_.serial = SerialDigits(sent->bytes);
     w_.prompter().message(window_, text, PromptIcon::Information);

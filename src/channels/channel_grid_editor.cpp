@@ -561,8 +561,36 @@ bool ChannelGridEditor::DQTCombox_KeyPress(QKeyEvent* e) {
     return false;
 }
 
+// A signalling cell holds None or entry 1-3: "1" or "01" choose entry 1, "0" waits for the next digit,
+// and a number the radio has no entry for is refused aloud with the cell as it was (the list's own
+// keyboard search would take "04" for 02).
+bool ChannelGridEditor::signalDigitKey(QComboBox* editor, char32_t c) {
+    if (c < '0' || c > '9') return false;
+    if (!signalTypedAt_.isValid() || signalTypedAt_.elapsed() > QApplication::keyboardInputInterval()) signalTyped_.clear();
+    signalTypedAt_.start();
+    if (signalTyped_.empty()) signalBefore_ = editor->currentIndex();
+    signalTyped_.push_back(char(c));
+    if (signalTyped_ == "0") return true;
+    const int n = std::stoi(signalTyped_);
+    if (n <= 3 && signalTyped_.size() <= 2) {
+        editor->setCurrentIndex(n); // None, 01, 02, 03
+        if (signalTyped_.size() == 2) signalTyped_.clear();
+        emit statusMessage(QString());
+        return true;
+    }
+    const QString typed = Qs(signalTyped_);
+    signalTyped_.clear();
+    editor->setCurrentIndex(signalBefore_);
+    emit statusMessage(language_ == Language::Chinese
+                           ? QStringLiteral("“%1”不是信令：只能选无、01、02 或 03（对讲机有3个信令）。该格未改。").arg(typed)
+                           : QStringLiteral("\"%1\" is no signalling entry: choose None, 01, 02 or 03 (the radio has three). "
+                                            "The cell is unchanged.").arg(typed));
+    return true;
+}
+
 bool ChannelGridEditor::ChoiceCombo_KeyPress(QComboBox* editor, QKeyEvent* e) {
     if (undoKey(editor, e)) return true;
+    if ((editor == RxSigCombox || editor == TxSigCombox) && signalDigitKey(editor, TypedChar(e))) return true;
     if (IsEnter(e)) {
         Walk w(walking_);
         table_.setCurrent(editRow_, editColumn_);

@@ -2,6 +2,7 @@
 // each key and click is handed to the table's rules and the view follows.
 #pragma once
 
+#include <QElapsedTimer>
 #include <QWidget>
 
 #include <optional>
@@ -101,6 +102,11 @@ private:
     Language language_ = Language::Chinese;
     std::optional<Language> fittedFor_; // the headings' language the grid was last sized for
     CellEditor active_ = CellEditor::None;
+    // Digits typed into a signalling cell's list, as Qt's keyboard search would take them apart.
+    bool signalDigitKey(QComboBox* editor, char32_t c);
+    std::string signalTyped_;
+    int signalBefore_ = 0; // the entry shown when the digits began
+    QElapsedTimer signalTypedAt_;
     int editRow_ = 1, editColumn_ = 1;
     bool walking_ = false; // focus moves made by the editors themselves never validate
     bool syncing_ = false;

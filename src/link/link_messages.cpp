@@ -105,6 +105,11 @@ std::string TransferBusyText(Language lang) {
                                      : "A read or write is running: wait until it has finished.";
 }
 
+std::string SerialWrittenText(const std::string& before, const std::string& now, Language lang) {
+    if (lang == Language::Chinese) return "对讲机的序列号现为 " + now + "（原为 " + before + "）。";
+    return "The radio's serial number is now " + now + " (it was " + before + ").";
+}
+
 std::string AlignmentOutcomeText(AlignmentWrite decision, const std::string& radioSerial, const Trims& trims,
                                  Language lang) {
     const bool zh = lang == Language::Chinese;

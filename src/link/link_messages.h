@@ -46,6 +46,8 @@ std::string OtherModelQuestion(const std::string& radioModel, const std::string&
 std::string TransferBusyText(Language lang);
 // Said with "Write OK!": whether the radio took the data as it is (read from this radio), kept its own
 // alignment (trims: what it has now), or took this data's alignment by the user's choice.
+// After a write that gave the radio another serial number: which, and which it had.
+std::string SerialWrittenText(const std::string& before, const std::string& now, Language lang);
 std::string AlignmentOutcomeText(AlignmentWrite decision, const std::string& radioSerial, const Trims& trims,
                                  Language lang);
 // The developer panel's and the recovery window's write of an image whose checks fail.

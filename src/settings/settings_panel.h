@@ -94,6 +94,10 @@ public:
     void ModifyCheck_Click();
     void SerialNOText_Validate() { ModifyCheck_Click(); }
 
+signals:
+    // A line for the status bar: what the serial number box made of what was typed.
+    void statusMessage(const QString& text);
+
 private:
     bool SerialNOText_KeyPress(QKeyEvent* e);
     void onFocusChanged(QWidget* old, QWidget* now);

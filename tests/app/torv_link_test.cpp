@@ -208,6 +208,7 @@ TEST_F(TorvLinkTest, TheNewSerialNumberIsWrittenOnlyWithTheEditBoxTicked) {
         s.SerialNOText->setText("AB12");
         s.ModifyCheck_Click(); // arms 4142313230303030303030
         ASSERT_EQ(s.serialNoHex(), "41423132303030303030");
+        EXPECT_EQ(w.StatusText->text(), "序列号“AB12”已整理为 AB12000000"); // the box's padding is said
         if (!ticked) s.ModifyCheck->setChecked(false);
 
         w.Write1->click();
@@ -215,6 +216,9 @@ TEST_F(TorvLinkTest, TheNewSerialNumberIsWrittenOnlyWithTheEditBoxTicked) {
         ASSERT_EQ(prompter.heads(), QStringList{"写频成功！"});
         const std::string written = ImageFromMemory(sim.Stop().memory());
         const std::string radioHex = ImageFromMemory(radio);
+        const std::string radioSerial = SerialTextOf(radioHex);
+        EXPECT_EQ(prompter.texts().join("").contains(Q("对讲机的序列号现为 AB12000000（原为 " + radioSerial + "）")), ticked)
+            << prompter.texts().join("|").toStdString();
         if (ticked) {
             EXPECT_EQ(written.substr(0, 20), "41423132303030303030");
             EXPECT_EQ(written.substr(20, 12), radioHex.substr(20, 12)); // the rest of the radio's block

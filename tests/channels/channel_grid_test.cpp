@@ -246,6 +246,34 @@ TEST_F(GridTest, AToneNotInTheListIsRefusedAloud) {
     EXPECT_TRUE(status().isEmpty());
 }
 
+// Digits typed into a signalling cell choose the entry they name; a number the radio has no entry for is
+// refused aloud and the cell keeps what it held (the list's own search took "04" for 02, and "1" for nothing).
+TEST_F(GridTest, DigitsInASignallingCellChooseTheirEntryOrAreRefusedAloud) {
+    w.applyCaptions(Language::English);
+    addChannel(1, "145");
+    const struct {
+        const char* before;
+        const char* typed;
+        const char* after;
+        bool refused;
+    } cases[] = {
+        {"None", "1", "01", false}, {"None", "03", "03", false}, {"02", "00", "None", false},
+        {"01", "04", "01", true},   {"None", "9", "None", true},  {"03", "12", "03", true},
+    };
+    for (const auto& c : cases)
+        for (int column : {6, 7}) {
+            g.setText(1, column, c.before);
+            click(1, column);
+            type(c.typed);
+            EXPECT_EQ(status().isEmpty(), !c.refused) << c.typed << " " << status().toStdString();
+            if (c.refused) EXPECT_TRUE(status().startsWith(QStringLiteral("\"%1\" is no signalling entry").arg(c.typed)));
+            key(Qt::Key_Return);
+            EXPECT_EQ(g.text(1, column), c.after) << c.before << " + " << c.typed;
+            key(Qt::Key_Escape);
+            QTest::qWait(QApplication::keyboardInputInterval() + 50); // the next case types afresh
+        }
+}
+
 TEST_F(GridTest, ListEditorsTakeTheChosenEntry) {
     addChannel(1, "145");
     click(1, 5);
