@@ -32,6 +32,10 @@ constexpr Bilingual kTrace{"串口跟踪", "Serial Trace"};
 constexpr Bilingual kTraceFile{"跟踪文件：", "Trace file: "};
 constexpr Bilingual kTraceUnwritable{"无法写入跟踪文件：", "The trace file cannot be written: "};
 constexpr Bilingual kSendFailed{"数据发送失败：", "Sending failed: "};
+constexpr Bilingual kPortOpened{"端口已打开。", "The port is open."};
+constexpr Bilingual kPortAlreadyOpen{"端口已经是打开的。", "The port was open already."};
+constexpr Bilingual kPortClosed{"端口已关闭。", "The port is closed."};
+constexpr Bilingual kPortAlreadyClosed{"端口已经是关闭的。", "The port was closed already."};
 constexpr Bilingual kVersionSent{"已向对讲机发送版本信息指令，端口已重新关闭。",
                                  "The version query was sent to the radio; the port is closed again."};
 constexpr Bilingual kOwnerNoticeSent{"已向对讲机发送机主声明（%1字节），端口已重新关闭。",
@@ -186,10 +190,17 @@ void DeveloperPanel::reportSent(const Result<void>& sent, const QString& done) {
         prompter_.message(window(), U(kSendFailed, host_.language()) + ErrorText(sent), PromptIcon::Warning);
 }
 
-void DeveloperPanel::打开端口_Click() { ensurePortOpen(); }
+// Each port button says what it did: the panel shows no port state of its own.
+void DeveloperPanel::打开端口_Click() {
+    const bool wasOpen = port_.isOpen();
+    if (ensurePortOpen())
+        prompter_.message(window(), U(wasOpen ? kPortAlreadyOpen : kPortOpened, host_.language()), PromptIcon::Information);
+}
 
 void DeveloperPanel::关闭端口_Click() {
-    if (port_.isOpen()) port_.close();
+    const bool wasOpen = port_.isOpen();
+    if (wasOpen) port_.close();
+    prompter_.message(window(), U(wasOpen ? kPortClosed : kPortAlreadyClosed, host_.language()), PromptIcon::Information);
 }
 
 void DeveloperPanel::版本信息_Click() {

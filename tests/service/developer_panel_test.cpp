@@ -162,6 +162,9 @@ TEST_F(DeveloperPanelTest, PortButtons) {
     EXPECT_TRUE(port.isOpen());
     click("关闭端口");
     EXPECT_FALSE(port.isOpen());
+    // Each click says what it did.
+    EXPECT_EQ(MessageTexts(prompter),
+              (QStringList{"端口已经是关闭的。", "端口已打开。", "端口已经是打开的。", "端口已关闭。"}));
 }
 
 TEST_F(DeveloperPanelTest, VersionFrameGoesOutAndThePortEndsClosed) {
