@@ -393,6 +393,10 @@ TEST(DisplayLost, DuringAWriteStderrSaysWhatTheRadioHolds) {
     env.insert("ZR_DISPLAY_LOST_CHILD", "1");
     env.insert("QT_QPA_PLATFORM", "xcb");
     env.insert("DISPLAY", display);
+    // Ended from inside Qt, the child leaves what the X, font and bus libraries hold: not leaks of ours,
+    // and under the sanitizer build they would change its exit status.
+    const QString asan = env.value("ASAN_OPTIONS");
+    env.insert("ASAN_OPTIONS", asan.isEmpty() ? QStringLiteral("detect_leaks=0") : asan + QStringLiteral(":detect_leaks=0"));
     child.setProcessEnvironment(env);
     child.start(QCoreApplication::applicationFilePath(), {"--gtest_filter=DisplayLostChild.*"});
     ASSERT_TRUE(child.waitForStarted(5000));
