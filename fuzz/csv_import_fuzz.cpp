@@ -27,10 +27,9 @@ void CheckRow(const ChannelRow& row, Language lang) {
     if (!row.txFreq.empty() && !EncodeFrequency(row.txFreq, FreqKind::Transmit)) std::abort();
     for (const auto& [tone, side] : {std::pair{&row.rxTone, FreqKind::Receive}, std::pair{&row.txTone, FreqKind::Transmit}}) {
         // Whatever is taken reads back from the record as itself.
-        const std::string codes = side == FreqKind::Receive ? ToneTextToCode(*tone, side) + "0000"
-                                                            : "0000" + ToneTextToCode(*tone, side);
+        const uint16_t code = ToneTextToCode(*tone, side);
         const uint8_t flags = side == FreqKind::Receive ? ToneTypesToFlags(*tone, "") : ToneTypesToFlags("", *tone);
-        if (DecodeTone(codes, flags, side, lang) != *tone) std::abort();
+        if (DecodeTone(code, flags, side, lang) != *tone) std::abort();
         const auto& list = ToneList(lang);
         if (std::find(list.begin(), list.end(), *tone) != list.end()) continue;
         // Off the list only a DCS code the record holds, in the form a radio read shows it.

@@ -128,7 +128,8 @@ void CheckDetail(FuzzedDataProvider& in, const std::string& section) {
         // A slot only viewed keeps its bytes exactly.
         Require(record == RecordOfSlot(before, n) || IsUpperHex(record));
     }
-    for (const auto& entry : DescribeSignalling(out.section, out.count)) Require(entry.size() >= 2);
+    for (const auto& entry : DescribeSignalling(HexToBytes(out.section).value_or(std::vector<uint8_t>{}), out.count))
+        Require(entry.size() >= 2);
 }
 
 } // namespace
@@ -140,7 +141,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     CheckRecord(text);
     CheckDtmfCode(text);
-    const auto view = DescribeSignalling(text, count);
+    const auto view = DescribeSignalling(std::span(reinterpret_cast<const uint8_t*>(text.data()), text.size()), count);
     Require(view.size() == static_cast<size_t>(std::clamp(count, 0, 3)));
 
     // Sections as a radio image could hold them: upper-case digits.

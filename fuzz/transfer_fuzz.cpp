@@ -18,7 +18,7 @@ using namespace zr;
 namespace {
 
 std::array<uint8_t, 512> Memory(uint8_t seed) {
-    static const std::vector<uint8_t> def = *HexToBytes(DefaultImage()); // the same for every input
+    static const std::array<uint8_t, 512> def = DefaultImage().bytes; // the same for every input
     std::array<uint8_t, 512> m{};
     for (size_t i = 0; i < 512; ++i) m[i] = uint8_t(def[i] ^ (i % 7 == 0 ? seed : 0));
     return m;
@@ -33,7 +33,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const TransferKind kind = TransferKind(1 + data[0] % 3);
     const std::array<uint8_t, 512> radioStart = Memory(data[1]);
     VirtualRadio radio(radioStart);
-    std::string toWrite = DefaultImage();
+    std::string toWrite = DefaultImage().hex();
     SetByte(toWrite, 300, data[2]);
     TransferMachine machine(kind, kind == TransferKind::Read ? std::string() : toWrite);
 
