@@ -561,30 +561,27 @@ bool ChannelGridEditor::DQTCombox_KeyPress(QKeyEvent* e) {
     return false;
 }
 
-// A signalling cell holds None or entry 1-3: "1" or "01" choose entry 1, "0" waits for the next digit,
-// and a number the radio has no entry for is refused aloud with the cell as it was (the list's own
-// keyboard search would take "04" for 02).
+// The list's own keyboard search would take "04" for 02: digits go by the cell's rule instead, gathered
+// while they come as quickly as that search gathers them. A refused number leaves the cell as it was.
 bool ChannelGridEditor::signalDigitKey(QComboBox* editor, char32_t c) {
     if (c < '0' || c > '9') return false;
     if (!signalTypedAt_.isValid() || signalTypedAt_.elapsed() > QApplication::keyboardInputInterval()) signalTyped_.clear();
     signalTypedAt_.start();
     if (signalTyped_.empty()) signalBefore_ = editor->currentIndex();
     signalTyped_.push_back(char(c));
-    if (signalTyped_ == "0") return true;
-    const int n = std::stoi(signalTyped_);
-    if (n <= 3 && signalTyped_.size() <= 2) {
-        editor->setCurrentIndex(n); // None, 01, 02, 03
-        if (signalTyped_.size() == 2) signalTyped_.clear();
+    const SignalDigits read = ReadSignalDigits(signalTyped_);
+    switch (read.kind) {
+    case SignalDigits::Kind::Wait: return true;
+    case SignalDigits::Kind::Choose:
+        editor->setCurrentIndex(read.entry); // None, 01, 02, 03
+        if (read.complete) signalTyped_.clear();
         emit statusMessage(QString());
         return true;
+    case SignalDigits::Kind::Refuse: break;
     }
-    const QString typed = Qs(signalTyped_);
+    emit statusMessage(Qs(SignalDigitsRefusedText(signalTyped_, language_)));
     signalTyped_.clear();
     editor->setCurrentIndex(signalBefore_);
-    emit statusMessage(language_ == Language::Chinese
-                           ? QStringLiteral("“%1”不是信令：只能选无、01、02 或 03（对讲机有3个信令）。该格未改。").arg(typed)
-                           : QStringLiteral("\"%1\" is no signalling entry: choose None, 01, 02 or 03 (the radio has three). "
-                                            "The cell is unchanged.").arg(typed));
     return true;
 }
 

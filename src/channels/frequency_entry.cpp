@@ -160,6 +160,24 @@ std::string KeyRefusedText(char32_t c, bool tone, Language lang) {
            "\" was not typed.";
 }
 
+SignalDigits ReadSignalDigits(std::string_view typed) {
+    if (typed == "0") return {SignalDigits::Kind::Wait};
+    if (typed.empty() || typed.size() > 2) return {SignalDigits::Kind::Refuse};
+    int n = 0;
+    for (char c : typed) {
+        if (c < '0' || c > '9') return {SignalDigits::Kind::Refuse};
+        n = n * 10 + (c - '0');
+    }
+    if (n > 3) return {SignalDigits::Kind::Refuse};
+    return {SignalDigits::Kind::Choose, n, typed.size() == 2};
+}
+
+std::string SignalDigitsRefusedText(std::string_view typed, Language lang) {
+    const std::string t(typed);
+    if (lang == Language::Chinese) return "“" + t + "”不是信令：只能选无、01、02 或 03（对讲机有3个信令）。该格未改。";
+    return "\"" + t + "\" is no signalling entry: choose None, 01, 02 or 03 (the radio has three). The cell is unchanged.";
+}
+
 bool AcceptFrequencyKey(char32_t c) { return (c >= '0' && c <= '9') || c == '.' || c == 8; }
 
 std::optional<char32_t> FilterToneKey(char32_t c) {

@@ -63,6 +63,16 @@ Result<TypedFrequency> EnterFrequency(std::string_view text, Language lang);
 // What the status line says for a key the frequency editor (tone: the tone editor) does not take.
 std::string KeyRefusedText(char32_t c, bool tone, Language lang);
 
+// Digits typed into a signalling cell, one after another: "1" or "01" choose entry 1 (0 is None), "0"
+// waits for the next digit, and a number the radio has no entry for (it has three) is refused.
+struct SignalDigits {
+    enum class Kind { Choose, Wait, Refuse } kind = Kind::Wait;
+    int entry = 0;         // Choose: 0 None, 1-3
+    bool complete = false; // Choose: no further digit can follow
+};
+SignalDigits ReadSignalDigits(std::string_view typed);
+std::string SignalDigitsRefusedText(std::string_view typed, Language lang);
+
 // Frequency editor: digits, "." and Backspace.
 bool AcceptFrequencyKey(char32_t c);
 

@@ -20,8 +20,6 @@ namespace zr {
 namespace {
 using namespace file_calls;
 
-QString SystemErrorText(int error) { return QString::fromLocal8Bit(std::strerror(error)); }
-
 Result<void> SaveBytes(const QString& path, const QByteArray& bytes) {
     if (auto target = CheckSaveTarget(path); !target) return target;
     // Unbuffered, so a short write (a full disk) is seen here and the old file is kept.

@@ -23,11 +23,13 @@ namespace {
 
 using namespace file_calls;
 
-QString SystemError(int error) { return QString::fromLocal8Bit(std::strerror(error)); }
+QString SystemError(int error) { return SystemErrorText(error); }
 
 QString NotAFile(unsigned mode) { return KindOfSpecialFile(mode) + QStringLiteral(", not a regular file"); }
 
 } // namespace
+
+QString SystemErrorText(int error) { return QString::fromLocal8Bit(std::strerror(error)); }
 
 QString KindOfSpecialFile(unsigned mode) {
     if (S_ISDIR(mode)) return QStringLiteral("a directory");

@@ -9,6 +9,9 @@
 
 namespace zr {
 
+// The system's own words for an error number ("File too large").
+QString SystemErrorText(int error);
+
 // Reads a whole regular file (a link to one is fine) without ever blocking. Anything else is refused
 // with what it is; a file larger than maxBytes is refused with its size, unread, and that size is put
 // in *tooLarge for a caller that words the refusal itself. The reason does not name the file.

@@ -1,5 +1,7 @@
 #include "serial/port_lock_posix.h"
 
+#include "platform/regular_file.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -19,7 +21,7 @@ namespace zr {
 
 namespace {
 
-QString SystemError(int error) { return QString::fromLocal8Bit(std::strerror(error)); }
+QString SystemError(int error) { return SystemErrorText(error); }
 
 bool ProcessRuns(qint64 pid) {
     if (pid <= 0) return false;

@@ -48,6 +48,11 @@ std::string ConfirmSerialQuestion(std::string_view serial, Language lang) {
            s + " at the next write?";
 }
 
+std::string SerialBecameText(const std::string& typed, const std::string& became, Language lang) {
+    if (lang == Language::Chinese) return "序列号“" + typed + "”已整理为 " + became;
+    return "The serial number \"" + typed + "\" became " + became;
+}
+
 std::string EmptySerialText(Language lang) {
     return lang == Language::Chinese ? "请先输入序列号，再勾选修改！" : "Enter the serial number first, then tick Edit.";
 }

@@ -40,6 +40,8 @@ SerialArming ArmingOf(std::string_view text);
 std::string ConfirmSerialQuestion(std::string_view serial, Language lang);
 // The refusal for Empty.
 std::string EmptySerialText(Language lang);
+// The box padded or closed up what was typed ("ZR18-77" became ZR18770000): said on the status line.
+std::string SerialBecameText(const std::string& typed, const std::string& became, Language lang);
 
 // Each character's code as hexadecimal digits, no leading zeros ("A1" -> "4131").
 std::string StrToHex(std::string_view text);

@@ -378,10 +378,7 @@ void SettingsPanel::ModifyCheck_Click() {
     const std::string s = NormaliseSerial(typed);
     SerialNOText->setText(Qs(s));
     // The box pads and closes up what was typed ("ZR18-77" is ZR18770000): say so, as the grid does.
-    if (s != typed)
-        emit statusMessage(lang_ == Language::Chinese
-                               ? QStringLiteral("序列号“%1”已整理为 %2").arg(Qs(typed), Qs(s))
-                               : QStringLiteral("The serial number \"%1\" became %2").arg(Qs(typed), Qs(s)));
+    if (s != typed) emit statusMessage(Qs(SerialBecameText(typed, s, lang_)));
     if (!ModifyCheck->isChecked()) return;
     // All zeros go into a radio only when the user has said yes to that very number, whatever the order
     // of clearing the box, leaving it and ticking.
